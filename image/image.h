@@ -1,0 +1,142 @@
+// The image toolkit: device-independent bitmaps of 1, 8 or 24 bits per pixel with
+// their colour tables and palettes, the PCX reader, copying and scaling between
+// bitmaps, output to a window's image control, and a colour filter.
+//
+// Conventions of every function here:
+//   - rows are stored top-down, row 0 first, each `stride` bytes long; pixel x of
+//     row y starts at byte y * stride + x * (bpp / 8); 24-bit pixels are blue,
+//     green, red; a one-bit row packs 8 pixels a byte, leftmost in the top bit,
+//     and bit 0 shows colour-table entry 0, bit 1 entry 1;
+//   - coordinates are pixels, origin top-left, y growing downwards;
+//   - operations that can fail return 1 for success and 0 for failure; a failure
+//     the user must see is shown at once in a message box (caption "알림").
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/win32.h"
+
+class TImage;
+
+// ---------------------------------------------------------------------------
+// The image record (dib_image.cpp, default_palette.cpp)
+// ---------------------------------------------------------------------------
+
+// One picture: a device-independent bitmap with its header, colour table,
+// logical palette and sizes. Owned by its caller; all zero before its first
+// CreateImage (zero a record made on the stack or heap yourself), released with
+// FreeImage. While it holds an image (width > 0) its three blocks stay locked.
+struct DibImage {
+  BITMAPINFOHEADER* infoHeader;  // the locked header block, as a header
+  BITMAPINFO* bitmapInfo;        // the same address: header + 256-entry colour table
+  HPALETTE hPalette;             // logical palette made from the colour table
+  HGLOBAL hInfo;                 // header block, 1064 bytes
+  HGLOBAL hBits;                 // pixel block, `size` bytes
+  HGLOBAL hLogPalette;           // LOGPALETTE block, 8192 bytes
+  LOGPALETTE* logPalette;        // the locked LOGPALETTE block
+  std::uint8_t rgb[256][3];      // the image's colours, red, green, blue
+  std::uint8_t* pixels;          // the locked pixel block
+  std::int32_t hasPalette;       // non-zero: `rgb` came from a file; CreateImage keeps it
+  std::int32_t rows;             // height / 16: whole 16-pixel text rows
+  std::int32_t width;            // pixels; positive when the record holds an image
+  std::int32_t height;           // pixels
+  std::int32_t bpp;              // bits per pixel: 1, 8 or 24 (16 is copied too)
+  std::int32_t stride;           // bytes per row, a multiple of 4
+  std::int32_t size;             // stride * height: bytes in the pixel block
+};
+
+// The built-in 256 colours, red, green, blue each. Colour indexes given to the
+// text engine refer to it, and new images of more than one bit per pixel get it.
+extern const std::uint8_t DefaultPalette[256][3];
+
+// Bytes of the header block: BITMAPINFOHEADER and 256 RGBQUADs.
+constexpr int DIB_HEADER_BLOCK_SIZE = 1064;
+// Bytes of the LOGPALETTE block (of which 1028 are used).
+constexpr int DIB_PALETTE_BLOCK_SIZE = 8192;
+
+// Makes `image` a fresh all-zero image of width x height pixels at `bpp` bits,
+// releasing what it held before. The row length is width / 8 rounded up (1 bit),
+// width (8 bits) or 3 * width (anything else), padded to a multiple of 4.
+// Colours: `rgb` is kept when hasPalette is set; otherwise an image of more than
+// one bit gets DefaultPalette and a one-bit image gets black for entry 1.
+// Returns 1, or 0 when the pixel or header block cannot be had ("메모리가
+// 부족합니다." / "헤더 메모리가 부족합니다."); a zero, negative or absurdly large
+// size fails the same way. After a failure `width` is 0: the record holds no image
+// and FreeImage or another CreateImage on it is safe.
+int CreateImage(DibImage* image, int width, int height, int bpp);
+
+// Releases the record's blocks and its palette object and marks it empty
+// (width 0). `rgb`, `hasPalette` and the other size fields are kept. Safe on an
+// empty record and twice in a row.
+void FreeImage(DibImage* image);
+
+// Builds the logical palette from the colour table as it is now. Returns 1, or 0
+// when its block cannot be had ("팔레트 메모리가 부족합니다."), keeping the old one.
+int CreateImagePalette(DibImage* image);
+
+// ---------------------------------------------------------------------------
+// PCX pictures (pcx_reader.cpp)
+// ---------------------------------------------------------------------------
+
+// Loads the version-5 run-length encoded PCX file `path` into `image`: 8 bits x
+// 1 plane (with the file's 256-colour palette when it has one), 8 bits x 3 planes
+// (24-bit image), 1 bit x 1 plane and 1 bit x 4 planes (8-bit indexed images).
+// The width is the file's bytes per line. Returns 1 when read, 0 when the file
+// does not open (no message), is rejected (its message, the record unchanged),
+// or its image cannot be made.
+int LoadPcx(DibImage* image, const char* path);
+
+// Decodes the run-length data at the stream's position into the made image.
+// Called by LoadPcx; a file that ends early decodes the missing bytes as 255.
+void ReadPcxPixels(std::FILE* stream, DibImage* image);
+
+// ---------------------------------------------------------------------------
+// Copying between images (image_copy.cpp)
+// ---------------------------------------------------------------------------
+
+// Copies the sw x sh rectangle of `source` at (sx, sy) into the dw x dh rectangle
+// of `destination` at (dx, dy), scaling by nearest neighbour; source pixels that
+// are zero leave the destination as it was. First the destination's colour table
+// takes the source's colours. Both images must have the same depth of 8, 16 or
+// 24 bits for pixels to be copied; rectangles are clipped to both images, and
+// nothing is written outside the dw x dh rectangle.
+void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, const DibImage* source,
+                      int sx, int sy, int sw, int sh);
+
+// The unscaled copy: StretchCopyImage(destination, dx, dy, w, h, source, sx, sy, w, h).
+void CopyImageRect(DibImage* destination, int dx, int dy, const DibImage* source, int sx, int sy,
+                   int w, int h);
+
+// Zeroes the w x h rectangle at (x, y) of `image`, clipped to the image.
+void ClearImageRows(DibImage* image, int x, int y, int w, int h);
+
+// ---------------------------------------------------------------------------
+// Output to a window's image control (canvas_output.cpp)
+// ---------------------------------------------------------------------------
+
+// Selects the image's logical palette into the control's canvas and realises it.
+void RealizeImagePalette(TImage* control, const DibImage* image);
+// Sets one pixel of the control's canvas to `color` (0x00BBGGRR).
+void PutPixel(TImage* control, int x, int y, COLORREF color);
+// Draws the whole image unscaled at (x, y) with the raster operation in GlyphRop.
+void PutImage(TImage* control, int x, int y, const DibImage* image);
+// Draws the w x h rectangle of the image at (sx, sy) unscaled at (x, y), SRCCOPY.
+void PutImageRect(TImage* control, int x, int y, const DibImage* image, int sx, int sy, int w,
+                  int h);
+// Draws the sw x sh rectangle of the image at (sx, sy) scaled into the dw x dh
+// rectangle of the canvas at (dx, dy), nearest neighbour, SRCCOPY.
+void StretchImageRect(TImage* control, int dx, int dy, int dw, int dh, const DibImage* image,
+                      int sx, int sy, int sw, int sh);
+
+// ---------------------------------------------------------------------------
+// Colour filter (color_filter.cpp)
+// ---------------------------------------------------------------------------
+
+// Recolours the w x h rectangle at (x, y) of a 24-bit image in place, clipped to
+// the image. Mode 0 turns each pixel grey: all three components become
+// mean(B, G, R) * percent / 100. Modes 1, 2, 3 set two components to their mean
+// scaled the same way and keep the third: 1 averages red and green, 2 red and
+// blue, 3 green and blue. Results are clamped to 0..255. Other modes, and images
+// of other depths, change nothing.
+void FilterImage(DibImage* image, int x, int y, int w, int h, int mode, int percent);

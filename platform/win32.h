@@ -1,0 +1,182 @@
+// Our own stand-in for the parts of the Win32 API that the library and the demo use.
+// Names, records and constants are those of the platform, declared here from what the
+// library needs of them; the implementations live beside this header:
+//
+//   kernel.cpp     GlobalAlloc, GlobalLock, GlobalUnlock, GlobalFree (movable blocks)
+//   palette.cpp    CreatePalette, DeleteObject (logical palettes)
+//   user.cpp       MessageBoxA (SDL2 message box, or standard error without a display)
+//   gdi_*.cpp      device contexts on 32-bit off-screen bitmaps, StretchDIBits,
+//                  StretchBlt, SetStretchBltMode, SelectPalette, RealizePalette, SetPixelV
+//
+// Everything runs on the one user-interface thread; nothing here is locked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Basic types
+// ---------------------------------------------------------------------------
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using LONG = std::int32_t;
+using UINT = unsigned int;
+using BOOL = int;
+using COLORREF = DWORD;  // 0x00BBGGRR: red in the lowest byte
+using SIZE_T = std::size_t;
+
+struct HWND__;
+struct HGLOBAL__;
+struct HPALETTE__;
+struct HDC__;
+using HWND = HWND__*;
+using HGLOBAL = HGLOBAL__*;
+using HPALETTE = HPALETTE__*;
+using HDC = HDC__*;
+using HGDIOBJ = void*;
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
+         (static_cast<COLORREF>(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
+constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
+constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
+
+// ---------------------------------------------------------------------------
+// Kernel: movable global memory (kernel.cpp)
+// ---------------------------------------------------------------------------
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
+// Largest block GlobalAlloc hands out. A 32-bit process could never get more than
+// this in one piece; refusing here turns absurd picture sizes into an ordinary
+// out-of-memory result instead of an attempt to commit gigabytes.
+constexpr SIZE_T GLOBAL_ALLOC_LIMIT = SIZE_T{256} << 20;
+
+// Returns a handle to a new block of `bytes` bytes, or null when it cannot be had
+// (zero bytes, more than GLOBAL_ALLOC_LIMIT, or no memory).
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+// Returns the block's address and counts one lock, or null for an invalid handle.
+void* GlobalLock(HGLOBAL block);
+// Counts one lock off; returns TRUE while the block stays locked.
+BOOL GlobalUnlock(HGLOBAL block);
+// Releases the block; returns null on success and the handle itself on failure.
+HGLOBAL GlobalFree(HGLOBAL block);
+// The block's size in bytes, 0 for an invalid handle.
+SIZE_T GlobalSize(HGLOBAL block);
+
+// ---------------------------------------------------------------------------
+// GDI records
+// ---------------------------------------------------------------------------
+#pragma pack(push, 1)
+struct BITMAPINFOHEADER {
+  DWORD biSize;          // 40
+  LONG biWidth;          // pixels
+  LONG biHeight;         // negative: rows stored top-down
+  WORD biPlanes;         // 1
+  WORD biBitCount;       // 1, 8 or 24 (32 for our own bitmaps)
+  DWORD biCompression;   // BI_RGB
+  DWORD biSizeImage;     // may be 0 for BI_RGB
+  LONG biXPelsPerMeter;  //
+  LONG biYPelsPerMeter;  //
+  DWORD biClrUsed;       // 0: the full table for the depth
+  DWORD biClrImportant;  //
+};
+struct RGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+};
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];  // the colour table follows the header in the same block
+};
+struct PALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+};
+struct LOGPALETTE {
+  WORD palVersion;  // 0x300
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];  // palNumEntries entries follow in the same block
+};
+#pragma pack(pop)
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
+static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD is 4 bytes");
+
+constexpr DWORD BI_RGB = 0;
+constexpr UINT DIB_RGB_COLORS = 0;
+
+// ---------------------------------------------------------------------------
+// GDI objects: logical palettes (palette.cpp)
+// ---------------------------------------------------------------------------
+// Makes a palette object from the description; null when it cannot be made.
+HPALETTE CreatePalette(const LOGPALETTE* description);
+// Deletes a GDI object. A palette still selected into a device context is deleted
+// once the last context lets go of it, so an image may be freed while its palette
+// is selected. Returns FALSE for a null or unknown object.
+BOOL DeleteObject(HGDIOBJ object);
+
+// ---------------------------------------------------------------------------
+// GDI drawing (gdi_*.cpp)
+// ---------------------------------------------------------------------------
+// Raster operations: the ternary operation code in bits 16..23 (destination,
+// source, brush as pattern), as Win32 defines them.
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCPAINT = 0x00EE0086;
+constexpr DWORD SRCAND = 0x008800C6;
+constexpr DWORD SRCINVERT = 0x00660046;
+constexpr DWORD SRCERASE = 0x00440328;
+constexpr DWORD NOTSRCCOPY = 0x00330008;
+constexpr DWORD NOTSRCERASE = 0x001100A6;
+constexpr DWORD MERGECOPY = 0x00C000CA;
+constexpr DWORD MERGEPAINT = 0x00BB0226;
+constexpr DWORD PATCOPY = 0x00F00021;
+constexpr DWORD PATPAINT = 0x00FB0A09;
+constexpr DWORD PATINVERT = 0x005A0049;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
+
+constexpr int BLACKONWHITE = 1;
+constexpr int WHITEONBLACK = 2;
+constexpr int COLORONCOLOR = 3;
+constexpr int HALFTONE = 4;
+
+constexpr int GDI_ERROR = -1;
+
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop);
+BOOL StretchBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeight, HDC src, int xSrc,
+                int ySrc, int srcWidth, int srcHeight, DWORD rop);
+int SetStretchBltMode(HDC dc, int mode);
+int GetStretchBltMode(HDC dc);
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+UINT RealizePalette(HDC dc);
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
+COLORREF GetPixel(HDC dc, int x, int y);
+
+// ---------------------------------------------------------------------------
+// User: message boxes (user.cpp)
+// ---------------------------------------------------------------------------
+constexpr UINT MB_OK = 0x00000000;
+constexpr UINT MB_ICONERROR = 0x00000010;
+constexpr UINT MB_ICONWARNING = 0x00000030;
+constexpr UINT MB_ICONINFORMATION = 0x00000040;
+constexpr int IDOK = 1;
+
+// Shows `text` under `caption`, both CP949, in a modal box with an OK button and
+// returns IDOK once it is closed. Without a display, writes caption and text to
+// standard error (as UTF-8) and returns IDOK at once.
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);

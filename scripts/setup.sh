@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs, as root on Debian, whatever of the listed packages is missing.
+# usage: scripts/setup.sh [extra-package ...]
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config        # build
+  libsdl2-dev libpng-dev           # the demo window, message boxes, PNG snapshots
+  googletest libgtest-dev          # tests
+  libbenchmark-dev                 # benchmarks
+  clang-format                     # the code's format, checked by the tests
+  unifont                          # the glyphs our font files are made from
+  "$@"
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,55 @@
+#include "tests/support/test_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/codepage.h"
+
+std::string RunDir() { return HAN_RUN_DIR; }
+std::string SourceDir() { return HAN_SOURCE_DIR; }
+
+ScopedTempDir::ScopedTempDir() {
+  previous_ = std::filesystem::current_path().string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "hantest-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  std::filesystem::current_path(path_);
+}
+
+ScopedTempDir::~ScopedTempDir() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+void CopyFromRunDir(const std::string& name) {
+  std::filesystem::copy_file(RunDir() + "/" + name, name,
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+std::vector<CapturedMessageBox> TakeMessageBoxes() {
+  std::vector<CapturedMessageBox> boxes = PlatformCapturedMessageBoxes();
+  PlatformClearCapturedMessageBoxes();
+  return boxes;
+}
+
+std::string Cp949(const std::string& utf8) { return Utf8ToCp949(utf8); }

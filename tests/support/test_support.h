@@ -1,0 +1,39 @@
+// Shared helpers of the test programs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/testing.h"
+
+// The folder where the build puts the real data files ("Han.Fnt", "Eng.Fnt",
+// "Code.Dat", ...), and the source tree.
+std::string RunDir();
+std::string SourceDir();
+
+// Makes a fresh empty folder, makes it the current directory (the library opens
+// its files there) and on destruction goes back and removes it.
+class ScopedTempDir {
+ public:
+  ScopedTempDir();
+  ~ScopedTempDir();
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Copies a data file of RunDir() into the current directory.
+void CopyFromRunDir(const std::string& name);
+
+// The message boxes shown since the last call, as (caption, text) pairs of CP949
+// bytes; clears the record.
+std::vector<CapturedMessageBox> TakeMessageBoxes();
+// The UTF-8 text as CP949 bytes, to compare with captured messages.
+std::string Cp949(const std::string& utf8);
