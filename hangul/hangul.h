@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 
+#include "hangul/jamo_tables.h"
 #include "image/image.h"
 
 class TImage;
@@ -89,14 +90,7 @@ void ComposeGlyph(DibImage* targetImage, const char* character);
 // targetBytes[i] |= sourceBytes[i] for i in 0..byteCount-1; nothing for byteCount <= 0.
 void OrBytes(const std::uint8_t* sourceBytes, std::uint8_t* targetBytes, std::int32_t byteCount);
 
-// Field value of a Johab code to glyph number (0: no such jamo).
-extern const std::uint8_t InitialIndexTable[32];
-extern const std::uint8_t VowelIndexTable[32];
-extern const std::uint8_t FinalIndexTable[32];
-// Variant sets, five rows: A initial set by vowel (no final), B initial set by
-// vowel (with final), C vowel set by initial (no final), D vowel set by initial
-// (with final), E final set by vowel.
-extern const std::uint8_t JamoSetTable[106];
+// InitialIndexTable, VowelIndexTable, FinalIndexTable and JamoSetTable: jamo_tables.h.
 
 // ---------------------------------------------------------------------------
 // Drawing settings (settings.cpp)

@@ -1,0 +1,161 @@
+// The tables that turn a Johab code into glyph numbers and variant sets. Shared by
+// the composer and by the font maker in tools/, which must agree with it exactly.
+#pragma once
+
+#include <cstdint>
+
+// Field value of the initial consonant (bits 14..10) to glyph number 0..19.
+inline constexpr std::uint8_t InitialIndexTable[32] = {
+    0,  0,  // 0, 1 (fill)
+    1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11,
+    12, 13, 14, 15, 16, 17, 18, 19,  // ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
+    0,  0,  0,  0,  0,  0,  0,  0,  0, 0,  0,  // 21..31 unassigned
+};
+
+// Field value of the vowel (bits 9..5) to glyph number 0..21.
+inline constexpr std::uint8_t VowelIndexTable[32] = {
+    0,  0,  0,               // 0, 1, 2 (fill)
+    1,  2,  3,  4,  5,       // ㅏ ㅐ ㅑ ㅒ ㅓ
+    0,  0,                   // 8, 9
+    6,  7,  8,  9,  10, 11,  // ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ
+    0,  0,                   // 16, 17
+    12, 13, 14, 15, 16, 17,  // ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ
+    0,  0,                   // 24, 25
+    18, 19, 20, 21,          // ㅠ ㅡ ㅢ ㅣ
+    0,  0,                   // 30, 31
+};
+
+// Field value of the final consonant (bits 4..0) to glyph number 0..27.
+inline constexpr std::uint8_t FinalIndexTable[32] = {
+    0,  0,  // 0, 1 (fill)
+    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+    12, 13, 14, 15, 16,  // ㄱ ㄲ ㄳ ㄴ ㄵ ㄶ ㄷ ㄹ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅁ
+    0,                   // 18
+    17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,  // ㅂ ㅄ ㅅ ㅆ ㅇ ㅈ ㅊ ㅋ ㅌ ㅍ ㅎ
+    0,  0,                                       // 30, 31
+};
+
+// Variant sets, five rows one after the other.
+//   A (0..21)   initial-consonant set 0..7 by vowel glyph number, no final
+//   B (22..43)  initial-consonant set 0..7 by vowel glyph number, with a final
+//   C (44..63)  vowel set 0..3 by initial glyph number, no final
+//   D (64..83)  vowel set 0..3 by initial glyph number, with a final
+//   E (84..105) final-consonant set 0..3 by vowel glyph number
+inline constexpr int JAMO_ROW_A = 0;
+inline constexpr int JAMO_ROW_B = 22;
+inline constexpr int JAMO_ROW_C = 44;
+inline constexpr int JAMO_ROW_D = 64;
+inline constexpr int JAMO_ROW_E = 84;
+inline constexpr std::uint8_t JamoSetTable[106] = {
+    // A: v = 0 none, ㅏ ㅐ ㅑ ㅒ ㅓ ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ ㅠ ㅡ ㅢ ㅣ
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    1,
+    3,
+    3,
+    3,
+    1,
+    2,
+    4,
+    4,
+    4,
+    2,
+    1,
+    3,
+    0,
+    // B: the same vowels, with a final
+    0,
+    5,
+    5,
+    5,
+    5,
+    5,
+    5,
+    5,
+    5,
+    6,
+    7,
+    7,
+    7,
+    6,
+    6,
+    7,
+    7,
+    7,
+    6,
+    6,
+    7,
+    5,
+    // C: c = 0 none, ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
+    0,
+    0,
+    1,
+    1,
+    1,
+    1,
+    1,
+    1,
+    1,
+    1,
+    1,
+    1,
+    1,
+    1,
+    1,
+    0,
+    1,
+    1,
+    1,
+    0,
+    // D: the same initials, with a final
+    0,
+    2,
+    3,
+    3,
+    3,
+    3,
+    3,
+    3,
+    3,
+    3,
+    3,
+    3,
+    3,
+    3,
+    3,
+    3,
+    2,
+    3,
+    3,
+    3,
+    // E: by vowel, as row A
+    0,
+    0,
+    2,
+    0,
+    2,
+    1,
+    2,
+    1,
+    2,
+    3,
+    0,
+    2,
+    1,
+    3,
+    3,
+    1,
+    2,
+    1,
+    3,
+    3,
+    1,
+    1,
+};
