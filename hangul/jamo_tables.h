@@ -6,10 +6,11 @@
 
 // Field value of the initial consonant (bits 14..10) to glyph number 0..19.
 inline constexpr std::uint8_t InitialIndexTable[32] = {
-    0,  0,  // 0, 1 (fill)
-    1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11,
-    12, 13, 14, 15, 16, 17, 18, 19,  // ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
-    0,  0,  0,  0,  0,  0,  0,  0,  0, 0,  0,  // 21..31 unassigned
+    // clang-format off
+    0, 0,                                                               // 0, 1 (fill)
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,  // ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                    // 21..31 unassigned
+    // clang-format on
 };
 
 // Field value of the vowel (bits 9..5) to glyph number 0..21.
