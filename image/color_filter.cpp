@@ -1,1 +1,41 @@
-// Not written yet.
+// Recolouring a rectangle of a 24-bit image: grey, or two components set to
+// their mean, scaled by a percentage.
+#include <algorithm>
+#include <cstdint>
+
+#include "image/image.h"
+
+void FilterImage(DibImage* image, int x, int y, int w, int h, int mode, int percent) {
+  if (image == nullptr || image->width <= 0 || image->height <= 0 || image->pixels == nullptr ||
+      image->bpp != 24)
+    return;
+  if (mode < 0 || mode > 3 || w <= 0 || h <= 0) return;
+  const std::int64_t stride = image->stride;
+  if (std::int64_t{image->width} * 3 > stride || stride * image->height > image->size) return;
+
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + w, image->width);
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + h, image->height);
+  if (left >= right || top >= bottom) return;
+
+  // Every mean is 0..255, so the scaled values are one small table: exact integer
+  // arithmetic, truncated, clamped to a byte.
+  const std::int64_t strength = std::max(percent, 0);
+  std::uint8_t scaled[256];
+  for (int m = 0; m < 256; ++m)
+    scaled[m] = static_cast<std::uint8_t>(std::min<std::int64_t>(m * strength / 100, 255));
+
+  for (std::int64_t r = top; r < bottom; ++r) {
+    std::uint8_t* pixel = image->pixels + r * stride + left * 3;
+    for (std::int64_t n = left; n < right; ++n, pixel += 3) {
+      const int blue = pixel[0], green = pixel[1], red = pixel[2];
+      switch (mode) {
+        case 0: pixel[0] = pixel[1] = pixel[2] = scaled[(blue + green + red) / 3]; break;
+        case 1: pixel[1] = pixel[2] = scaled[(green + red) / 2]; break;
+        case 2: pixel[0] = pixel[2] = scaled[(blue + red) / 2]; break;
+        default: pixel[0] = pixel[1] = scaled[(blue + green) / 2]; break;
+      }
+    }
+  }
+}

@@ -1,1 +1,191 @@
-// Not written yet.
+// Copying and scaling between images, with zero source pixels transparent, and
+// clearing a rectangle of an image.
+//
+// Sampling follows single-precision accumulators: destination column n shows
+// source column sx + trunc(X_n), X_n being the float sum of n steps sw / dw (the
+// same for rows). Byte offsets are exact integers, and every rectangle is clipped
+// so that nothing outside either pixel block is read or written.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "image/image.h"
+
+namespace {
+
+// True when the record holds an image whose pixel block covers all its rows.
+// An empty record (width 0 after FreeImage or a failed CreateImage) may still
+// hold stale addresses; they are never used.
+bool HoldsPixels(const DibImage* image) {
+  return image != nullptr && image->width > 0 && image->height > 0 && image->pixels != nullptr &&
+         image->bitmapInfo != nullptr && image->stride > 0 &&
+         std::int64_t{image->stride} * image->height <= image->size;
+}
+
+// True when every pixel of every row lies inside its row at `bytes` a pixel.
+bool RowsHold(const DibImage* image, int bytes) {
+  return std::int64_t{image->width} * bytes <= image->stride;
+}
+
+void CopyColourTable(DibImage* destination, const DibImage* source) {
+  RGBQUAD* to = destination->bitmapInfo->bmiColors;
+  const RGBQUAD* from = source->bitmapInfo->bmiColors;
+  for (int i = 0; i < 256; ++i) {
+    to[i].rgbBlue = from[i].rgbBlue;
+    to[i].rgbGreen = from[i].rgbGreen;
+    to[i].rgbRed = from[i].rgbRed;
+  }
+}
+
+// The step between sampling positions: divided exactly, then rounded once to
+// single precision.
+float SamplingStep(int sourceSize, int destinationSize) {
+  return static_cast<float>(static_cast<long double>(sourceSize) / destinationSize);
+}
+
+// The accumulator after n single-precision additions of `step`. A sum that no
+// longer grows stays where it is, which bounds the walk whatever n is.
+float Accumulate(float step, std::int64_t n) {
+  float sum = 0.0f;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const float next = sum + step;
+    if (next == sum) break;
+    sum = next;
+  }
+  return sum;
+}
+
+// The source index (0 .. size - 1 of the source rectangle) that the accumulator
+// selects. Rounding in a very long sum could carry it to the rectangle's end;
+// it then reads the last index instead of one past it.
+std::int64_t SampledIndex(float accumulator, int size) {
+  const auto index = static_cast<std::int64_t>(accumulator);  // truncates; never negative
+  return index < size ? index : size - 1;
+}
+
+// Destination span [first, last) of one axis after clipping the rectangle at
+// `position` of `length` to the image's `extent`; empty when first >= last.
+struct Span {
+  std::int64_t first;
+  std::int64_t last;
+};
+Span ClipAxis(int position, int length, int extent) {
+  const std::int64_t start = position;
+  return {std::max<std::int64_t>(0, -start),
+          std::min<std::int64_t>(length, std::int64_t{extent} - start)};
+}
+
+// One row of each depth: the map holds, for every destination pixel of the run,
+// the byte offset of its source pixel within the source row.
+void CopyRow8(std::uint8_t* to, const std::uint8_t* from, const int* map, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t value = from[map[i]];
+    if (value != 0) to[i] = value;
+  }
+}
+
+void CopyRow16(std::uint8_t* to, const std::uint8_t* from, const int* map, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, to += 2) {
+    const std::uint8_t* pixel = from + map[i];
+    if ((pixel[0] | pixel[1]) != 0) {
+      to[0] = pixel[0];
+      to[1] = pixel[1];
+    }
+  }
+}
+
+void CopyRow24(std::uint8_t* to, const std::uint8_t* from, const int* map, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, to += 3) {
+    const std::uint8_t* pixel = from + map[i];
+    if ((pixel[0] | pixel[1] | pixel[2]) != 0) {
+      to[0] = pixel[0];
+      to[1] = pixel[1];
+      to[2] = pixel[2];
+    }
+  }
+}
+
+}  // namespace
+
+void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, const DibImage* source,
+                      int sx, int sy, int sw, int sh) {
+  if (!HoldsPixels(destination) || !HoldsPixels(source)) return;
+  // The colours travel with the copy even when no pixel does.
+  CopyColourTable(destination, source);
+
+  const int bpp = source->bpp;
+  if (destination->bpp != bpp || (bpp != 8 && bpp != 16 && bpp != 24)) return;
+  const int bytes = bpp / 8;
+  if (!RowsHold(destination, bytes) || !RowsHold(source, bytes)) return;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+
+  const Span columns = ClipAxis(dx, dw, destination->width);
+  const Span rows = ClipAxis(dy, dh, destination->height);
+  if (columns.first >= columns.last || rows.first >= rows.last) return;
+
+  // Column map of the visible destination columns whose source column lies in
+  // the source image. Sampled columns never decrease, so those form one run.
+  const float columnStep = SamplingStep(sw, dw);
+  std::vector<int> map;
+  map.reserve(static_cast<std::size_t>(columns.last - columns.first));
+  std::int64_t firstColumn = columns.first;
+  float x = Accumulate(columnStep, columns.first);
+  for (std::int64_t n = columns.first; n < columns.last; ++n, x += columnStep) {
+    // An unscaled copy is exact even where a float sum of ones would stop at 2^24.
+    const std::int64_t column = sx + (sw == dw ? n : SampledIndex(x, sw));
+    if (column < 0) {
+      firstColumn = n + 1;
+      continue;
+    }
+    if (column >= source->width) break;
+    map.push_back(static_cast<int>(column * bytes));
+  }
+  if (map.empty()) return;
+
+  const float rowStep = SamplingStep(sh, dh);
+  float y = Accumulate(rowStep, rows.first);
+  std::uint8_t* to =
+      destination->pixels + (dy + rows.first) * destination->stride + (dx + firstColumn) * bytes;
+  for (std::int64_t r = rows.first; r < rows.last; ++r, y += rowStep, to += destination->stride) {
+    const std::int64_t row = sy + (sh == dh ? r : SampledIndex(y, sh));
+    if (row < 0) continue;
+    if (row >= source->height) break;
+    const std::uint8_t* from = source->pixels + row * source->stride;
+    switch (bpp) {
+      case 8: CopyRow8(to, from, map.data(), map.size()); break;
+      case 16: CopyRow16(to, from, map.data(), map.size()); break;
+      default: CopyRow24(to, from, map.data(), map.size()); break;
+    }
+  }
+}
+
+void CopyImageRect(DibImage* destination, int dx, int dy, const DibImage* source, int sx, int sy,
+                   int w, int h) {
+  StretchCopyImage(destination, dx, dy, w, h, source, sx, sy, w, h);
+}
+
+void ClearImageRows(DibImage* image, int x, int y, int w, int h) {
+  if (!HoldsPixels(image) || w <= 0 || h <= 0) return;
+  const Span columns = ClipAxis(x, w, image->width);
+  const Span rows = ClipAxis(y, h, image->height);
+  if (columns.first >= columns.last || rows.first >= rows.last) return;
+  const std::int64_t left = x + columns.first;
+  const std::int64_t right = x + columns.last;  // one past the last pixel
+  std::uint8_t* row = image->pixels + (y + rows.first) * image->stride;
+  const std::int64_t stride = image->stride;
+
+  if (image->bpp == 1) {
+    // Eight pixels a byte, leftmost in the top bit.
+    for (std::int64_t r = rows.first; r < rows.last; ++r, row += stride)
+      for (std::int64_t p = left; p < right && p / 8 < stride; ++p)
+        row[p / 8] &= static_cast<std::uint8_t>(~(0x80u >> (p % 8)));
+    return;
+  }
+  const int bytes = image->bpp / 8;
+  const std::int64_t start = std::min(left * bytes, stride);
+  const std::int64_t end = std::min(right * bytes, stride);
+  if (start >= end) return;
+  for (std::int64_t r = rows.first; r < rows.last; ++r, row += stride)
+    std::memset(row + start, 0, static_cast<std::size_t>(end - start));
+}
