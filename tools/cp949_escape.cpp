@@ -3,6 +3,11 @@
 // string literals hold exactly the CP949 bytes whatever the compiler's charsets.
 //
 // usage: cp949_escape input.cpp output.cpp
+//        cp949_escape --literal NAME input.txt output.cpp
+//
+// The second form embeds a whole text file (a form resource, say) as one string
+// literal, `extern const char NAME[]`, one source line per line of the file, so
+// that the program gets the file's CP949 bytes without opening anything at run time.
 #include <iconv.h>
 
 #include <cctype>
@@ -31,42 +36,108 @@ bool ToCp949(const std::string& utf8, std::string& out) {
   return true;
 }
 
-}  // namespace
+// Writes `cp949` as the body of a C++ string literal: line feeds as \n, every
+// other control byte and every byte of 0x80 or more as a hexadecimal escape,
+// quotes and backslashes escaped.
+std::string EscapeBytes(const std::string& cp949) {
+  std::string escaped;
+  bool lastWasEscape = false;
+  for (const char c : cp949) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      escaped += "\\n";
+      lastWasEscape = false;
+      continue;
+    }
+    if (byte >= 0x80 || byte < 0x20 || byte == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", byte);
+      escaped += buf;
+      lastWasEscape = true;
+      continue;
+    }
+    // A hex digit right after an escape would be read as part of it: split the literal.
+    if (lastWasEscape && std::isxdigit(byte)) escaped += "\"\"";
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+    lastWasEscape = false;
+  }
+  return escaped;
+}
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: cp949_escape input.cpp output.cpp\n");
-    return 2;
+// The whole file as `extern const char name[]`, one literal line per line of text.
+std::string LiteralSource(const std::string& name, const std::string& cp949) {
+  std::string source = "extern const char " + name + "[] =";
+  if (cp949.empty()) source += "\n    \"\"";
+  std::size_t start = 0;
+  while (start < cp949.size()) {
+    std::size_t end = cp949.find('\n', start);
+    end = end == std::string::npos ? cp949.size() : end + 1;
+    source += "\n    \"" + EscapeBytes(cp949.substr(start, end - start)) + "\"";
+    start = end;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "Error: can't open %s\n", argv[1]);
-    return 1;
-  }
-  const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string cp949;
-  if (!ToCp949(utf8, cp949)) {
-    std::fprintf(stderr, "Error: %s is not convertible to CP949\n", argv[1]);
-    return 1;
-  }
-  std::ostringstream escaped;
-  escaped << "// Generated from " << argv[1] << " by cp949_escape; do not edit.\n";
+  return source + ";\n";
+}
+
+// A C++ source with its non-ASCII bytes escaped: literals keep their CP949 bytes.
+std::string EscapedSource(const std::string& cp949) {
+  std::string escaped;
   bool lastWasEscape = false;
   for (const char c : cp949) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02X", byte);
-      escaped << buf;
+      escaped += buf;
       lastWasEscape = true;
       continue;
     }
     // A hex digit right after an escape would be read as part of it: split the literal.
-    if (lastWasEscape && std::isxdigit(byte)) escaped << "\"\"";
-    escaped << c;
+    if (lastWasEscape && std::isxdigit(byte)) escaped += "\"\"";
+    escaped += c;
     lastWasEscape = false;
   }
-  std::ofstream out(argv[2], std::ios::binary);
-  out << escaped.str();
+  return escaped;
+}
+
+bool IsIdentifier(const std::string& name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool literal = argc == 5 && std::string(argv[1]) == "--literal";
+  if (argc != 3 && !literal) {
+    std::fprintf(stderr,
+                 "usage: cp949_escape input.cpp output.cpp\n"
+                 "       cp949_escape --literal NAME input.txt output.cpp\n");
+    return 2;
+  }
+  const char* input = literal ? argv[3] : argv[1];
+  const char* output = literal ? argv[4] : argv[2];
+  if (literal && !IsIdentifier(argv[2])) {
+    std::fprintf(stderr, "Error: %s is not a C++ identifier\n", argv[2]);
+    return 2;
+  }
+  std::ifstream in(input, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "Error: can't open %s\n", input);
+    return 1;
+  }
+  const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string cp949;
+  if (!ToCp949(utf8, cp949)) {
+    std::fprintf(stderr, "Error: %s is not convertible to CP949\n", input);
+    return 1;
+  }
+  std::ostringstream source;
+  source << "// Generated from " << input << " by cp949_escape; do not edit.\n";
+  source << (literal ? LiteralSource(argv[2], cp949) : EscapedSource(cp949));
+  std::ofstream out(output, std::ios::binary);
+  out << source.str();
   return out ? 0 : 1;
 }
