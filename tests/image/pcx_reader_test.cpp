@@ -1,0 +1,419 @@
+// The PCX reader against files made by our own encoder: the four layouts with
+// their colours, rows that line up with scan lines whatever the bytes per line,
+// runs, files cut short, every rejection, hostile headers and failing memory.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "image/image.h"
+#include "tests/support/test_support.h"
+#include "tools/pcx/pcx_encoder.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Flat stretches and noisy ones, so that the encoder writes runs and literals.
+Bytes Pattern(int width, int height, int levels, unsigned seed = 1) {
+  Bytes pixels(static_cast<std::size_t>(width) * height);
+  unsigned noise = seed;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const bool flat = (x / 5 + y) % 3 == 0;
+      const unsigned value = flat ? (x / 5 * 31u + y) : (noise >> 16);
+      pixels[static_cast<std::size_t>(width) * y + x] = static_cast<std::uint8_t>(value % levels);
+    }
+  return pixels;
+}
+
+struct Palette {
+  std::uint8_t rgb[256][3];
+};
+
+Palette TestPalette() {
+  Palette palette;
+  for (int i = 0; i < 256; ++i) {
+    palette.rgb[i][0] = static_cast<std::uint8_t>(i);
+    palette.rgb[i][1] = static_cast<std::uint8_t>(i * 3 + 1);
+    palette.rgb[i][2] = static_cast<std::uint8_t>(255 - i);
+  }
+  return palette;
+}
+
+// A header-only file of any layout with the given pixel data after it.
+std::string RawFile(const PcxHeader& header, const std::string& data) {
+  return EncodePcxHeader(header) + data;
+}
+
+// An 8-bit file of width x height with `data` as its image data and a palette
+// section, so that the palette look-up is satisfied whatever the data.
+std::string EightBitRaw(int width, int height, const std::string& data, int bytesPerLine = 0) {
+  PcxHeader header = MakePcxHeader(width, height, 8, 1);
+  header.bytesPerLine = static_cast<std::int16_t>(bytesPerLine > 0 ? bytesPerLine : width);
+  return RawFile(header, data) + EncodePcxPalette(TestPalette().rgb);
+}
+
+class PcxReaderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TakeMessageBoxes();
+    blocksAtStart_ = PlatformLiveMemoryBlocks();
+    palettesAtStart_ = PlatformLivePalettes();
+  }
+  void TearDown() override {
+    FreeImage(&image_);
+    PlatformFailAllocation(0);
+    EXPECT_EQ(PlatformLiveMemoryBlocks(), blocksAtStart_) << "a memory block leaked";
+    EXPECT_EQ(PlatformLivePalettes(), palettesAtStart_) << "a palette leaked";
+    EXPECT_TRUE(TakeMessageBoxes().empty()) << "a message box was not expected";
+  }
+
+  int Load(const std::string& bytes) {
+    WriteFile("picture.pcx", bytes);
+    return LoadPcx(&image_, "picture.pcx");
+  }
+
+  const std::uint8_t* Row(int y) const {
+    return image_.pixels + static_cast<std::size_t>(image_.stride) * y;
+  }
+
+  static void ExpectOneNotice(const std::string& utf8) {
+    const std::vector<CapturedMessageBox> boxes = TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, Cp949("알림"));
+    EXPECT_EQ(boxes[0].text, Cp949(utf8));
+    EXPECT_EQ(boxes[0].owner, nullptr);
+    EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
+  }
+
+  ScopedTempDir dir_;
+  DibImage image_{};
+  std::size_t blocksAtStart_ = 0;
+  std::size_t palettesAtStart_ = 0;
+};
+
+TEST_F(PcxReaderTest, EightBitPictureTakesThePaletteSectionOnlyWithItsMarker) {
+  const Palette palette = TestPalette();
+  const Bytes pixels = Pattern(640, 480, 256);
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "marker 12" : "marker 11");
+    std::string file = MakePcx8(640, 480, pixels.data(), palette.rgb);
+    if (!marked) file[file.size() - 769] = 11;
+    ASSERT_EQ(Load(file), 1);
+    EXPECT_EQ(image_.width, 640);
+    EXPECT_EQ(image_.height, 480);
+    EXPECT_EQ(image_.bpp, 8);
+    EXPECT_EQ(image_.hasPalette, marked ? 1 : 0);
+    EXPECT_EQ(std::memcmp(image_.rgb, marked ? palette.rgb : DefaultPalette, 768), 0);
+    const RGBQUAD& entry = image_.bitmapInfo->bmiColors[200];
+    EXPECT_EQ(entry.rgbRed, image_.rgb[200][0]);
+    EXPECT_EQ(entry.rgbBlue, image_.rgb[200][2]);
+    EXPECT_EQ(std::memcmp(image_.pixels, pixels.data(), pixels.size()), 0);
+  }
+}
+
+// Each image row is one scan line: the row padding stays zero and the palette
+// section is never read as pixels, whatever bytes per line is modulo 4.
+TEST_F(PcxReaderTest, RowsLineUpWithScanLinesForEveryBytesPerLine) {
+  struct Case {
+    int width, bytesPerLine, stride;
+  } const cases[] = {{13, 14, 16}, {5, 5, 8},       {6, 6, 8}, {7, 7, 8},
+                     {8, 8, 8},    {639, 640, 640}, {1, 1, 4}, {9, 9, 12}};
+  const Palette palette = TestPalette();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bytes per line " + std::to_string(c.bytesPerLine));
+    const int height = 23;
+    const Bytes pixels = Pattern(c.width, height, 192, static_cast<unsigned>(c.width));
+    ASSERT_EQ(Load(MakePcx8(c.width, height, pixels.data(), palette.rgb, c.bytesPerLine)), 1);
+    ASSERT_EQ(image_.width, c.bytesPerLine);  // the padding byte of an odd width is loaded
+    ASSERT_EQ(image_.stride, c.stride);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < c.width; ++x)
+        ASSERT_EQ(Row(y)[x], pixels[static_cast<std::size_t>(c.width) * y + x]) << x << "," << y;
+      for (int x = c.width; x < c.stride; ++x) ASSERT_EQ(Row(y)[x], 0) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(PcxReaderTest, TrueColourPlanesBecomeBlueGreenRedPixels) {
+  struct Case {
+    int width, bytesPerLine, height, stride;
+  } const cases[] = {{100, 100, 2, 300}, {7, 7, 3, 24}, {5, 6, 4, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("width " + std::to_string(c.width));
+    const Bytes rgb = Pattern(c.width * 3, c.height, 256, 7);
+    ASSERT_EQ(Load(MakePcx24(c.width, c.height, rgb.data(), c.bytesPerLine)), 1);
+    ASSERT_EQ(image_.bpp, 24);
+    ASSERT_EQ(image_.width, c.bytesPerLine);
+    ASSERT_EQ(image_.stride, c.stride);
+    EXPECT_EQ(image_.hasPalette, 0);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const std::uint8_t* in = &rgb[(static_cast<std::size_t>(c.width) * y + x) * 3];
+        const std::uint8_t* out = Row(y) + 3 * x;
+        ASSERT_EQ(out[0], in[2]) << "blue at " << x << "," << y;
+        ASSERT_EQ(out[1], in[1]) << "green at " << x << "," << y;
+        ASSERT_EQ(out[2], in[0]) << "red at " << x << "," << y;
+      }
+      for (int b = 3 * c.bytesPerLine; b < c.stride; ++b) ASSERT_EQ(Row(y)[b], 0);
+    }
+  }
+}
+
+TEST_F(PcxReaderTest, RunsDecodeAndContinueIntoTheNextScanLine) {
+  struct Case {
+    const char* name;
+    int width, height;
+    std::string data;
+    Bytes rows;  // width x height bytes
+  } const cases[] = {
+      {"count 3", 4, 1, "\xC3\x7F\x01", {0x7F, 0x7F, 0x7F, 0x01}},
+      {"count 0 yields nothing", 2, 1, "\xC0\x55\x01\x02", {0x01, 0x02}},
+      {"0xBF stands for itself", 2, 1, "\xBF\xC1\xC0", {0xBF, 0xC0}},
+      {"a run carries over",
+       4,
+       2,
+       "\x01\x02\xC3\x33\xC1\x44\x05\x06",
+       {1, 2, 0x33, 0x33, 0x33, 0x44, 5, 6}},
+      {"runs of 63 end every row",
+       3,
+       3,
+       "\x01\xFF\x22",
+       {1, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22}},
+      {"a run of 63 passes the last row", 2, 2, "\x09\x08\x07\xFF\x66", {9, 8, 7, 0x66}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Load(EightBitRaw(c.width, c.height, c.data)), 1);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        ASSERT_EQ(Row(y)[x], c.rows[static_cast<std::size_t>(c.width) * y + x]) << x << "," << y;
+  }
+}
+
+// The missing bytes of a file that ends early decode as 255, also when the file
+// ends on a count byte.
+TEST_F(PcxReaderTest, FileEndingEarlyFillsTheRestWith255) {
+  const int width = 40, height = 30;
+  Bytes pixels(width * height);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 97);
+  const std::string whole = MakePcx8(width, height, pixels.data(), nullptr);  // all literals
+  const std::size_t kept = 1000;                                              // of 1200
+  for (const char* tail : {"", "\xC5", "\xC5\x10", "\xFF"}) {
+    SCOPED_TRACE(std::string("tail of ") + std::to_string(std::strlen(tail)) + " bytes");
+    const std::string cut = whole.substr(0, 128 + kept) + tail;
+    ASSERT_EQ(Load(cut), 1);
+    Bytes expected(pixels.begin(), pixels.begin() + kept);
+    if (std::strcmp(tail, "\xC5\x10") == 0) expected.insert(expected.end(), 5, 0x10);
+    expected.resize(pixels.size(), 0xFF);
+    for (int y = 0; y < height; ++y)
+      ASSERT_EQ(std::memcmp(Row(y), &expected[static_cast<std::size_t>(width) * y], width), 0)
+          << "row " << y;
+  }
+}
+
+TEST_F(PcxReaderTest, OneBitPictureIsBlackAndWhite) {
+  const int width = 21, height = 7;  // 3 bytes a line, written as 4
+  const Bytes bits = Pattern(width, height, 2);
+  const std::string file = MakePcx1(width, height, bits.data());
+  ASSERT_LT(file.size(), 769u);  // small valid pictures are shorter than a palette section
+  ASSERT_EQ(Load(file), 1);
+  EXPECT_EQ(image_.bpp, 8);
+  EXPECT_EQ(image_.width, 32);  // 8 pixels a byte of bytes per line
+  EXPECT_EQ(image_.height, height);
+  EXPECT_EQ(image_.hasPalette, 1);
+  const std::uint8_t black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
+  EXPECT_EQ(std::memcmp(image_.rgb[0], black, 3), 0);
+  EXPECT_EQ(std::memcmp(image_.rgb[1], white, 3), 0);
+  EXPECT_EQ(image_.bitmapInfo->bmiColors[1].rgbGreen, 255);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const int expected = x < width ? (bits[width * y + x] != 0) : 0;
+      ASSERT_EQ(Row(y)[x], expected) << x << "," << y;
+    }
+}
+
+TEST_F(PcxReaderTest, FourPlanePictureTakesTheHeaderColours) {
+  const int width = 19, height = 6;
+  const Bytes indexes = Pattern(width, height, 16);
+  std::uint8_t colours[16][3];
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c) colours[i][c] = static_cast<std::uint8_t>(i * 16 + c * 5);
+  ASSERT_EQ(Load(MakePcx4Planes(width, height, indexes.data(), colours)), 1);
+  EXPECT_EQ(image_.bpp, 8);
+  EXPECT_EQ(image_.width, 32);
+  EXPECT_EQ(image_.hasPalette, 1);
+  EXPECT_EQ(std::memcmp(image_.rgb, colours, sizeof colours), 0);
+  EXPECT_EQ(std::memcmp(image_.rgb[16], DefaultPalette[16], 240 * 3), 0);
+  EXPECT_EQ(image_.bitmapInfo->bmiColors[9].rgbRed, colours[9][0]);
+  EXPECT_EQ(image_.bitmapInfo->bmiColors[9].rgbBlue, colours[9][2]);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const int expected = x < width ? indexes[width * y + x] : 0;
+      ASSERT_EQ(Row(y)[x], expected) << x << "," << y;
+    }
+}
+
+// Every rejection shows its message once, returns 0 and leaves the record as it
+// was, here a record that already holds an image.
+TEST_F(PcxReaderTest, RejectionsShowTheirMessageAndLeaveTheRecordUnchanged) {
+  const Palette palette = TestPalette();
+  const Bytes pixels = Pattern(8, 4, 100);
+  const std::string good = MakePcx8(8, 4, pixels.data(), palette.rgb);
+  auto withByte = [&](std::size_t offset, std::uint8_t value) {
+    std::string file = good;
+    file[offset] = static_cast<char>(value);
+    return file;
+  };
+  auto withField16 = [&](std::size_t offset, std::int16_t value) {
+    std::string file = withByte(offset, static_cast<std::uint8_t>(value & 0xFF));
+    file[offset + 1] = static_cast<char>(static_cast<std::uint16_t>(value) >> 8);
+    return file;
+  };
+  auto layout = [&](int bits, int planes) { return withByte(65, planes).replace(3, 1, 1, bits); };
+  const std::string header = "파일 인식 에러!", format = "256 칼라 에러!",
+                    palettes = "팔레트 찾기 에러!";
+  struct Case {
+    const char* name;
+    std::string file;
+    const std::string& message;
+  } const cases[] = {
+      {"empty file", "", header},
+      {"127 header bytes", good.substr(0, 127), header},
+      {"manufacturer 9", withByte(0, 9), format},
+      {"version 3", withByte(1, 3), format},
+      {"version 4", withByte(1, 4), format},
+      {"4 bits x 1 plane", layout(4, 1), format},
+      {"8 bits x 2 planes", layout(8, 2), format},
+      {"8 bits x 4 planes", layout(8, 4), format},
+      {"2 bits x 1 plane", layout(2, 1), format},
+      {"1 bit x 3 planes", layout(1, 3), format},
+      {"24 bits x 1 plane", layout(24, 1), format},
+      {"bytes per line 0", withField16(66, 0), header},
+      {"bytes per line -1", withField16(66, -1), header},
+      {"bytes per line -32768", withField16(66, -32768), header},
+      {"Ymax below Ymin", withField16(6, 4), header},
+      {"Ymin 32767, Ymax -32768", withField16(6, 32767).replace(10, 2, "\x00\x80", 2), header},
+      {"8-bit file shorter than a palette section", good.substr(0, 768), palettes},
+  };
+
+  ASSERT_EQ(CreateImage(&image_, 8, 8, 8), 1);
+  image_.rgb[5][1] = 77;
+  image_.hasPalette = 1;
+  DibImage before;
+  std::memcpy(&before, &image_, sizeof before);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Load(c.file), 0);
+    ExpectOneNotice(c.message);
+    EXPECT_EQ(std::memcmp(&before, &image_, sizeof before), 0);
+  }
+  EXPECT_EQ(LoadPcx(&image_, "no such file.pcx"), 0);  // no message at all
+  EXPECT_EQ(std::memcmp(&before, &image_, sizeof before), 0);
+}
+
+// Bytes per line alone gives the width, so Xmin and Xmax cannot mislead the
+// decoder; 16-bit fields at their extremes give the largest images a header can
+// ask for, which load (the missing data as 255) or fail for want of memory.
+TEST_F(PcxReaderTest, HostileHeadersLoadSafelyOrFailForWantOfMemory) {
+  constexpr int kRuns = 400;
+  auto eightBit = [](int bytesPerLine, int ymin, int ymax, int xmax, int bits, int planes) {
+    PcxHeader header = MakePcxHeader(1, 1, bits, planes);
+    header.bytesPerLine = static_cast<std::int16_t>(bytesPerLine);
+    header.ymin = static_cast<std::int16_t>(ymin);
+    header.ymax = static_cast<std::int16_t>(ymax);
+    header.xmax = static_cast<std::int16_t>(xmax);
+    // Runs of 63 of 0x5A, enough for the palette look-up of an 8-bit file to find
+    // a (wrong) marker; the file then ends well before the image is full.
+    std::string data;
+    for (int i = 0; i < kRuns; ++i) data += "\xFF\x5A";
+    return RawFile(header, data);
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    int result, width, height, bpp;
+  } const cases[] = {
+      {"bytes per line far below the X range", eightBit(2, 0, 3, 999, 8, 1), 1, 2, 4, 8},
+      {"bytes per line far above the X range", eightBit(2000, 0, 3, 9, 8, 1), 1, 2000, 4, 8},
+      {"Ymin -32768 to Ymax 32767", eightBit(1, -32768, 32767, 0, 8, 1), 1, 1, 65536, 8},
+      {"bytes per line 32767", eightBit(32767, 0, 0, 0, 8, 3), 1, 32767, 1, 24},
+      {"8-bit: 2 GiB", eightBit(32767, -32768, 32767, 32766, 8, 1), 0, 0, 0, 0},
+      {"24-bit: 6 GiB", eightBit(32767, -32768, 32767, 32766, 8, 3), 0, 0, 0, 0},
+      {"4 planes: 16 GiB", eightBit(32767, -32768, 32767, 32766, 1, 4), 0, 0, 0, 0},
+      {"1 plane: above the allocation limit", eightBit(32767, 0, 1100, 0, 1, 1), 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Load(c.file), c.result);
+    if (c.result == 0) {
+      ExpectOneNotice("메모리가 부족합니다.");
+      EXPECT_EQ(image_.width, 0);
+      continue;
+    }
+    ASSERT_EQ(image_.width, c.width);
+    ASSERT_EQ(image_.height, c.height);
+    ASSERT_EQ(image_.bpp, c.bpp);
+    // The runs of 0x5A, then 255 to the end of the pixel data.
+    const std::size_t rowBytes = static_cast<std::size_t>(c.width) * c.bpp / 8;
+    for (std::size_t i = 0; i < rowBytes * c.height; i += 97) {
+      const std::size_t y = i / rowBytes, b = i % rowBytes;
+      const std::size_t decoded = c.bpp == 8 ? i
+                                             : y * rowBytes + (b % 3 == 2   ? b / 3
+                                                               : b % 3 == 1 ? c.width + b / 3
+                                                                            : 2 * c.width + b / 3);
+      ASSERT_EQ(Row(static_cast<int>(y))[b], decoded < kRuns * 63 ? 0x5A : 0xFF) << i;
+    }
+  }
+}
+
+TEST_F(PcxReaderTest, FailingCreateImageReturnsZero) {
+  const Bytes pixels = Pattern(16, 16, 200);
+  const std::string file = MakePcx8(16, 16, pixels.data(), TestPalette().rgb);
+  struct Case {
+    long nth;
+    const char* message;
+  } const cases[] = {{1, "메모리가 부족합니다."}, {2, "헤더 메모리가 부족합니다."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    PlatformFailAllocation(c.nth);
+    EXPECT_EQ(Load(file), 0);
+    ExpectOneNotice(c.message);
+    EXPECT_EQ(image_.width, 0);
+  }
+  PlatformFailAllocation(0);
+  EXPECT_EQ(Load(file), 1);  // and the record is usable again
+}
+
+// ReadPcxPixels on its own decodes scan lines of the made image's width: one
+// plane for 8 bits, three for 24 bits.
+TEST_F(PcxReaderTest, ReadPcxPixelsDecodesIntoAnImageTheCallerMade) {
+  const int width = 10, height = 3;
+  const Bytes indexes = Pattern(width, height, 190);
+  const Bytes rgb = Pattern(width * 3, height, 256, 3);
+  for (const int bpp : {8, 24}) {
+    SCOPED_TRACE("bpp " + std::to_string(bpp));
+    WriteFile("picture.pcx", bpp == 8 ? MakePcx8(width, height, indexes.data(), nullptr)
+                                      : MakePcx24(width, height, rgb.data()));
+    std::FILE* file = std::fopen("picture.pcx", "rb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fseek(file, 128, SEEK_SET), 0);
+    ASSERT_EQ(CreateImage(&image_, width, height, bpp), 1);
+    ReadPcxPixels(file, &image_);
+    std::fclose(file);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(width) * y + x;
+        if (bpp == 8)
+          ASSERT_EQ(Row(y)[x], indexes[i]) << x << "," << y;
+        else
+          ASSERT_EQ(Row(y)[3 * x], rgb[3 * i + 2]) << x << "," << y;  // blue last in the file
+      }
+  }
+}
+
+}  // namespace
