@@ -1,6 +1,8 @@
 // Movable global memory blocks. A block never moves here; the handle is the block's
 // record, checked against the set of live blocks so that a stale or foreign handle
 // is refused instead of being written through.
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -37,6 +39,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     return nullptr;
   }
   if (bytes == 0 || bytes > allocationLimit) return nullptr;
+  if (bytes > SIZE_MAX - offsetof(HGLOBAL__, data)) return nullptr;  // the record would wrap
   const SIZE_T total = offsetof(HGLOBAL__, data) + bytes;
   void* memory = (flags & GMEM_ZEROINIT) ? std::calloc(1, total) : std::malloc(total);
   if (memory == nullptr) return nullptr;
