@@ -7,9 +7,11 @@
 namespace {
 
 // Runs the whole input through iconv, replacing what it cannot convert by
-// `replacement` and skipping one input byte, so that no input can stop it.
+// `replacement` and skipping one input byte, so that no input can stop it. From
+// UTF-8 the skip takes the character's continuation bytes too, so that one
+// character gives one replacement.
 std::string Convert(const char* to, const char* from, const std::string& input,
-                    const std::string& replacement) {
+                    const std::string& replacement, bool fromUtf8) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return input;
   std::string out;
@@ -26,6 +28,10 @@ std::string Convert(const char* to, const char* from, const std::string& input,
       out += replacement;  // EILSEQ or EINVAL: an unconvertible or cut-off sequence
       ++src;
       --srcLeft;
+      while (fromUtf8 && srcLeft > 0 && (static_cast<unsigned char>(*src) & 0xC0) == 0x80) {
+        ++src;
+        --srcLeft;
+      }
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
@@ -36,7 +42,9 @@ std::string Convert(const char* to, const char* from, const std::string& input,
 }  // namespace
 
 std::string Cp949ToUtf8(const std::string& cp949) {
-  return Convert("UTF-8", "CP949", cp949, "\xEF\xBF\xBD");
+  return Convert("UTF-8", "CP949", cp949, "\xEF\xBF\xBD", false);
 }
 
-std::string Utf8ToCp949(const std::string& utf8) { return Convert("CP949", "UTF-8", utf8, "?"); }
+std::string Utf8ToCp949(const std::string& utf8) {
+  return Convert("CP949", "UTF-8", utf8, "?", true);
+}
