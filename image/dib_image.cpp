@@ -61,8 +61,9 @@ int CreateImage(DibImage* image, int width, int height, int bpp) {
   FreeImage(image);  // releases only the handles that are set, so any record is safe
 
   const std::int64_t stride = width > 0 ? RowLength(width, bpp) : 0;
-  const std::int64_t size = height > 0 ? stride * height : 0;
-  const bool fits = size > 0 && size <= INT32_MAX;
+  // Tested by division: the product of the largest sizes overflows even 64 bits.
+  const bool fits = stride > 0 && height > 0 && stride <= INT32_MAX / height;
+  const std::int64_t size = fits ? stride * height : 0;
   image->rows = height / 16;
   image->height = height;
   image->bpp = bpp;
