@@ -113,7 +113,8 @@ TEST(ColorFilter, RectanglesAreClippedToThePicture) {
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < 5; ++x) {
         const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
-        EXPECT_EQ(PixelAt(image, x, y), inside ? Bgr{23, 23, 23} : Bgr{10, 20, 40})
+        const Bgr expected = inside ? Bgr{23, 23, 23} : Bgr{10, 20, 40};
+        EXPECT_EQ(PixelAt(image, x, y), expected)
             << c.x << "," << c.y << " " << c.w << "x" << c.h << ": pixel " << x << "," << y;
       }
       EXPECT_EQ(image.pixels[y * image.stride + 15], 0xAB) << "padding of row " << y;
