@@ -1,1 +1,194 @@
-// Not written yet.
+// Characters and strings on an image control (through the glyph canvases) and
+// single characters into a DibImage (through a temporary image of its depth).
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "hangul/hangul.h"
+#include "hangul/hangul_state.h"
+#include "image/image.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr int CELL_WIDTH = 8;
+constexpr int CELL_HEIGHT = 16;
+
+// Pixel origin of text cell (column, row). False when it does not fit an int: such
+// a cell lies far outside every canvas and image, so nothing is drawn for it.
+bool CellOrigin(int column, int row, int* x, int* y) {
+  const std::int64_t px = std::int64_t{column} * CELL_WIDTH;
+  const std::int64_t py = std::int64_t{row} * CELL_HEIGHT;
+  if (px < std::numeric_limits<int>::min() || px > std::numeric_limits<int>::max() ||
+      py < std::numeric_limits<int>::min() || py > std::numeric_limits<int>::max()) {
+    return false;
+  }
+  *x = static_cast<int>(px);
+  *y = static_cast<int>(py);
+  return true;
+}
+
+// True when the record holds pixels that PutHanCharXY can address row by row.
+bool HoldsPixels(const DibImage* image, int bytesPerPixel) {
+  return image->width > 0 && image->height > 0 && image->pixels != nullptr &&
+         image->bitmapInfo != nullptr && image->stride > 0 &&
+         std::int64_t{image->width} * bytesPerPixel <= image->stride &&
+         std::int64_t{image->stride} * image->height <= image->size;
+}
+
+// The ink colour of SetHanColor: entry 1 of the plain glyph canvas's colour
+// table, which both canvases share. Black while there is no canvas to read.
+RGBQUAD InkColour() {
+  if (!GlyphCanvasUsable(PlainGlyphCanvas)) return RGBQUAD{0, 0, 0, 0};
+  return PlainGlyphCanvas.bitmapInfo->bmiColors[1];
+}
+
+// The entry of the image's colour table nearest to `colour` (squared distance
+// over red, green and blue; the lowest index wins a tie).
+std::uint8_t NearestIndex(const DibImage* image, RGBQUAD colour) {
+  const RGBQUAD* table = image->bitmapInfo->bmiColors;
+  int best = 0;
+  long bestDistance = std::numeric_limits<long>::max();
+  for (int i = 0; i < 256; ++i) {
+    const long dr = long{table[i].rgbRed} - colour.rgbRed;
+    const long dg = long{table[i].rgbGreen} - colour.rgbGreen;
+    const long db = long{table[i].rgbBlue} - colour.rgbBlue;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+      if (distance == 0) break;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+// Paints the ink pixels of `glyph` (every pixel that is not all zero) into
+// `target` at (x, y), clipped to the target, in one colour of `bytes` bytes
+// (one index, or blue, green, red). Both images have the same depth.
+void PaintInk(DibImage* target, int x, int y, const DibImage* glyph, const std::uint8_t* ink,
+              int bytes) {
+  const std::int64_t left = std::max<std::int64_t>(0, -std::int64_t{x});
+  const std::int64_t right = std::min<std::int64_t>(glyph->width, std::int64_t{target->width} - x);
+  const std::int64_t top = std::max<std::int64_t>(0, -std::int64_t{y});
+  const std::int64_t bottom =
+      std::min<std::int64_t>(glyph->height, std::int64_t{target->height} - y);
+  for (std::int64_t row = top; row < bottom; ++row) {
+    const std::uint8_t* from = glyph->pixels + row * glyph->stride;
+    std::uint8_t* to = target->pixels + (y + row) * target->stride;
+    for (std::int64_t column = left; column < right; ++column) {
+      const std::uint8_t* pixel = from + column * bytes;
+      bool inked = false;
+      for (int b = 0; b < bytes; ++b) inked = inked || pixel[b] != 0;
+      if (inked) std::memcpy(to + (x + column) * bytes, ink, static_cast<std::size_t>(bytes));
+    }
+  }
+}
+
+}  // namespace
+
+void PutHanChar(DibImage* targetImage, int column, int row, const char* character) {
+  int x = 0;
+  int y = 0;
+  if (CellOrigin(column, row, &x, &y)) PutHanCharXY(targetImage, x, y, character);
+}
+
+void PutHanCharXY(DibImage* targetImage, int x, int y, const char* character) {
+  if (targetImage == nullptr || character == nullptr) return;
+  const auto lead = static_cast<std::uint8_t>(character[0]);
+  const auto trail = static_cast<std::uint8_t>(character[1]);
+  int glyphWidth = 0;
+  if (lead != 0 && trail != 0) {
+    glyphWidth = 16;  // any pair of non-zero bytes is composed as Johab
+  } else if (trail == 0 && lead < 128) {
+    glyphWidth = 8;
+  } else {
+    return;  // a lone lead byte, or a trail byte without a lead
+  }
+
+  // Only 8-bit and 24-bit pictures have a pixel format that the ink colour can be
+  // written in; a one-bit target has no room for it and gets nothing.
+  const int depth = targetImage->bpp;
+  if (depth != 8 && depth != 24) return;
+  const int bytes = depth / 8;
+  if (!HoldsPixels(targetImage, bytes)) return;
+
+  // The ink is worked out before anything is allocated, from the target's own
+  // colour table, which is left as it is: a picture that brought its palette
+  // keeps its colours however many characters are drawn into it.
+  const RGBQUAD colour = InkColour();
+  std::uint8_t ink[3] = {colour.rgbBlue, colour.rgbGreen, colour.rgbRed};
+  if (bytes == 1) ink[0] = NearestIndex(targetImage, colour);
+
+  DibImage glyph{};
+  if (CreateImage(&glyph, glyphWidth, CELL_HEIGHT, depth) != 0) {
+    ComposeGlyph(&glyph, character);
+    if (HoldsPixels(&glyph, bytes)) PaintInk(targetImage, x, y, &glyph, ink, bytes);
+  }
+  FreeImage(&glyph);
+}
+
+void DrawHanChar(TImage* imageControl, int column, int row, char* character) {
+  int x = 0;
+  int y = 0;
+  if (CellOrigin(column, row, &x, &y)) DrawHanCharXY(imageControl, x, y, character);
+}
+
+void DrawHanCharXY(TImage* imageControl, int x, int y, char* character) {
+  if (imageControl == nullptr || character == nullptr) return;
+  if (character[1] != 0 && ConvertMode == 1) {
+    if (!GlyphCanvasUsable(ConvGlyphCanvas)) return;
+    // Convert the text in place. The result is as long as the input, but an
+    // entry may hold a zero byte, which ends it early: copy up to and including
+    // the first zero, and never past the cell's own terminator.
+    const std::size_t length = std::strlen(character);
+    const std::string converted = KsToJohab(character);
+    for (std::size_t i = 0; i <= length; ++i) {
+      const char byte = (i < length && i < converted.size()) ? converted[i] : '\0';
+      character[i] = byte;
+      if (byte == '\0') break;
+    }
+    ComposeGlyph(&ConvGlyphCanvas, character);
+    PutImage(imageControl, x, y, &ConvGlyphCanvas);
+    return;
+  }
+  if (!GlyphCanvasUsable(PlainGlyphCanvas)) return;
+  ComposeGlyph(&PlainGlyphCanvas, character);
+  PutImage(imageControl, x, y, &PlainGlyphCanvas);
+}
+
+void DrawHanString(TImage* imageControl, int column, int row, const char* string) {
+  int x = 0;
+  int y = 0;
+  if (CellOrigin(column, row, &x, &y)) DrawHanStringXY(imageControl, x, y, string);
+}
+
+void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
+  if (imageControl == nullptr || string == nullptr) return;
+  // Each character goes through a private cell, so the in-place conversion of
+  // DrawHanCharXY never touches `string`.
+  char cell[3] = {0, 0, 0};
+  std::int64_t penX = x;
+  for (std::size_t i = 0; string[i] != 0;) {
+    if (penX > std::numeric_limits<int>::max()) break;  // everything further is off every canvas
+    cell[0] = string[i];
+    int advance = CELL_WIDTH;
+    if ((static_cast<std::uint8_t>(string[i]) & 0x80) != 0) {
+      cell[1] = string[i + 1];
+      if (cell[1] == 0) {
+        // A lead byte right before the terminator: drawn as (lead, 0), and the
+        // string ends with it.
+        DrawHanCharXY(imageControl, static_cast<int>(penX), y, cell);
+        break;
+      }
+      advance = 2 * CELL_WIDTH;
+    }
+    DrawHanCharXY(imageControl, static_cast<int>(penX), y, cell);
+    penX += advance;
+    i += advance / CELL_WIDTH;
+    cell[0] = 0;
+    cell[1] = 0;
+  }
+}
