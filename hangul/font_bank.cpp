@@ -1,5 +1,10 @@
 // The text engine's module-level state, the font loaders, OpenHan and CloseHan.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include "hangul/hangul_state.h"
+#include "hangul/hangul_texts.h"
 
 // All of it is static and zero at program start; nothing else initialises it.
 FontSlot FontBank[FONT_SLOT_COUNT];
@@ -14,4 +19,125 @@ bool GlyphCanvasUsable(const DibImage& canvas) {
   return canvas.width > 0 && canvas.pixels != nullptr && canvas.bitmapInfo != nullptr;
 }
 
-// Not written yet: LoadHanFont, LoadEngFont, OpenHan, CloseHan.
+namespace {
+
+constexpr int CANVAS_WIDTH = 32;
+constexpr int CANVAS_HEIGHT = 16;
+constexpr int CANVAS_BPP = 1;
+
+bool SlotInRange(int slot) { return slot >= 0 && slot < FONT_SLOT_COUNT; }
+
+// Reads up to `bytes` bytes of the file into `buffer`, which the caller cleared, so
+// that a short file leaves the rest zero. False when the file does not open; how
+// much was read is not examined, since a short font is a font with blank rows.
+bool ReadFileStart(const char* fileName, std::uint8_t* buffer, std::size_t bytes) {
+  if (fileName == nullptr) return false;
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (file == nullptr) return false;
+  const std::size_t ignored = std::fread(buffer, 1, bytes, file);
+  (void)ignored;
+  std::fclose(file);
+  return true;
+}
+
+// One byte of pixels (leftmost in the top bit) into eight bytes of 0xFF or 0x00.
+void ExpandBits(std::uint8_t bits, std::uint8_t* out) {
+  for (int b = 0; b < 8; ++b) out[b] = (bits & (0x80 >> b)) != 0 ? 0xFF : 0x00;
+}
+
+// Makes the glyph canvases that do not hold an image. CreateImage shows its own
+// message when memory is short and leaves such a canvas empty (width 0), which
+// keeps every drawing and colour operation away from it.
+void CreateMissingCanvases() {
+  if (!GlyphCanvasUsable(ConvGlyphCanvas))
+    CreateImage(&ConvGlyphCanvas, CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BPP);
+  if (!GlyphCanvasUsable(PlainGlyphCanvas))
+    CreateImage(&PlainGlyphCanvas, CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BPP);
+}
+
+// Releases a canvas and returns its record to the all-zero state of program start,
+// so that no stale address survives it.
+void ReleaseCanvas(DibImage* canvas) {
+  FreeImage(canvas);
+  *canvas = DibImage{};
+}
+
+}  // namespace
+
+int LoadHanFont(const char* fileName, int slot) {
+  if (!SlotInRange(slot)) return 0;
+  std::vector<std::uint8_t> file(HAN_FONT_FILE_SIZE, 0);
+  if (!ReadFileStart(fileName, file.data(), file.size())) return 0;
+
+  // Built apart and copied in one step, so that the slot is never half replaced.
+  std::vector<std::uint8_t> part(HAN_PART_SIZE, 0);
+  for (const JamoRegion& region : JamoRegions) {
+    for (int s = 0; s < region.sets; ++s) {
+      for (int g = 0; g < region.glyphs; ++g) {
+        const std::uint8_t* glyph =
+            &file[region.fileOffset + (s * region.glyphs + g) * HAN_FILE_GLYPH_SIZE];
+        std::uint8_t* bits = &part[region.bitOffset + s * region.bitSetStride + g * BIT_GLYPH_SIZE];
+        std::uint8_t* bytes =
+            &part[region.byteOffset + s * region.byteSetStride + g * HAN_BYTE_GLYPH_SIZE];
+        for (int r = 0; r < GLYPH_ROWS; ++r) {
+          bits[r * BIT_GLYPH_STRIDE] = glyph[2 * r];  // bytes 2 and 3 of the row stay 0
+          bits[r * BIT_GLYPH_STRIDE + 1] = glyph[2 * r + 1];
+        }
+        for (int i = 0; i < HAN_FILE_GLYPH_SIZE; ++i) ExpandBits(glyph[i], &bytes[8 * i]);
+      }
+    }
+  }
+  std::copy(part.begin(), part.end(), FontBank[slot].bytes);
+  return 1;
+}
+
+int LoadEngFont(const char* fileName, int slot) {
+  if (!SlotInRange(slot)) return 0;
+  std::vector<std::uint8_t> file(ENG_FONT_FILE_SIZE, 0);
+  if (!ReadFileStart(fileName, file.data(), file.size())) return 0;
+
+  std::vector<std::uint8_t> part(ENG_PART_SIZE, 0);
+  constexpr int byteStart = ENG_BYTE_OFFSET - ENG_BIT_OFFSET;
+  for (int g = 0; g < ENG_GLYPH_COUNT; ++g) {
+    for (int r = 0; r < GLYPH_ROWS; ++r) {
+      const std::uint8_t row = file[g * ENG_FILE_GLYPH_SIZE + r];
+      part[g * BIT_GLYPH_SIZE + r * BIT_GLYPH_STRIDE] = row;  // bytes 1..3 of the row stay 0
+      ExpandBits(row, &part[byteStart + g * ENG_BYTE_GLYPH_SIZE + r * ENG_GLYPH_WIDTH]);
+    }
+  }
+  std::copy(part.begin(), part.end(), FontBank[slot].bytes + ENG_BIT_OFFSET);
+  return 1;
+}
+
+int OpenHan(const char* hanFontFile, const char* engFontFile, const char* reserved,
+            std::uint16_t slot) {
+  (void)reserved;
+  if (slot >= FONT_SLOT_COUNT) return HanError(kSlotRangeText);
+  if (LoadHanFont(hanFontFile, slot) == 0) return HanError(kFontFileText);
+  if (LoadEngFont(engFontFile, slot) == 0) return HanError(kFontFileText);
+
+  // The table's first KS-to-Johab byte tells whether the library was started. A
+  // started library gets back the canvases that CloseHan released or that could
+  // not be made, and keeps the ones it has with their colours.
+  if (CodeTable[KS_TO_JOHAB_OFFSET] != 0) {
+    CreateMissingCanvases();
+    return 1;
+  }
+
+  std::FILE* codeFile = std::fopen("Code.Dat", "rb");
+  if (codeFile == nullptr) return HanError(kCodeFileText);
+  // The table's byte is 0 here: either the first start or a table whose entry is
+  // zero, and both make fresh canvases (CreateImage releases an existing one).
+  CreateImage(&ConvGlyphCanvas, CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BPP);
+  CreateImage(&PlainGlyphCanvas, CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BPP);
+  // A short file leaves the rest of the table as it was.
+  const std::size_t ignored = std::fread(CodeTable, 1, sizeof CodeTable, codeFile);
+  (void)ignored;
+  std::fclose(codeFile);
+  return 1;
+}
+
+void CloseHan() {
+  ReleaseCanvas(&ConvGlyphCanvas);
+  ReleaseCanvas(&PlainGlyphCanvas);
+}

@@ -18,3 +18,47 @@ extern std::uint32_t GlyphRop;        // SRCCOPY or SRCAND; 0 before SetHanDrawM
 // True when `canvas` is one of the glyph canvases and holds a usable image; the
 // drawing and colour operations touch a canvas only then.
 bool GlyphCanvasUsable(const DibImage& canvas);
+
+// ---------------------------------------------------------------------------
+// Layout of a FontSlot, shared by the loaders and the composer
+// ---------------------------------------------------------------------------
+// Glyph g (from 0) of set s of a region starts at offset + s * setStride + g * glyphSize.
+
+// The three jamo groups, in file and slot order.
+enum JamoGroup { JAMO_INITIAL = 0, JAMO_VOWEL = 1, JAMO_FINAL = 2, JAMO_GROUP_COUNT = 3 };
+
+struct JamoRegion {
+  int sets;           // variant sets: 8, 4, 4
+  int glyphs;         // glyphs a set: 19, 21, 27
+  int fileOffset;     // where the group starts in the Hangul font file
+  int bitOffset;      // where its one-bit plane starts in the slot (64 bytes a glyph)
+  int bitSetStride;   // glyphs * 64
+  int byteOffset;     // where its byte plane starts in the slot (256 bytes a glyph)
+  int byteSetStride;  // glyphs * 256
+};
+inline constexpr JamoRegion JamoRegions[JAMO_GROUP_COUNT] = {
+    {8, 19, 0, 0, 1216, 22016, 4864},         // initial consonants
+    {4, 21, 4864, 9728, 1344, 60928, 5376},   // vowels
+    {4, 27, 7552, 15104, 1728, 82432, 6912},  // final consonants
+};
+
+constexpr int HAN_FILE_GLYPH_SIZE = 32;   // 16 rows of 2 bytes
+constexpr int BIT_GLYPH_SIZE = 64;        // 16 rows of 4 bytes: a 32x16 one-bit canvas
+constexpr int BIT_GLYPH_STRIDE = 4;       // bytes a row of a one-bit block
+constexpr int GLYPH_ROWS = 16;            // rows of every glyph
+constexpr int HAN_BYTE_GLYPH_SIZE = 256;  // 16 rows of 16 bytes
+constexpr int HAN_GLYPH_WIDTH = 16;       // pixels
+constexpr int HAN_PART_SIZE = 110080;     // bytes 0..110079 of a slot: the Hangul part
+
+constexpr int ENG_FIRST_CODE = 32;  // the English font covers 32..127
+constexpr int ENG_GLYPH_COUNT = 96;
+constexpr int ENG_FILE_GLYPH_SIZE = 16;   // 16 rows of 1 byte
+constexpr int ENG_BIT_OFFSET = 110080;    // English one-bit plane, 64 bytes a glyph
+constexpr int ENG_BYTE_OFFSET = 116224;   // English byte plane, 128 bytes a glyph
+constexpr int ENG_BYTE_GLYPH_SIZE = 128;  // 16 rows of 8 bytes
+constexpr int ENG_GLYPH_WIDTH = 8;        // pixels
+constexpr int ENG_PART_SIZE = FONT_SLOT_SIZE - ENG_BIT_OFFSET;  // 18432
+
+// Byte offsets of the two halves of CodeTable.
+constexpr int JOHAB_TO_KS_OFFSET = 0;
+constexpr int KS_TO_JOHAB_OFFSET = 65536;
