@@ -416,4 +416,19 @@ TEST_F(PcxReaderTest, ReadPcxPixelsDecodesIntoAnImageTheCallerMade) {
   }
 }
 
+// The demo's picture, as the build draws it, is one this reader takes whole.
+TEST_F(PcxReaderTest, DemoPictureLoadsWithItsOwnPalette) {
+  CopyFromRunDir("Test.Pcx");
+  ASSERT_EQ(LoadPcx(&image_, "Test.Pcx"), 1);
+  EXPECT_EQ(image_.width, 640);
+  EXPECT_EQ(image_.height, 480);
+  EXPECT_EQ(image_.bpp, 8);
+  EXPECT_EQ(image_.hasPalette, 1);
+  bool used[256] = {};
+  int colours = 0;
+  for (std::int32_t i = 0; i < image_.size; ++i)
+    if (!used[image_.pixels[i]]) used[image_.pixels[i]] = true, ++colours;
+  EXPECT_GT(colours, 200);
+}
+
 }  // namespace
