@@ -52,23 +52,37 @@ struct FontSlot {
   std::uint8_t bytes[FONT_SLOT_SIZE];
 };
 
-// Opens the library: loads `hanFontFile` and `engFontFile` into font slot `slot`
-// (0..9) and, on the first successful call, reads "Code.Dat" from the current
-// directory into CodeTable and makes the two glyph canvases. Call it once for each
-// font; later calls only load fonts. `reserved` is not read. Returns 1, or 0 after
-// showing a message (caption "오류"): slot out of range, a font file that does not
-// open, or "Code.Dat" that does not open. A font file shorter than its format
-// leaves the missing glyph rows blank; bytes past its format are ignored.
+// Opens the library: loads `hanFontFile` and `engFontFile` (names as given,
+// relative to the current directory) into font slot `slot` (0..9) and, on the
+// first successful call, reads "Code.Dat" from the current directory into
+// CodeTable and makes the two glyph canvases. Call it once for each font; later
+// calls only load fonts, and make again a glyph canvas that CloseHan released or
+// that could not be made (such a canvas starts with a new image's colours; a
+// canvas that exists keeps its own). `reserved` is not read.
+// Returns 1, or 0 after showing a message (caption "오류"), in this order:
+//   - slot greater than 9: nothing is opened or changed;
+//   - the Hangul font file does not open (or its name is null): the slot is kept;
+//   - the English font file does not open: the slot's Hangul part is already new;
+//   - "Code.Dat" does not open: both fonts are in; no canvas is made, and the
+//     next call tries "Code.Dat" again.
+// Only a file that does not open is detected: a font file shorter than its format
+// leaves the missing glyph rows blank, bytes past its format are ignored, and a
+// short "Code.Dat" leaves the rest of CodeTable as it was. A canvas whose memory
+// is refused shows the image toolkit's message and is left empty (nothing draws
+// into it or recolours it); OpenHan still returns 1.
 int OpenHan(const char* hanFontFile, const char* engFontFile, const char* reserved,
             std::uint16_t slot);
 
-// Releases the two glyph canvases. Fonts, CodeTable and the settings are kept, and
-// a later OpenHan makes the canvases again.
+// Releases the two glyph canvases and returns their records to the all-zero
+// state of program start. Fonts, CodeTable and the settings are kept; a later
+// OpenHan makes the canvases again.
 void CloseHan();
 
 // Replace the Hangul part (bytes 0..110079) or the English part (110080..128511)
-// of slot `slot` from a font file. Return 1 when the file opened, else 0 with the
-// slot untouched. Called by OpenHan, which checks the slot first.
+// of slot `slot` from a font file, built apart and copied into the slot in one
+// step. Return 1 when the file opened, else 0 with the slot untouched; a slot
+// outside 0..9 also returns 0, without opening anything. The amount read is not
+// examined (see OpenHan).
 int LoadHanFont(const char* fileName, int slot);
 int LoadEngFont(const char* fileName, int slot);
 
@@ -77,17 +91,31 @@ int LoadEngFont(const char* fileName, int slot);
 // ---------------------------------------------------------------------------
 
 // Composes one character from slot CurrentFontSlot into the pixels of
-// `targetImage`, cleared first. `character` points to its lead and trail byte. A
-// trail byte of 0 takes the English glyph of the lead byte (codes outside 32..127
-// give a blank glyph); otherwise the pair is taken as Johab and the glyphs of its
-// initial, vowel and final are ORed together in the variant sets that fit.
-// One-bit targets receive the 64-byte one-bit block (the glyph fills the left 16
-// or 8 columns of a 32-pixel-wide target); 8-bit targets receive 0x00 or 0xFF per
-// pixel and 24-bit targets the same byte for blue, green and red, from the byte
-// planes. Nothing is read outside the character's own glyph blocks.
+// `targetImage`: its `size` bytes are cleared, then the character's glyph blocks
+// are ORed in. `character` points to its lead and trail byte. A trail byte of 0
+// takes the English glyph of the lead byte; otherwise the pair is taken as Johab
+// (bit 15 is not examined) and the glyphs of its initial, vowel and final are
+// ORed together in the variant sets that fit; a code without any of them is blank.
+// By target:
+//   - one bit, stride 4 and 16 rows (the 32x16 glyph canvases, one-bit 16x16 and
+//     8x16 images): the 64-byte one-bit blocks, whole; the glyph fills the left
+//     16 (Hangul) or 8 (English) columns. A single-byte code outside 32..127 is
+//     not tested: its block address falls on other bytes of the same slot, which
+//     show no glyph of the font.
+//   - other one-bit targets: the same blocks row by row, the first min(stride, 4)
+//     bytes of each of the first 16 rows.
+//   - 8 bits: 0xFF for an ink pixel, 0x00 elsewhere, from the byte planes;
+//     24 bits: the same byte for blue, green and red. The glyph is clipped to the
+//     target's width and height; single-byte codes outside 32..127 are blank.
+//   - other depths, and a CurrentFontSlot outside 0..9: blank.
+// Reads stay inside the character's own glyph blocks (for the untested
+// single-byte codes above, inside the slot); nothing is written outside the pixel
+// block. A null pointer or a record that holds no image (width
+// 0 or less, or no pixels) is left alone. Allocates nothing.
 void ComposeGlyph(DibImage* targetImage, const char* character);
 
 // targetBytes[i] |= sourceBytes[i] for i in 0..byteCount-1; nothing for byteCount <= 0.
+// The pointers are not checked.
 void OrBytes(const std::uint8_t* sourceBytes, std::uint8_t* targetBytes, std::int32_t byteCount);
 
 // InitialIndexTable, VowelIndexTable, FinalIndexTable and JamoSetTable: jamo_tables.h.
@@ -96,13 +124,20 @@ void OrBytes(const std::uint8_t* sourceBytes, std::uint8_t* targetBytes, std::in
 // Drawing settings (settings.cpp)
 // ---------------------------------------------------------------------------
 
-// Makes composition read slot `slot`.
+// Makes composition read slot `slot` (0..9); may be called before OpenHan. A
+// slot outside 0..9 is ignored: the current slot stays.
 void SelectHanFont(int slot);
-// Sets the ink (entry 1) or background (entry 0) colour of both glyph canvases to
-// DefaultPalette entry `colorIndex`. Nothing happens while the canvases do not exist.
+// Sets the ink (entry 1) or background (entry 0) colour of ConvGlyphCanvas, then of
+// PlainGlyphCanvas, to DefaultPalette entry `colorIndex` (0..255). Only the colour
+// table in each canvas's bitmap header changes (red, green, blue; the reserved
+// byte is kept), and it shows from the next glyph drawn. A canvas that does not
+// exist (before a successful OpenHan, after CloseHan, or when its memory was
+// refused) is skipped; an index outside 0..255 changes nothing.
 void SetHanColor(int colorIndex);
 void SetHanBkColor(int colorIndex);
-// Sets the brush colour of the image control's canvas to DefaultPalette entry `colorIndex`.
+// Sets the brush colour of the image control's canvas to DefaultPalette entry
+// `colorIndex`, as red + green * 256 + blue * 65536. A null control or an index
+// outside 0..255 changes nothing.
 void SetHanBrush(TImage* imageControl, int colorIndex);
 // Double-byte characters are converted from KS C 5601 before composition while
 // the value is exactly 1.
@@ -115,18 +150,34 @@ void SetHanDrawMode(int transparent);
 // Code conversion (code_convert.cpp)
 // ---------------------------------------------------------------------------
 
-// KS C 5601 to Johab and back through CodeTable: every double-byte character is
-// replaced by its table entry, single-byte characters are copied. The result is
-// exactly as long as the input; a lead byte right before the terminator is copied
-// unchanged and ends the text. Texts of any length are converted whole.
+// KS C 5601 to Johab (KsToJohab) and back (JohabToKs) through CodeTable. `string`
+// is zero-terminated and not changed; a byte with bit 7 set and the byte after it
+// (whatever its value) are one double-byte character, replaced by the two bytes of
+// its table entry as they stand; other bytes are copied. The result, which the
+// caller owns, is exactly as long as the input up to its terminator: byte i of the
+// result replaces byte i of the input. A lead byte right before the terminator is
+// copied unchanged and ends the text. Texts of any length are converted whole.
+// An entry may hold a zero byte (every entry does before "Code.Dat" is read); the
+// std::string then holds that zero, and read as a C string (c_str()) the result
+// ends there. A null `string` gives an empty result.
 std::string KsToJohab(const char* string);
 std::string JohabToKs(const char* string);
 
 // UTF-8 to Johab by arithmetic, without CodeTable: Hangul syllables U+AC00..U+D7A3
-// and compatibility jamo U+3131..U+3163 to their Johab codes, ASCII unchanged,
-// everything else (and every malformed sequence) to UTF8_PLACEHOLDER.
+// to their Johab codes, compatibility jamo U+3131..U+3163 to Johab's single-jamo
+// codes (a consonant that can begin a syllable as initial + fill + fill, e.g. ㄱ =
+// 0x8841; a compound that exists only as a final as fill + fill + final, e.g. ㄳ =
+// 0x8444; a vowel as fill + vowel + fill, e.g. ㅏ = 0x8461), ASCII unchanged, and
+// every other character, and every malformed sequence (stray continuation bytes,
+// overlong forms, surrogates, values past U+10FFFF, a sequence cut short), to
+// UTF8_PLACEHOLDER: one for each character, or for each longest broken-off start
+// of a sequence. The result is never longer than the input. A null `string` gives
+// an empty result.
 std::string Utf8ToJohab(const char* string);
-// Johab to UTF-8, the reverse; codes without a counterpart become U+FFFD.
+// Johab to UTF-8, the inverse of Utf8ToJohab: single bytes are copied, Johab codes
+// of syllables and of the 51 jamo become their characters, and every other
+// double-byte code, and a lead byte right before the terminator, becomes U+FFFD.
+// The caller owns the result.
 std::string JohabToUtf8(const char* string);
 // What Utf8ToJohab writes for a character the fonts do not have.
 constexpr char UTF8_PLACEHOLDER = '?';
