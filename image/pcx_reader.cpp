@@ -105,7 +105,10 @@ void DecodeBytes(RunDecoder& decoder, std::uint8_t* out, std::size_t count) {
     const std::size_t run = decoder.block[decoder.position++] & 0x3F;
     const std::uint8_t value = NextByte(decoder);
     const std::size_t fits = std::min(run, count - done);
-    std::memset(out + done, value, fits);
+    if (count - done >= 64)
+      std::memset(out + done, value, 64);  // one fixed-size store is faster than a short call
+    else
+      std::memset(out + done, value, fits);
     done += fits;
     decoder.runLeft = run - fits;
     decoder.runValue = value;
