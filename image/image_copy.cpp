@@ -28,13 +28,21 @@ bool RowsHold(const DibImage* image, int bytes) {
   return std::int64_t{image->width} * bytes <= image->stride;
 }
 
+// Blue, green and red of every entry; the fourth byte of each stays. Done a whole
+// entry at a time under a mask made from an RGBQUAD, so it holds on either byte
+// order.
 void CopyColourTable(DibImage* destination, const DibImage* source) {
-  RGBQUAD* to = destination->bitmapInfo->bmiColors;
-  const RGBQUAD* from = source->bitmapInfo->bmiColors;
-  for (int i = 0; i < 256; ++i) {
-    to[i].rgbBlue = from[i].rgbBlue;
-    to[i].rgbGreen = from[i].rgbGreen;
-    to[i].rgbRed = from[i].rgbRed;
+  auto* to = reinterpret_cast<std::uint8_t*>(destination->bitmapInfo->bmiColors);
+  const auto* from = reinterpret_cast<const std::uint8_t*>(source->bitmapInfo->bmiColors);
+  const RGBQUAD colourBytes{0xFF, 0xFF, 0xFF, 0};
+  std::uint32_t mask;
+  std::memcpy(&mask, &colourBytes, sizeof mask);
+  for (int i = 0; i < 256 * 4; i += 4) {
+    std::uint32_t kept, taken;
+    std::memcpy(&kept, to + i, 4);
+    std::memcpy(&taken, from + i, 4);
+    kept = (kept & ~mask) | (taken & mask);
+    std::memcpy(to + i, &kept, 4);
   }
 }
 
@@ -77,7 +85,8 @@ Span ClipAxis(int position, int length, int extent) {
 }
 
 // One row of each depth: the map holds, for every destination pixel of the run,
-// the byte offset of its source pixel within the source row.
+// the byte offset of its source pixel within the source row. A pixel's bytes are
+// read before any is stored, so that no store forces them to be read again.
 void CopyRow8(std::uint8_t* to, const std::uint8_t* from, const int* map, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t value = from[map[i]];
@@ -87,10 +96,10 @@ void CopyRow8(std::uint8_t* to, const std::uint8_t* from, const int* map, std::s
 
 void CopyRow16(std::uint8_t* to, const std::uint8_t* from, const int* map, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i, to += 2) {
-    const std::uint8_t* pixel = from + map[i];
-    if ((pixel[0] | pixel[1]) != 0) {
-      to[0] = pixel[0];
-      to[1] = pixel[1];
+    const std::uint8_t low = from[map[i]], high = from[map[i] + 1];
+    if ((low | high) != 0) {
+      to[0] = low;
+      to[1] = high;
     }
   }
 }
@@ -98,10 +107,11 @@ void CopyRow16(std::uint8_t* to, const std::uint8_t* from, const int* map, std::
 void CopyRow24(std::uint8_t* to, const std::uint8_t* from, const int* map, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i, to += 3) {
     const std::uint8_t* pixel = from + map[i];
-    if ((pixel[0] | pixel[1] | pixel[2]) != 0) {
-      to[0] = pixel[0];
-      to[1] = pixel[1];
-      to[2] = pixel[2];
+    const std::uint8_t blue = pixel[0], green = pixel[1], red = pixel[2];
+    if ((blue | green | red) != 0) {
+      to[0] = blue;
+      to[1] = green;
+      to[2] = red;
     }
   }
 }
