@@ -101,6 +101,13 @@ void ReadPcxPixels(std::FILE* stream, DibImage* image);
 // takes the source's colours. Both images must have the same depth of 8, 16 or
 // 24 bits for pixels to be copied; rectangles are clipped to both images, and
 // nothing is written outside the dw x dh rectangle.
+// Precisely: when either record is null or empty nothing happens; otherwise the
+// colour table (blue, green, red of all 256 entries) is always taken, even when
+// no pixel follows (different or other depths, zero or negative sizes). Destination
+// pixels outside the destination image are skipped, and those whose sampled
+// source pixel lies outside the source image keep their value. Destination column
+// n shows source column sx + trunc(X_n), X_n the single-precision sum of n steps
+// of sw / dw (rows alike), so scaled pictures match the ones made before.
 void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, const DibImage* source,
                       int sx, int sy, int sw, int sh);
 
@@ -108,7 +115,8 @@ void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, con
 void CopyImageRect(DibImage* destination, int dx, int dy, const DibImage* source, int sx, int sy,
                    int w, int h);
 
-// Zeroes the w x h rectangle at (x, y) of `image`, clipped to the image.
+// Zeroes the w x h rectangle at (x, y) of `image`, clipped to the image, row by
+// row through `stride` (one-bit images bit by bit; row padding is never touched).
 void ClearImageRows(DibImage* image, int x, int y, int w, int h);
 
 // ---------------------------------------------------------------------------
