@@ -107,7 +107,7 @@ void ReadPcxPixels(std::FILE* stream, DibImage* image);
 // pixels outside the destination image are skipped, and those whose sampled
 // source pixel lies outside the source image keep their value. Destination column
 // n shows source column sx + trunc(X_n), X_n the single-precision sum of n steps
-// of sw / dw (rows alike), so scaled pictures match the ones made before.
+// of sw / dw (rows alike): the same pixels on every machine.
 void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, const DibImage* source,
                       int sx, int sy, int sw, int sh);
 
