@@ -154,6 +154,7 @@ constexpr int COLORONCOLOR = 3;
 constexpr int HALFTONE = 4;
 
 constexpr int GDI_ERROR = -1;
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;  // GetPixel outside the bitmap
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
