@@ -98,6 +98,7 @@ class TCanvas : public TObject {
   TBrush* const Brush;
 
  private:
+  friend class TBitmap;  // hands its context on to an equal bitmap
   TBrush brush_;
   HDC dc_;
 };

@@ -1,0 +1,304 @@
+// Block transfers onto a device context: StretchDIBits from a device-independent
+// bitmap of 1, 8 or 24 bits per pixel, StretchBlt from another context or from
+// the same one.
+//
+// Sampling (every stretch mode): destination pixel i of a rectangle of width dw
+// takes the source pixel under its centre, column sx + floor((i + 1/2) * sw / dw);
+// the same for rows. Destination pixels outside the destination bitmap are not
+// touched, nor are those whose source pixel lies outside the source bitmap.
+// Raster operations that do not read the source (BLACKNESS, PATCOPY, DSTINVERT, ...)
+// apply to the whole destination rectangle. Negative sizes (Win32's mirroring) and
+// zero sizes draw nothing.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi_bitmap.h"
+#include "platform/gdi_internal.h"
+
+namespace {
+
+using i64 = std::int64_t;
+
+constexpr unsigned CODE_SRCCOPY = 0xCC;
+constexpr unsigned CODE_SRCAND = 0x88;
+
+struct Rect {
+  i64 x, y, w, h;
+};
+
+// Steps through floor(origin + (2i + 1) * size / (2 * count)) for i = first,
+// first + 1, ... without a division per step. Every product fits 64 bits, since
+// i < count and size, count < 2^31.
+class Sampler {
+ public:
+  Sampler(i64 first, i64 origin, i64 size, i64 count)
+      : denominator_(2 * count),
+        step_(2 * size / denominator_),
+        stepRest_(2 * size % denominator_) {
+    const i64 numerator = (2 * first + 1) * size;
+    value_ = origin + numerator / denominator_;
+    rest_ = numerator % denominator_;
+  }
+  i64 value() const { return value_; }
+  void Next() {
+    value_ += step_;
+    rest_ += stepRest_;
+    if (rest_ >= denominator_) {
+      rest_ -= denominator_;
+      ++value_;
+    }
+  }
+
+ private:
+  i64 denominator_, step_, stepRest_;
+  i64 value_ = 0, rest_ = 0;
+};
+
+// Sources. Each has the bounds of its pixels in source coordinates (x0 <= u <
+// x1, y0 <= v < y1), Row(v) and At(row, u) giving a pixel 0x00RRGGBB.
+struct DibSource {
+  const std::uint8_t* bits;
+  i64 stride;
+  i64 height;
+  bool topDown;
+  const std::uint32_t* colours;  // the colour table as pixels (1 and 8 bits)
+  i64 x0, x1, y0, y1;
+  const std::uint8_t* Row(i64 v) const { return bits + (topDown ? v : height - 1 - v) * stride; }
+};
+struct Dib1 : DibSource {
+  std::uint32_t At(const std::uint8_t* row, i64 u) const {
+    return colours[(row[u >> 3] >> (7 - (u & 7))) & 1];
+  }
+};
+struct Dib8 : DibSource {
+  std::uint32_t At(const std::uint8_t* row, i64 u) const { return colours[row[u]]; }
+};
+struct Dib24 : DibSource {
+  std::uint32_t At(const std::uint8_t* row, i64 u) const {
+    const std::uint8_t* p = row + 3 * u;  // blue, green, red
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16;
+  }
+};
+// 32-bit pixels: a context's bitmap, or a copy of part of it (x0, y0 at `base`).
+struct PixelSource {
+  const std::uint32_t* base;
+  i64 pitch;
+  i64 x0, x1, y0, y1;
+  const std::uint32_t* Row(i64 v) const { return base + (v - y0) * pitch; }
+  std::uint32_t At(const std::uint32_t* row, i64 u) const { return row[u - x0]; }
+};
+
+// Raster operations: the two that drawing uses most, and every other code.
+struct CopyOp {
+  std::uint32_t operator()(std::uint32_t s, std::uint32_t) const { return s; }
+};
+struct AndOp {
+  std::uint32_t operator()(std::uint32_t s, std::uint32_t d) const { return s & d; }
+};
+struct TernaryOp {
+  unsigned code;
+  std::uint32_t pattern;
+  std::uint32_t operator()(std::uint32_t s, std::uint32_t d) const {
+    return ApplyTernary(code, pattern, s, d);
+  }
+};
+
+// The destination offsets [first, last) of a rectangle's axis that fall inside
+// a bitmap axis of `extent` pixels.
+void ClipAxis(i64 origin, i64 size, i64 extent, i64* first, i64* last) {
+  *first = std::max<i64>(0, -origin);
+  *last = std::min<i64>(size, extent - origin);
+}
+
+template <class Source, class Op>
+void Blit(HDC dc, const Rect& dst, const Rect& src, const Source& source, Op op) {
+  i64 j0, j1, i0, i1;
+  ClipAxis(dst.y, dst.h, dc->height, &j0, &j1);
+  ClipAxis(dst.x, dst.w, dc->width, &i0, &i1);
+  const bool sameWidth = src.w == dst.w;
+  if (sameWidth) {  // one column for one: clip the columns to the source as well
+    i0 = std::max(i0, source.x0 - src.x);
+    i1 = std::min(i1, source.x1 - src.x);
+  }
+  if (j0 >= j1 || i0 >= i1) return;
+  Sampler rows(j0, src.y, src.h, dst.h);
+  for (i64 j = j0; j < j1; ++j, rows.Next()) {
+    const i64 v = rows.value();
+    if (v < source.y0 || v >= source.y1) continue;
+    const auto row = source.Row(v);
+    std::uint32_t* out = dc->Row(static_cast<int>(dst.y + j));
+    if (sameWidth) {
+      const i64 shift = src.x - dst.x;
+      for (i64 x = dst.x + i0, end = dst.x + i1; x < end; ++x)
+        out[x] = op(source.At(row, x + shift), out[x]);
+      continue;
+    }
+    Sampler columns(i0, src.x, src.w, dst.w);
+    for (i64 i = i0; i < i1; ++i, columns.Next()) {
+      const i64 u = columns.value();
+      if (u < source.x0 || u >= source.x1) continue;
+      out[dst.x + i] = op(source.At(row, u), out[dst.x + i]);
+    }
+  }
+}
+
+template <class Source>
+void BlitWithCode(HDC dc, const Rect& dst, const Rect& src, const Source& source, unsigned code) {
+  if (code == CODE_SRCCOPY)
+    Blit(dc, dst, src, source, CopyOp{});
+  else if (code == CODE_SRCAND)
+    Blit(dc, dst, src, source, AndOp{});
+  else
+    Blit(dc, dst, src, source, TernaryOp{code, dc->brush});
+}
+
+// A raster operation without a source term over the whole destination rectangle.
+void ApplyWithoutSource(HDC dc, const Rect& dst, unsigned code) {
+  i64 j0, j1, i0, i1;
+  ClipAxis(dst.y, dst.h, dc->height, &j0, &j1);
+  ClipAxis(dst.x, dst.w, dc->width, &i0, &i1);
+  for (i64 j = j0; j < j1; ++j) {
+    std::uint32_t* out = dc->Row(static_cast<int>(dst.y + j));
+    for (i64 x = dst.x + i0; x < dst.x + i1; ++x) out[x] = ApplyTernary(code, dc->brush, 0, out[x]);
+  }
+}
+
+// Sizes of a usable device-independent bitmap, or false when it is none we draw.
+bool ReadHeader(const BITMAPINFOHEADER& header, i64* width, i64* height, bool* topDown) {
+  const bool knownSize = header.biSize == 40 || header.biSize == 108 || header.biSize == 124;
+  const int bpp = header.biBitCount;
+  if (!knownSize || header.biPlanes != 1 || header.biCompression != BI_RGB) return false;
+  if (bpp != 1 && bpp != 8 && bpp != 24) return false;
+  if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == INT32_MIN) return false;
+  *width = header.biWidth;
+  *topDown = header.biHeight < 0;
+  *height = *topDown ? -static_cast<i64>(header.biHeight) : header.biHeight;
+  return true;
+}
+
+// The colour table as pixels; entries beyond biClrUsed are black.
+void ReadColours(const BITMAPINFO* info, std::uint32_t* colours) {
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  const unsigned full = 1u << header.biBitCount;
+  const unsigned used = header.biClrUsed == 0 ? full : std::min<unsigned>(header.biClrUsed, full);
+  // The table starts right after the header, whatever the header's size.
+  const auto* table =
+      reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + header.biSize);
+  for (unsigned i = 0; i < full; ++i) {
+    colours[i] = i < used
+                     ? static_cast<std::uint32_t>(table[i].rgbRed) << 16 |
+                           static_cast<std::uint32_t>(table[i].rgbGreen) << 8 | table[i].rgbBlue
+                     : 0;
+  }
+}
+
+bool Positive(int a, int b, int c, int d) { return a > 0 && b > 0 && c > 0 && d > 0; }
+
+}  // namespace
+
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop) {
+  if (dc == nullptr || info == nullptr || usage != DIB_RGB_COLORS) return 0;
+  i64 width, height;
+  bool topDown;
+  if (!ReadHeader(info->bmiHeader, &width, &height, &topDown)) return 0;
+  if (!Positive(destWidth, destHeight, srcWidth, srcHeight)) return 0;
+  const Rect dst{xDest, yDest, destWidth, destHeight};
+  const unsigned code = TernaryCode(rop);
+  if (IgnoresSource(code)) {
+    ApplyWithoutSource(dc, dst, code);
+    return srcHeight;
+  }
+  if (bits == nullptr) return 0;
+
+  // ySrc counts the rows below the source rectangle, so its top row, counted from
+  // the image's top, is height - ySrc - srcHeight: for top-down and bottom-up alike.
+  const Rect src{xSrc, height - ySrc - srcHeight, srcWidth, srcHeight};
+  const int bpp = info->bmiHeader.biBitCount;
+  std::uint32_t colours[256];
+  if (bpp <= 8) ReadColours(info, colours);
+  const DibSource source{static_cast<const std::uint8_t*>(bits),
+                         (width * bpp + 31) / 32 * 4,
+                         height,
+                         topDown,
+                         colours,
+                         0,
+                         width,
+                         0,
+                         height};
+  if (bpp == 1)
+    BlitWithCode(dc, dst, src, Dib1{source}, code);
+  else if (bpp == 8)
+    BlitWithCode(dc, dst, src, Dib8{source}, code);
+  else
+    BlitWithCode(dc, dst, src, Dib24{source}, code);
+  return srcHeight;
+}
+
+namespace {
+
+// The one-for-one SRCCOPY: whole rows moved with memmove, in the order that keeps
+// an overlapping source intact. The demo's scroll (a bitmap onto itself, rows up)
+// is a single memmove of every row at once.
+void MoveRows(HDC dest, const Rect& dst, HDC src, i64 xSrc, i64 ySrc) {
+  const i64 i0 = std::max<i64>({0, -dst.x, -xSrc});
+  const i64 i1 = std::min<i64>({dst.w, dest->width - dst.x, src->width - xSrc});
+  const i64 j0 = std::max<i64>({0, -dst.y, -ySrc});
+  const i64 j1 = std::min<i64>({dst.h, dest->height - dst.y, src->height - ySrc});
+  if (i0 >= i1 || j0 >= j1) return;
+  const i64 columns = i1 - i0;
+  const i64 rows = j1 - j0;
+  auto destAt = [&](i64 j) { return dest->Row(static_cast<int>(dst.y + j)) + dst.x + i0; };
+  auto srcAt = [&](i64 j) { return src->Row(static_cast<int>(ySrc + j)) + xSrc + i0; };
+  if (columns == dest->width && columns == src->width) {
+    std::memmove(destAt(j0), srcAt(j0), static_cast<std::size_t>(rows * columns) * 4);
+    return;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(columns) * 4;
+  if (dest == src && dst.y > ySrc) {
+    for (i64 j = j1 - 1; j >= j0; --j) std::memmove(destAt(j), srcAt(j), bytes);
+  } else {
+    for (i64 j = j0; j < j1; ++j) std::memmove(destAt(j), srcAt(j), bytes);
+  }
+}
+
+}  // namespace
+
+BOOL StretchBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeight, HDC src, int xSrc,
+                int ySrc, int srcWidth, int srcHeight, DWORD rop) {
+  if (dest == nullptr) return FALSE;
+  const Rect dst{xDest, yDest, destWidth, destHeight};
+  const unsigned code = TernaryCode(rop);
+  if (IgnoresSource(code)) {
+    if (destWidth <= 0 || destHeight <= 0) return FALSE;
+    ApplyWithoutSource(dest, dst, code);
+    return TRUE;
+  }
+  if (src == nullptr || !Positive(destWidth, destHeight, srcWidth, srcHeight)) return FALSE;
+  const Rect from{xSrc, ySrc, srcWidth, srcHeight};
+  if (code == CODE_SRCCOPY && srcWidth == destWidth && srcHeight == destHeight) {
+    MoveRows(dest, dst, src, xSrc, ySrc);
+    return TRUE;
+  }
+  if (dest != src) {
+    const PixelSource source{src->pixels.get(), src->width, 0, src->width, 0, src->height};
+    BlitWithCode(dest, dst, from, source, code);
+    return TRUE;
+  }
+  // Onto itself, scaled or through another operation: read from a copy of the
+  // part of the source that can be sampled, so that no written pixel is read.
+  const i64 x0 = std::max<i64>(0, xSrc), x1 = std::min<i64>(src->width, from.x + from.w);
+  const i64 y0 = std::max<i64>(0, ySrc), y1 = std::min<i64>(src->height, from.y + from.h);
+  if (x0 >= x1 || y0 >= y1) return TRUE;
+  std::vector<std::uint32_t> copy(static_cast<std::size_t>((x1 - x0) * (y1 - y0)));
+  for (i64 y = y0; y < y1; ++y) {
+    const std::uint32_t* row = src->Row(static_cast<int>(y)) + x0;
+    std::copy(row, row + (x1 - x0), copy.begin() + (y - y0) * (x1 - x0));
+  }
+  BlitWithCode(dest, dst, from, PixelSource{copy.data(), x1 - x0, x0, x1, y0, y1}, code);
+  return TRUE;
+}
