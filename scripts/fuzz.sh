@@ -48,13 +48,15 @@ trap 'rm -rf "$logs"' EXIT
 
 run_target() {
   local target=$1 name=${1%_fuzz}
-  local corpus=fuzz/corpus-$name seeds=fuzz/seeds/$name
+  # Absolute paths: a target may change its current directory (the library opens
+  # its data files there) while libFuzzer still reads and writes these folders.
+  local corpus=$PWD/fuzz/corpus-$name seeds=$PWD/fuzz/seeds/$name
   mkdir -p "$corpus"
   local dirs=("$corpus")
   [ -d "$seeds" ] && dirs+=("$seeds")
   local start=$SECONDS status=0
   "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="fuzz/artifacts/$target-" "${dirs[@]}" >"$logs/$target.log" 2>&1 || status=$?
+    -artifact_prefix="$PWD/fuzz/artifacts/$target-" "${dirs[@]}" >"$logs/$target.log" 2>&1 || status=$?
   echo "$status $((SECONDS - start))" >"$logs/$target.result"
 }
 

@@ -1,0 +1,86 @@
+// Feeds the text functions arbitrary texts with arbitrary settings, on image
+// controls of any size from 0 to 4096 pixels: KsToJohab, JohabToKs, Utf8ToJohab,
+// JohabToUtf8, TrimSpaces, DrawHanString, DrawHanParagraph, and PutHanCharXY into
+// pictures of every depth at any position. A crash, an access outside a buffer,
+// undefined behaviour or a leaked block stops the run.
+//
+// Input: 8 bytes of settings (width, height, convert mode, draw mode, ink and
+// background colours, position), then the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "hangul/hangul_state.h"
+#include "platform/vcl_controls.h"
+#include "text/text.h"
+
+namespace {
+
+// Fonts and a table with recognisable bits, loaded once: the texts are under test.
+void OpenOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static std::uint8_t han[HAN_FONT_FILE_SIZE];
+  static std::uint8_t eng[ENG_FONT_FILE_SIZE];
+  static std::uint8_t code[CODE_TABLE_SIZE];
+  for (std::size_t i = 0; i < sizeof han; ++i) han[i] = static_cast<std::uint8_t>(i * 37 + 1);
+  for (std::size_t i = 0; i < sizeof eng; ++i) eng[i] = static_cast<std::uint8_t>(i * 11 + 3);
+  for (std::size_t i = 0; i < sizeof code; ++i) code[i] = static_cast<std::uint8_t>(i * 13 + 7);
+  fuzz::WriteFile("Han.Fnt", han, sizeof han);
+  fuzz::WriteFile("Eng.Fnt", eng, sizeof eng);
+  fuzz::WriteFile("Code.Dat", code, sizeof code);
+  if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) != 1) std::abort();
+}
+
+int Extent(std::uint8_t byte) {
+  // Small sizes often (they are where the edge cases are), up to 4096 sometimes.
+  return byte < 240 ? byte : (byte - 239) * 256;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::SetUpOnce("text_fuzz");
+  OpenOnce();
+  if (size < 8) return 0;
+  const std::string text(reinterpret_cast<const char*>(data + 8), size - 8);
+  const char* string = text.c_str();  // ends at the first zero byte, as the library reads it
+
+  const std::size_t blocksBefore = PlatformLiveMemoryBlocks();
+  SetHanConvert(data[2] % 3);
+  SetHanDrawMode(data[3] % 2);
+  SetHanColor(data[4]);
+  SetHanBkColor(data[5]);
+
+  KsToJohab(string);
+  JohabToKs(string);
+  Utf8ToJohab(string);
+  JohabToUtf8(string);
+  TrimSpaces(string);
+
+  TImage* control = new TImage(nullptr);
+  control->Width = Extent(data[0]);
+  control->Height = Extent(data[1]);
+  const int x = static_cast<std::int8_t>(data[6]) * 8;
+  const int y = static_cast<std::int8_t>(data[7]) * 4;
+  DrawHanStringXY(control, x, y, string);
+  DrawHanParagraph(control, string);
+  delete control;
+
+  static const int kDepths[] = {1, 8, 24};
+  DibImage picture{};
+  if (CreateImage(&picture, 1 + data[0] % 40, 1 + data[1] % 40, kDepths[data[2] % 3]) == 1) {
+    for (std::size_t i = 0; i + 1 < text.size() && i < 64; i += 2) {
+      const char cell[3] = {text[i], text[i + 1], 0};
+      PutHanCharXY(&picture, x / 8 + static_cast<int>(i), y / 4 - 8, cell);
+    }
+    FreeImage(&picture);
+  }
+
+  if (PlatformLiveMemoryBlocks() != blocksBefore) std::abort();
+  fuzz::DropMessages();
+  return 0;
+}

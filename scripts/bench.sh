@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the benchmark-only dependencies (the peers we compare with), builds in
+# release mode, runs every benchmark program once and prints one table: each
+# figure beside its peer, with the ratio.
+#
+#   scripts/bench.sh [--filter REGEX]    (REGEX is passed to every program)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+filter=()
+if [ "${1:-}" = "--filter" ]; then filter=(--benchmark_filter="$2"); fi
+
+bash scripts/setup.sh libsdl2-ttf-dev libsdl2-image-dev fonts-nanum python3
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DHAN_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+results=$build/results
+rm -rf "$results"
+mkdir -p "$results"
+for program in "$build"/bench/*_bench; do
+  name=$(basename "$program")
+  echo "== $name" >&2
+  # The data files are read from the run folder, as the demo reads them.
+  (cd "$build/run" && "../bench/$name" --benchmark_format=json --benchmark_out_format=json \
+    --benchmark_out="../results/$name.json" "${filter[@]}" >/dev/null)
+done
+python3 bench/report.py "$results"
