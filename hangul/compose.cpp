@@ -15,6 +15,44 @@ namespace {
 
 constexpr int MAX_GLYPH_BLOCKS = 3;  // initial, vowel, final
 
+// The jamo of a double-byte character: glyph numbers (0: the character has no
+// such jamo) and the variant set of each.
+struct JamoChoice {
+  int initial, vowel, final;
+  int initialSet, vowelSet, finalSet;
+};
+
+JamoChoice ChooseJamo(std::uint8_t lead, std::uint8_t trail) {
+  // Johab: bit 15 is not examined; every pair with a non-zero trail is split.
+  const unsigned code = lead * 256u + trail;
+  JamoChoice choice;
+  choice.initial = InitialIndexTable[(lead >> 2) & 31];
+  choice.vowel = VowelIndexTable[(code >> 5) & 31];
+  choice.final = FinalIndexTable[trail & 31];
+  const bool hasFinal = choice.final != 0;
+  choice.initialSet = JamoSetTable[(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + choice.vowel];
+  choice.vowelSet = JamoSetTable[(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + choice.initial];
+  choice.finalSet = JamoSetTable[JAMO_ROW_E + choice.vowel];
+  return choice;
+}
+
+// Offsets in a slot of glyph number `glyphNumber` (1 and up) of set `set`.
+int BitOffset(JamoGroup group, int set, int glyphNumber) {
+  const JamoRegion& region = JamoRegions[group];
+  return region.bitOffset + set * region.bitSetStride + (glyphNumber - 1) * BIT_GLYPH_SIZE;
+}
+int ByteOffset(JamoGroup group, int set, int glyphNumber) {
+  const JamoRegion& region = JamoRegions[group];
+  return region.byteOffset + set * region.byteSetStride + (glyphNumber - 1) * HAN_BYTE_GLYPH_SIZE;
+}
+
+// The one-bit block of a single-byte character. Codes outside 32..127 are not
+// tested: their address still lies in the slot (the end of the Hangul byte
+// planes below 32, the English byte plane above 127) and shows no glyph.
+int EnglishBitOffset(std::uint8_t code) {
+  return ENG_BIT_OFFSET + (code - ENG_FIRST_CODE) * BIT_GLYPH_SIZE;
+}
+
 // Where one glyph of the character lies in its slot.
 struct GlyphBlock {
   int bitOffset;   // its 64-byte one-bit block
@@ -22,41 +60,28 @@ struct GlyphBlock {
   int byteWidth;   // bytes a row of the byte-plane block: 16 (Hangul) or 8 (English)
 };
 
-GlyphBlock JamoBlock(JamoGroup group, int set, int glyphNumber) {
-  const JamoRegion& region = JamoRegions[group];
-  const int glyph = glyphNumber - 1;  // glyph number 0 means "no such jamo"
-  return {region.bitOffset + set * region.bitSetStride + glyph * BIT_GLYPH_SIZE,
-          region.byteOffset + set * region.byteSetStride + glyph * HAN_BYTE_GLYPH_SIZE,
-          HAN_GLYPH_WIDTH};
-}
-
 // Fills `blocks` with the glyph blocks of the character and returns how many.
 int FindGlyphBlocks(std::uint8_t lead, std::uint8_t trail, GlyphBlock* blocks) {
   if (trail == 0) {
-    // Codes outside 32..127 have no glyph; their one-bit address still lies in
-    // the slot (the end of the Hangul byte planes below 32, the English byte
-    // plane above 127), but no byte-plane block belongs to them.
     const int glyph = lead - ENG_FIRST_CODE;
-    const bool inFont = glyph >= 0 && glyph < ENG_GLYPH_COUNT;
-    blocks[0] = {ENG_BIT_OFFSET + glyph * BIT_GLYPH_SIZE,
+    const bool inFont = glyph >= 0 && glyph < ENG_GLYPH_COUNT;  // others have no byte plane
+    blocks[0] = {EnglishBitOffset(lead),
                  inFont ? ENG_BYTE_OFFSET + glyph * ENG_BYTE_GLYPH_SIZE : -1, ENG_GLYPH_WIDTH};
     return 1;
   }
-
-  // Johab: bit 15 is not examined; every pair with a non-zero trail is split.
-  const unsigned code = lead * 256u + trail;
-  const int c = InitialIndexTable[(lead >> 2) & 31];
-  const int v = VowelIndexTable[(code >> 5) & 31];
-  const int f = FinalIndexTable[trail & 31];
-
-  const int finalSet = JamoSetTable[JAMO_ROW_E + v];
-  const int initialSet = JamoSetTable[(f == 0 ? JAMO_ROW_A : JAMO_ROW_B) + v];
-  const int vowelSet = JamoSetTable[(f == 0 ? JAMO_ROW_C : JAMO_ROW_D) + c];
-
+  const JamoChoice j = ChooseJamo(lead, trail);
+  const struct {
+    JamoGroup group;
+    int glyph, set;
+  } parts[MAX_GLYPH_BLOCKS] = {{JAMO_INITIAL, j.initial, j.initialSet},
+                               {JAMO_VOWEL, j.vowel, j.vowelSet},
+                               {JAMO_FINAL, j.final, j.finalSet}};
   int count = 0;
-  if (c != 0) blocks[count++] = JamoBlock(JAMO_INITIAL, initialSet, c);
-  if (v != 0) blocks[count++] = JamoBlock(JAMO_VOWEL, vowelSet, v);
-  if (f != 0) blocks[count++] = JamoBlock(JAMO_FINAL, finalSet, f);
+  for (const auto& part : parts) {
+    if (part.glyph == 0) continue;
+    blocks[count++] = {BitOffset(part.group, part.set, part.glyph),
+                       ByteOffset(part.group, part.set, part.glyph), HAN_GLYPH_WIDTH};
+  }
   return count;
 }
 
@@ -70,6 +95,37 @@ std::int64_t RoomFromRow(const DibImage& target, int row) {
 bool IsOneBlockTarget(const DibImage& target) {
   return target.stride == BIT_GLYPH_STRIDE && target.height == GLYPH_ROWS &&
          target.size == BIT_GLYPH_SIZE;
+}
+
+alignas(16) constexpr std::uint8_t BLANK_BLOCK[BIT_GLYPH_SIZE] = {};
+
+// The hot path of all text drawing: a one-bit target of exactly one block. The
+// same bytes as clearing the block and ORing the character's blocks into it, but
+// with a blank block standing in for a missing jamo, so that the OR has no
+// branches, and stored once. A null `slot` (no font) gives a blank glyph.
+void ComposeOneBlock(std::uint8_t* pixels, const std::uint8_t* slot, std::uint8_t lead,
+                     std::uint8_t trail) {
+  const std::uint8_t* a = BLANK_BLOCK;
+  const std::uint8_t* b = BLANK_BLOCK;
+  const std::uint8_t* c = BLANK_BLOCK;
+  if (slot != nullptr) {
+    if (trail == 0) {
+      a = slot + EnglishBitOffset(lead);
+    } else {
+      const JamoChoice j = ChooseJamo(lead, trail);
+      if (j.initial != 0) a = slot + BitOffset(JAMO_INITIAL, j.initialSet, j.initial);
+      if (j.vowel != 0) b = slot + BitOffset(JAMO_VOWEL, j.vowelSet, j.vowel);
+      if (j.final != 0) c = slot + BitOffset(JAMO_FINAL, j.finalSet, j.final);
+    }
+  }
+  for (int i = 0; i < BIT_GLYPH_SIZE; i += 8) {
+    std::uint64_t wa, wb, wc;
+    std::memcpy(&wa, a + i, 8);
+    std::memcpy(&wb, b + i, 8);
+    std::memcpy(&wc, c + i, 8);
+    const std::uint64_t word = wa | wb | wc;
+    std::memcpy(pixels + i, &word, 8);
+  }
 }
 
 void ComposeOneBitRows(DibImage* target, const std::uint8_t* slot, const GlyphBlock* blocks,
@@ -117,24 +173,22 @@ void OrBytes(const std::uint8_t* sourceBytes, std::uint8_t* targetBytes, std::in
 void ComposeGlyph(DibImage* targetImage, const char* character) {
   if (targetImage == nullptr || character == nullptr) return;
   if (targetImage->width <= 0 || targetImage->pixels == nullptr || targetImage->size <= 0) return;
+  const auto lead = static_cast<std::uint8_t>(character[0]);
+  const auto trail = static_cast<std::uint8_t>(character[1]);
+  // A slot outside the bank has no font: a blank glyph.
+  const bool slotInBank = CurrentFontSlot >= 0 && CurrentFontSlot < FONT_SLOT_COUNT;
+  const std::uint8_t* slot = slotInBank ? FontBank[CurrentFontSlot].bytes : nullptr;
+
+  if (targetImage->bpp == 1 && IsOneBlockTarget(*targetImage)) {
+    ComposeOneBlock(targetImage->pixels, slot, lead, trail);  // writes all 64 bytes
+    return;
+  }
   std::memset(targetImage->pixels, 0, static_cast<std::size_t>(targetImage->size));
-  if (CurrentFontSlot < 0 || CurrentFontSlot >= FONT_SLOT_COUNT) return;  // no font: blank
-  if (targetImage->stride <= 0) return;  // no row to put a glyph in
-
+  if (slot == nullptr || targetImage->stride <= 0) return;
   GlyphBlock blocks[MAX_GLYPH_BLOCKS];
-  const int count = FindGlyphBlocks(static_cast<std::uint8_t>(character[0]),
-                                    static_cast<std::uint8_t>(character[1]), blocks);
-  const std::uint8_t* slot = FontBank[CurrentFontSlot].bytes;
-
+  const int count = FindGlyphBlocks(lead, trail, blocks);
   switch (targetImage->bpp) {
-    case 1:
-      if (IsOneBlockTarget(*targetImage)) {
-        for (int i = 0; i < count; ++i)
-          OrBytes(slot + blocks[i].bitOffset, targetImage->pixels, BIT_GLYPH_SIZE);
-      } else {
-        ComposeOneBitRows(targetImage, slot, blocks, count);
-      }
-      break;
+    case 1: ComposeOneBitRows(targetImage, slot, blocks, count); break;
     case 8: ComposeBytePlanes(targetImage, slot, blocks, count, 1); break;
     case 24: ComposeBytePlanes(targetImage, slot, blocks, count, 3); break;
     default: break;  // no glyph form for other depths: the target stays blank

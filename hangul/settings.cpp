@@ -1,5 +1,6 @@
 // Drawing settings: font slot, glyph colours, brush colour, conversion, draw mode.
 #include "hangul/hangul_state.h"
+#include "platform/vcl_controls.h"
 
 namespace {
 
@@ -35,6 +36,14 @@ void SelectHanFont(int slot) {
 void SetHanColor(int colorIndex) { SetCanvasesColor(INK_ENTRY, colorIndex); }
 
 void SetHanBkColor(int colorIndex) { SetCanvasesColor(BACKGROUND_ENTRY, colorIndex); }
+
+void SetHanBrush(TImage* imageControl, int colorIndex) {
+  if (imageControl == nullptr || !ColorIndexInRange(colorIndex)) return;
+  TCanvas* canvas = imageControl->Canvas;  // gives an empty control its bitmap
+  if (canvas == nullptr) return;
+  const std::uint8_t* rgb = DefaultPalette[colorIndex];
+  canvas->Brush->Color = static_cast<TColor>(rgb[0] | rgb[1] << 8 | rgb[2] << 16);
+}
 
 void SetHanConvert(int convertOn) { ConvertMode = convertOn; }
 
