@@ -22,37 +22,61 @@ class TImage;
 // Composes `character` (Johab or single-byte, never converted) into `targetImage`
 // with its top-left pixel at cell (column, row). See PutHanCharXY.
 void PutHanChar(DibImage* targetImage, int column, int row, const char* character);
-// The same at pixel (x, y). Into 8-bit and 24-bit images the glyph's ink pixels
-// are drawn in the current ink colour (8 bits: the nearest entry of the image's
-// own colour table) and every other pixel is left as it was; the target's colour
-// table is not changed. A cell reaching outside the image is clipped. One-bit
-// targets receive nothing. Pairs with a zero lead and non-zero trail byte, or a
-// zero trail and a lead of 128 or more, draw nothing.
+// The same at pixel (x, y), through a temporary image of the target's depth.
+// Only the glyph's ink pixels are drawn, in the current ink colour (SetHanColor;
+// black while the glyph canvases do not exist): into an 8-bit image as the index
+// of its own colour table nearest to that colour (squared RGB distance, lowest
+// index on a tie), into a 24-bit image as the colour itself. Every other pixel,
+// and the target's colour table, stay as they were. The 8 x 16 (single-byte) or
+// 16 x 16 (double-byte) cell is clipped to the image; any position is safe.
+// Draws nothing for: a null image or character, an image that holds none, depths
+// other than 8 and 24, a pair of a zero lead and a non-zero trail byte, and a zero
+// trail with a lead of 128 or more. Any other pair of non-zero bytes is composed
+// as Johab. When the temporary image cannot be made, the image toolkit's message
+// is shown and nothing is drawn.
 void PutHanCharXY(DibImage* targetImage, int x, int y, const char* character);
 
 // Draws `character` on the control at cell (column, row). See DrawHanCharXY.
 void DrawHanChar(TImage* imageControl, int column, int row, char* character);
-// Draws `character` on the control with its top-left pixel at (x, y): the 32x16
-// glyph canvas goes on through the current raster operation. A double-byte
-// character is converted from KS C 5601 first while conversion is on, and the
-// cell is rewritten in place with its Johab code. Draws nothing while the glyph
-// canvases do not exist.
+// Draws `character` on the control with its top-left pixel at (x, y): the whole
+// 32 x 16 glyph canvas goes on through the current raster operation, so with
+// SRCCOPY the background colour fills the rest of the 32 columns. While
+// conversion is on (exactly 1), a character with a non-zero trail byte is
+// converted from KS C 5601 first: the zero-terminated text at `character` is
+// rewritten in place with its Johab form, up to and including the result's first
+// zero byte and never past the text's own terminator; it is drawn from
+// ConvGlyphCanvas. Every other character is drawn as it is, from
+// PlainGlyphCanvas. Draws nothing (and rewrites nothing) for a null control or
+// character, or while the canvas it needs does not exist or is unusable.
 void DrawHanCharXY(TImage* imageControl, int x, int y, char* character);
 
 // Draws `string` from cell (column, row) to the right. See DrawHanStringXY.
 void DrawHanString(TImage* imageControl, int column, int row, const char* string);
 // Draws `string` character by character from (x, y) to the right, 8 pixels a
-// single-byte and 16 a double-byte character, on one line; `string` is not changed.
+// single-byte and 16 a double-byte character, on one line, each through a
+// private cell: `string` is not changed. A lead byte right before the terminator
+// is drawn as the single-byte character (lead, 0) and ends the string. A null
+// control or string draws nothing.
 void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string);
 
 // ---------------------------------------------------------------------------
 // Centred paragraphs (paragraph.cpp)
 // ---------------------------------------------------------------------------
 
-// Breaks `string` into lines of Width / 8 - 3 cells (whole characters, no word
-// wrap), trims the blanks at both ends of each line, and draws the lines centred
-// horizontally and the block centred vertically on the control.
+// Breaks `string` into lines and draws them centred on the control. With W and H
+// the control's Width and Height in pixels and charsPerLine = W / 8 - 3, a line
+// takes whole characters (no word wrap) and ends after the character that it
+// takes while already holding charsPerLine - 1 bytes or more, or after the
+// text's last character; the blanks at both ends of each line are then trimmed.
+// Line k is drawn at x = (W - 8 x its length) / 2 and
+// y = (H - 16 x estimate) / 2 + 1 + 16k, the estimate being the text's length
+// divided by charsPerLine, rounded up.
+// At most 80 lines, and only characters that begin in bytes 0..254 of the text;
+// the line under way at byte 255 is finished and drawn. A line of blanks only
+// draws nothing but keeps its row. Draws nothing for a null control or string,
+// an empty text, or a control narrower than 32 pixels.
 void DrawHanParagraph(TImage* imageControl, const char* string);
 
-// A copy of `string` without its leading and trailing blanks (byte 32 only).
+// A copy of `string` without its leading and trailing blanks (byte 32 only;
+// tabs stay), whatever its length. The caller owns the result; null gives "".
 std::string TrimSpaces(const char* string);
