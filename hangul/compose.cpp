@@ -145,8 +145,9 @@ void ComposeOneBitRows(DibImage* target, const std::uint8_t* slot, const GlyphBl
 
 // 8-bit targets get the plane's byte, 24-bit targets the same byte for blue,
 // green and red: 0xFF where the glyph has ink, 0x00 elsewhere.
+template <int bytesPerPixel>
 void ComposeBytePlanes(DibImage* target, const std::uint8_t* slot, const GlyphBlock* blocks,
-                       int count, int bytesPerPixel) {
+                       int count) {
   const int rows = std::min(target->height, GLYPH_ROWS);
   const int columnsInRow = std::min(target->width, target->stride / bytesPerPixel);
   for (int i = 0; i < count; ++i) {
@@ -158,8 +159,10 @@ void ComposeBytePlanes(DibImage* target, const std::uint8_t* slot, const GlyphBl
       const int columns = static_cast<int>(std::min<std::int64_t>({width, columnsInRow, room}));
       std::uint8_t* row = target->pixels + std::int64_t{r} * target->stride;
       const std::uint8_t* sourceRow = source + r * width;
-      for (int x = 0; x < columns; ++x)
-        for (int k = 0; k < bytesPerPixel; ++k) row[x * bytesPerPixel + k] |= sourceRow[x];
+      for (int x = 0; x < columns; ++x) {
+        const std::uint8_t ink = sourceRow[x];
+        for (int k = 0; k < bytesPerPixel; ++k) row[x * bytesPerPixel + k] |= ink;
+      }
     }
   }
 }
@@ -189,8 +192,8 @@ void ComposeGlyph(DibImage* targetImage, const char* character) {
   const int count = FindGlyphBlocks(lead, trail, blocks);
   switch (targetImage->bpp) {
     case 1: ComposeOneBitRows(targetImage, slot, blocks, count); break;
-    case 8: ComposeBytePlanes(targetImage, slot, blocks, count, 1); break;
-    case 24: ComposeBytePlanes(targetImage, slot, blocks, count, 3); break;
+    case 8: ComposeBytePlanes<1>(targetImage, slot, blocks, count); break;
+    case 24: ComposeBytePlanes<3>(targetImage, slot, blocks, count); break;
     default: break;  // no glyph form for other depths: the target stays blank
   }
 }
