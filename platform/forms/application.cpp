@@ -1,0 +1,377 @@
+// The application object, the timers and the event machinery that both window
+// backends share: delivering events, running handlers under the exception
+// display, and repainting windows after each handler.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms_internal.h"
+#include "platform/forms/headless.h"
+#include "platform/forms/vcl_forms.h"
+#include "platform/forms/vcl_timer.h"
+#include "platform/gdi_bitmap.h"
+#include "platform/win32.h"
+
+namespace {
+
+bool headlessRequested = false;
+
+// The program's file name without folder and extension, the platform's default title.
+std::string ProgramName() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "Application";
+  std::string name(path, static_cast<std::size_t>(length));
+  name = name.substr(name.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+unsigned EffectiveInterval(const TTimer* timer) {
+  return std::max(timer->Interval, USER_TIMER_MINIMUM);
+}
+
+// The form that owns the component, directly, or null.
+TForm* OwningForm(const TComponent* component) { return dynamic_cast<TForm*>(component->Owner); }
+
+bool ShouldRun(const TTimer* timer) {
+  if (!timer->Enabled || timer->Interval == 0 || !timer->OnTimer) return false;
+  const TForm* form = OwningForm(timer);
+  return form == nullptr || form->Showing();
+}
+
+// Starts, restarts or stops the count of each timer as its settings now say.
+void SyncTimers(std::uint64_t now) {
+  for (TTimer* timer : FormsInternal::Timers()) {
+    const bool run = ShouldRun(timer);
+    if (!run) {
+      FormsInternal::StopTimer(timer);
+    } else if (!FormsInternal::TimerRunning(timer) ||
+               FormsInternal::TimerCountedInterval(timer) != timer->Interval) {
+      FormsInternal::StartTimer(timer, now);
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The shared machinery
+// ---------------------------------------------------------------------------
+
+TWindowBackend* FormsInternal::Backend() {
+  if (!Application->backend_) Application->backend_ = MakeHeadlessBackend();
+  return Application->backend_.get();
+}
+
+int& FormsInternal::HandlerDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+std::vector<TForm*>& FormsInternal::Forms() {
+  static auto* forms = new std::vector<TForm*>;
+  return *forms;
+}
+
+std::vector<TForm*>& FormsInternal::FormsToFree() {
+  static auto* forms = new std::vector<TForm*>;
+  return *forms;
+}
+
+std::vector<TTimer*>& FormsInternal::Timers() {
+  static auto* timers = new std::vector<TTimer*>;
+  return *timers;
+}
+
+std::uint64_t FormsInternal::Now() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void FormsInternal::StartTimer(TTimer* timer, std::uint64_t now) {
+  timer->running_ = true;
+  timer->countedInterval_ = timer->Interval;
+  timer->due_ = now + EffectiveInterval(timer);
+}
+
+void FormsInternal::StopTimer(TTimer* timer) { timer->running_ = false; }
+
+bool FormsInternal::TimerRunning(const TTimer* timer) { return timer->running_; }
+
+unsigned FormsInternal::TimerCountedInterval(const TTimer* timer) {
+  return timer->countedInterval_;
+}
+
+void FormsInternal::StopTimersOf(TForm* form) {
+  for (TTimer* timer : Timers()) {
+    if (OwningForm(timer) != form) continue;
+    timer->Enabled = false;
+    timer->running_ = false;
+  }
+}
+
+int FormsInternal::RunTimers(std::uint64_t now, bool all) {
+  // A tick never interrupts a handler, not even one waiting in a nested loop.
+  if (HandlerDepth() > 0) return 0;
+  SyncTimers(now);
+  // Handlers may make or delete timers: walk a copy and skip the ones gone.
+  const std::vector<TTimer*> timers = Timers();
+  int ticks = 0;
+  for (TTimer* timer : timers) {
+    if (Application->Terminated()) break;
+    const auto& alive = Timers();
+    if (std::find(alive.begin(), alive.end(), timer) == alive.end()) continue;
+    // Settings may have changed in the handler of the timer before.
+    if (!ShouldRun(timer) || !timer->running_) continue;
+    if (!all && timer->due_ > now) continue;
+    timer->due_ = now + EffectiveInterval(timer);
+    ++ticks;
+    Guarded([timer] { timer->OnTimer(timer); });
+    AfterEvent();
+  }
+  return ticks;
+}
+
+int FormsInternal::MillisecondsToNextTick(std::uint64_t now) {
+  SyncTimers(now);
+  std::int64_t next = -1;
+  for (const TTimer* timer : Timers()) {
+    if (!timer->running_) continue;
+    const std::int64_t wait =
+        timer->due_ > now ? static_cast<std::int64_t>(timer->due_ - now) : std::int64_t{0};
+    if (next < 0 || wait < next) next = wait;
+  }
+  return static_cast<int>(std::min<std::int64_t>(next, 1 << 30));
+}
+
+void FormsInternal::ShowForm(TForm* form) {
+  TFormWindowState& window = Window(form);
+  if (window.open) return;
+  if (!Backend()->OpenWindow(form)) {
+    Exception failure("The window of " + (form->Name.empty() ? std::string("a form") : form->Name) +
+                      " cannot be opened.");
+    Application->ShowException(&failure);
+    return;
+  }
+  window.open = true;
+  window.caption = form->Caption;
+  window.needsPaint = true;
+  window.sizeReported = false;
+  // Something to look at while the handlers below run (a message box, say).
+  Paint(form);
+  ReportClientSize(form, form->ClientWidth, form->ClientHeight);
+  if (!window.open) return;  // OnResize closed it
+  Guarded([form] {
+    if (form->OnShow) form->OnShow(form);
+  });
+  AfterEvent();
+}
+
+void FormsInternal::ReportClientSize(TForm* form, int width, int height) {
+  TFormWindowState& window = Window(form);
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (window.sizeReported && window.reportedWidth == width && window.reportedHeight == height)
+    return;
+  window.sizeReported = true;
+  window.reportedWidth = width;
+  window.reportedHeight = height;
+  window.needsPaint = true;
+  form->ClientWidth = width;
+  form->ClientHeight = height;
+  form->Width = width;
+  form->Height = height;
+  Guarded([form] {
+    if (form->OnResize) form->OnResize(form);
+  });
+  AfterEvent();
+}
+
+char FormsInternal::KeyPress(TForm* form, char key) {
+  if (!form->Showing()) return key;
+  // With KeyPreview the form sees every key before its controls. None of our
+  // controls takes keys, so without it the form, being the focused window, gets
+  // them all the same.
+  Guarded([form, &key] {
+    if (form->OnKeyPress) form->OnKeyPress(form, key);
+  });
+  AfterEvent();
+  return key;
+}
+
+void FormsInternal::CloseForm(TForm* form) {
+  TFormWindowState& window = Window(form);
+  if (!window.open) return;
+  TCloseAction action = caHide;
+  // A handler that fails keeps the form open, as if it had chosen caNone.
+  const bool closing = Guarded([form, &action] {
+    if (form->OnClose) form->OnClose(form, action);
+  });
+  if (!closing || action == caNone || !window.open) {
+    AfterEvent();
+    return;
+  }
+  if (action == caMinimize) {
+    Backend()->MinimizeWindow(form);
+    AfterEvent();
+    return;
+  }
+  // Before anything else can run: the form's timers stop with its window.
+  StopTimersOf(form);
+  Backend()->CloseWindow(form);
+  window.open = false;
+  if (form == Application->MainForm) {
+    Application->Terminate();  // the application frees its main form itself
+  } else if (action == caFree) {
+    FormsToFree().push_back(form);
+  }
+  AfterEvent();
+}
+
+void FormsInternal::AfterEvent() {
+  if (HandlerDepth() == 0) {
+    // Forms closed with caFree go now that nothing of theirs runs any more.
+    std::vector<TForm*> doomed;
+    doomed.swap(FormsToFree());
+    for (TForm* form : doomed) delete form;
+  }
+  SyncTimers(Now());
+  const std::vector<TForm*> forms = Forms();  // a handler below may add or delete one
+  for (TForm* form : forms) {
+    const auto& alive = Forms();
+    if (std::find(alive.begin(), alive.end(), form) == alive.end()) continue;
+    TFormWindowState& window = Window(form);
+    if (!window.open) continue;
+    if (form->Caption != window.caption) {
+      window.caption = form->Caption;
+      Backend()->ShowCaption(form);
+    }
+    if (window.sizeReported &&
+        (form->ClientWidth != window.reportedWidth || form->ClientHeight != window.reportedHeight))
+      Backend()->ResizeWindow(form, form->ClientWidth, form->ClientHeight);
+    // Every control's request is taken, so that none is left over for later.
+    bool repaint = form->TakeRepaintRequest();
+    std::size_t index = 0;
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+      auto* control = dynamic_cast<TControl*>(form->Components(i));
+      if (control == nullptr) continue;
+      if (control->TakeRepaintRequest()) repaint = true;
+      const TPaintedBounds now{control, control->Left, control->Top, control->Width,
+                               control->Height};
+      if (index >= window.painted.size()) {
+        repaint = true;
+      } else {
+        const TPaintedBounds& then = window.painted[index];
+        if (then.control != now.control || then.left != now.left || then.top != now.top ||
+            then.width != now.width || then.height != now.height)
+          repaint = true;
+      }
+      ++index;
+    }
+    if (index != window.painted.size()) repaint = true;
+    if (repaint || window.needsPaint) Paint(form);
+  }
+}
+
+void FormsInternal::Paint(TForm* form) {
+  TFormWindowState& window = Window(form);
+  const int width = std::max(window.sizeReported ? window.reportedWidth : form->ClientWidth, 0);
+  const int height = std::max(window.sizeReported ? window.reportedHeight : form->ClientHeight, 0);
+  window.screenWidth = width;
+  window.screenHeight = height;
+  window.screen.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                       PixelFromColorRef(static_cast<COLORREF>(form->Color) & 0x00FFFFFFu));
+  window.painted.clear();
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    auto* control = dynamic_cast<TControl*>(form->Components(i));
+    if (control == nullptr) continue;
+    window.painted.push_back(
+        {control, control->Left, control->Top, control->Width, control->Height});
+    auto* image = dynamic_cast<TImage*>(control);
+    if (image == nullptr) continue;
+    const TBitmap* bitmap = image->Picture->Bitmap;
+    if (bitmap == nullptr) continue;  // no picture yet: the face shows through
+    // The bitmap at the control's top-left corner, cut to the control and the window.
+    const int left = std::max(image->Left, 0);
+    const int top = std::max(image->Top, 0);
+    const int right = std::min({image->Left + std::min(image->Width, bitmap->Width), width});
+    const int bottom = std::min({image->Top + std::min(image->Height, bitmap->Height), height});
+    for (int y = top; y < bottom; ++y) {
+      const std::uint32_t* row = bitmap->ScanLine(y - image->Top);
+      if (row == nullptr) continue;
+      std::copy(row + (left - image->Left), row + (right - image->Left),
+                window.screen.begin() + static_cast<std::ptrdiff_t>(y) * width + left);
+    }
+  }
+  window.needsPaint = false;
+  Backend()->Present(form);
+}
+
+// ---------------------------------------------------------------------------
+// TTimer
+// ---------------------------------------------------------------------------
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) { FormsInternal::Timers().push_back(this); }
+
+TTimer::~TTimer() {
+  auto& timers = FormsInternal::Timers();
+  timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
+}
+
+// ---------------------------------------------------------------------------
+// TApplication
+// ---------------------------------------------------------------------------
+
+TApplication* Application = new TApplication;  // lives as long as the process
+
+TApplication::TApplication() : TComponent(nullptr), Title(ProgramName()) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  terminated_ = false;
+  if (backend_) return;  // windows may be open on the one chosen before
+  if (!headlessRequested && PlatformDisplayAvailable()) {
+    std::string error;
+    backend_ = MakeSdlBackend(error);
+    if (!backend_)
+      std::fprintf(stderr, "The display cannot be used (%s); running without a window.\n",
+                   error.c_str());
+  }
+  if (!backend_) backend_ = MakeHeadlessBackend();
+}
+
+void TApplication::Run() {
+  if (MainForm == nullptr) return;
+  FormsInternal::Backend();  // Run without Initialize: headless
+  MainForm->Show();
+  FormsInternal::Backend()->RunMessageLoop();
+}
+
+void TApplication::Terminate() { terminated_ = true; }
+
+void TApplication::ShowException(Exception* E) {
+  const std::string text = E != nullptr ? E->Message : std::string();
+  MessageBoxA(nullptr, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+// ---------------------------------------------------------------------------
+// Headless controls of the backend choice
+// ---------------------------------------------------------------------------
+
+void PlatformUseHeadless(bool on) { headlessRequested = on; }
+
+bool PlatformDisplayAvailable() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+bool PlatformUsingHeadless() { return FormsInternal::Backend()->Headless(); }
