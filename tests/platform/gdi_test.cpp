@@ -1,0 +1,553 @@
+// Device contexts on 32-bit bitmaps: StretchDIBits from 1, 8 and 24-bit bitmaps,
+// StretchBlt, raster operations, sampling, clipping, palettes and single pixels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi_bitmap.h"
+#include "platform/win32.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr COLORREF MARK = RGB(0x5A, 0x5A, 0x5A);  // what untouched destination pixels hold
+
+struct DcDeleter {
+  void operator()(HDC__* dc) const { DeleteBitmapDC(dc); }
+};
+using Dc = std::unique_ptr<HDC__, DcDeleter>;
+
+Dc MakeDc(int width, int height, COLORREF fill = MARK) {
+  Dc dc(CreateBitmapDC(width, height, fill));
+  EXPECT_NE(dc, nullptr);
+  return dc;
+}
+
+// A pixel that names its position, as a COLORREF; distinct for x, y < 256.
+COLORREF Coded(int x, int y) { return RGB(x & 0xFF, y & 0xFF, 0x80 | ((x >> 8) << 4) | (y >> 8)); }
+
+// Fills the context with Coded(x, y) and returns its pixels, row by row.
+std::vector<COLORREF> FillCoded(HDC dc) {
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < BitmapDCHeight(dc); ++y) {
+    for (int x = 0; x < BitmapDCWidth(dc); ++x) {
+      SetPixelV(dc, x, y, Coded(x, y));
+      pixels.push_back(Coded(x, y));
+    }
+  }
+  return pixels;
+}
+
+// A device-independent bitmap in memory: header, 256-entry colour table and rows
+// of Win32's length, top-down or bottom-up. Pixels are set by logical position
+// (row 0 at the top) whatever the storage order.
+class Dib {
+ public:
+  Dib(int width, int height, int bpp, bool topDown)
+      : width_(width),
+        height_(height),
+        bpp_(bpp),
+        topDown_(topDown),
+        stride_((width * bpp + 31) / 32 * 4),
+        header_(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)),
+        bits_(static_cast<std::size_t>(stride_ * height)) {
+    BITMAPINFOHEADER& h = info()->bmiHeader;
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = width;
+    h.biHeight = topDown ? -height : height;
+    h.biPlanes = 1;
+    h.biBitCount = static_cast<WORD>(bpp);
+    h.biCompression = BI_RGB;
+  }
+  BITMAPINFO* info() { return reinterpret_cast<BITMAPINFO*>(header_.data()); }
+  const void* bits() const { return bits_.data(); }
+  void SetColour(int index, COLORREF c) {
+    info()->bmiColors[index] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+  }
+  // An index for 1 and 8 bits, a COLORREF for 24 bits.
+  void Set(int x, int y, std::uint32_t value) {
+    std::uint8_t* row =
+        &bits_[static_cast<std::size_t>((topDown_ ? y : height_ - 1 - y) * stride_)];
+    if (bpp_ == 1) {
+      const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+      row[x / 8] = static_cast<std::uint8_t>(value ? row[x / 8] | bit : row[x / 8] & ~bit);
+    } else if (bpp_ == 8) {
+      row[x] = static_cast<std::uint8_t>(value);
+    } else {
+      row[3 * x] = GetBValue(value);
+      row[3 * x + 1] = GetGValue(value);
+      row[3 * x + 2] = GetRValue(value);
+    }
+  }
+  // Gives every pixel a distinct colour and returns the colours (logical order).
+  std::vector<COLORREF> FillCoded() {
+    std::vector<COLORREF> colours;
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const COLORREF c = Coded(x, y);
+        if (bpp_ == 24) {
+          Set(x, y, c);
+        } else if (bpp_ == 8) {
+          const int index = (y * width_ + x) % 256;
+          SetColour(index, c);
+          Set(x, y, static_cast<std::uint32_t>(index));
+        } else {  // two colours: a checkerboard
+          SetColour(0, RGB(0x10, 0x20, 0x30));
+          SetColour(1, RGB(0xE0, 0xD0, 0xC0));
+          Set(x, y, static_cast<std::uint32_t>((x + y) % 2));
+        }
+        colours.push_back(bpp_ == 1 ? ((x + y) % 2 ? RGB(0xE0, 0xD0, 0xC0) : RGB(0x10, 0x20, 0x30))
+                                    : c);
+      }
+    }
+    return colours;
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  int width_, height_, bpp_;
+  bool topDown_;
+  int stride_;
+  std::vector<std::uint8_t> header_;
+  std::vector<std::uint8_t> bits_;
+};
+
+// Draws the w x h rectangle of the DIB whose top row is `sy` (so Win32's origin
+// is height - sy - h) one for one at (dx, dy).
+int DrawRect(HDC dc, int dx, int dy, Dib& dib, int sx, int sy, int w, int h, DWORD rop = SRCCOPY) {
+  return StretchDIBits(dc, dx, dy, w, h, sx, dib.height() - sy - h, w, h, dib.bits(), dib.info(),
+                       DIB_RGB_COLORS, rop);
+}
+
+// Checks that every pixel of the context holds what `expected(x, y)` says.
+template <class Expected>
+void ExpectPixels(HDC dc, Expected expected) {
+  for (int y = 0; y < BitmapDCHeight(dc); ++y) {
+    for (int x = 0; x < BitmapDCWidth(dc); ++x) {
+      ASSERT_EQ(GetPixel(dc, x, y), expected(x, y)) << "at " << x << "," << y;
+    }
+  }
+}
+
+TEST(GdiBitmap, PixelsAreRgbRowsAndOutsideIsRefused) {
+  Dc dc = MakeDc(3, 2, RGB(1, 2, 3));
+  EXPECT_EQ(BitmapDCWidth(dc.get()), 3);
+  EXPECT_EQ(BitmapDCHeight(dc.get()), 2);
+  EXPECT_EQ(BitmapDCRow(dc.get(), 0)[0], 0x010203u);                  // 0x00RRGGBB
+  EXPECT_EQ(BitmapDCRow(dc.get(), 1), BitmapDCRow(dc.get(), 0) + 3);  // contiguous rows
+  EXPECT_TRUE(SetPixelV(dc.get(), 2, 1, RGB(0x12, 0x34, 0x56)));
+  EXPECT_EQ(BitmapDCRow(dc.get(), 1)[2], 0x123456u);
+  EXPECT_EQ(GetPixel(dc.get(), 2, 1), RGB(0x12, 0x34, 0x56));
+  const std::pair<int, int> outside[] = {{-1, 0}, {3, 0}, {0, -1}, {0, 2}};
+  for (auto [x, y] : outside) {
+    EXPECT_FALSE(SetPixelV(dc.get(), x, y, 0));
+    EXPECT_EQ(GetPixel(dc.get(), x, y), CLR_INVALID);
+  }
+  EXPECT_EQ(BitmapDCRow(dc.get(), 2), nullptr);
+  EXPECT_EQ(GetPixel(nullptr, 0, 0), CLR_INVALID);
+}
+
+TEST(GdiBitmap, EmptyAndImpossibleSizes) {
+  const std::pair<int, int> sizes[] = {{0, 0}, {0, 5}, {5, 0}, {-3, 4}};
+  for (auto [w, h] : sizes) {
+    Dc dc = MakeDc(w, h);
+    EXPECT_EQ(BitmapDCWidth(dc.get()), 0);
+    EXPECT_EQ(BitmapDCHeight(dc.get()), 0);
+    EXPECT_EQ(BitmapDCRow(dc.get(), 0), nullptr);
+    EXPECT_FALSE(SetPixelV(dc.get(), 0, 0, 0));
+    Dib dib(8, 8, 8, true);
+    DrawRect(dc.get(), 0, 0, dib, 0, 0, 8, 8);
+    StretchBlt(dc.get(), 0, 0, 4, 4, dc.get(), 0, 0, 2, 2, SRCCOPY);
+    StretchBlt(dc.get(), 0, 0, 4, 4, nullptr, 0, 0, 0, 0, BLACKNESS);
+  }
+  EXPECT_EQ(CreateBitmapDC(1 << 20, 1 << 20, 0), nullptr);
+  EXPECT_EQ(CreateBitmapDC(INT32_MAX, INT32_MAX, 0), nullptr);
+}
+
+// Whole bitmaps of every depth and both row orders, drawn at (1, 1).
+TEST(StretchDIBits, DepthsAndRowOrders) {
+  for (int bpp : {1, 8, 24}) {
+    for (bool topDown : {true, false}) {
+      SCOPED_TRACE(testing::Message() << bpp << " bits, " << (topDown ? "top-down" : "bottom-up"));
+      Dib dib(13, 5, bpp, topDown);  // odd width: rows are padded to 4 bytes
+      const std::vector<COLORREF> colours = dib.FillCoded();
+      Dc dc = MakeDc(16, 8);
+      EXPECT_EQ(DrawRect(dc.get(), 1, 1, dib, 0, 0, 13, 5), 5);
+      ExpectPixels(dc.get(), [&](int x, int y) {
+        const bool inside = x >= 1 && x < 14 && y >= 1 && y < 6;
+        return inside ? colours[static_cast<std::size_t>((y - 1) * 13 + x - 1)] : MARK;
+      });
+    }
+  }
+}
+
+// Win32 counts the source's vertical origin from the bitmap's bottom row: the
+// origin height - sy - h selects rows sy .. sy + h - 1, in either row order.
+TEST(StretchDIBits, SourceOriginCountsFromTheBottom) {
+  struct Case {
+    int sy, h;
+  };
+  for (bool topDown : {true, false}) {
+    for (Case c : {Case{0, 6}, Case{2, 2}, Case{5, 1}, Case{0, 1}}) {
+      SCOPED_TRACE(testing::Message() << (topDown ? "top-down" : "bottom-up") << " sy " << c.sy);
+      Dib dib(4, 6, 24, topDown);
+      const std::vector<COLORREF> colours = dib.FillCoded();
+      Dc dc = MakeDc(4, 6);
+      DrawRect(dc.get(), 0, 0, dib, 0, c.sy, 4, c.h);
+      ExpectPixels(dc.get(), [&](int x, int y) {
+        return y < c.h ? colours[static_cast<std::size_t>((c.sy + y) * 4 + x)] : MARK;
+      });
+    }
+  }
+}
+
+// Destination rectangles over every edge and negative positions, and source
+// rectangles partly outside the bitmap: only pixels inside both change.
+TEST(Clipping, OnlyPixelsInsideBothBitmapsChange) {
+  struct Case {
+    int dx, dy, sx, sy, w, h;
+  };
+  const Case cases[] = {
+      {-2, -3, 0, 0, 6, 5}, {3, 2, 0, 0, 6, 5},   {-10, 0, 0, 0, 6, 5},
+      {0, 7, 0, 0, 6, 5},   {1, 1, -2, -1, 6, 5}, {0, 0, 3, 2, 6, 5},
+      {-3, 4, 4, -2, 6, 5}, {0, 0, 6, 0, 3, 3},   {-1, -1, -1, -1, 8, 8},
+  };
+  for (bool blt : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (blt ? "StretchBlt" : "StretchDIBits") << " at " << c.dx
+                                      << "," << c.dy << " from " << c.sx << "," << c.sy);
+      Dib dib(6, 5, 24, true);
+      const std::vector<COLORREF> colours = dib.FillCoded();
+      Dc source = MakeDc(6, 5);
+      for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 6; ++x) SetPixelV(source.get(), x, y, colours[y * 6 + x]);
+      }
+      Dc dc = MakeDc(7, 7);
+      if (blt)
+        StretchBlt(dc.get(), c.dx, c.dy, c.w, c.h, source.get(), c.sx, c.sy, c.w, c.h, SRCCOPY);
+      else
+        DrawRect(dc.get(), c.dx, c.dy, dib, c.sx, c.sy, c.w, c.h);
+      ExpectPixels(dc.get(), [&](int x, int y) {
+        const int u = x - c.dx + c.sx, v = y - c.dy + c.sy;
+        const bool inRect = x >= c.dx && x < c.dx + c.w && y >= c.dy && y < c.dy + c.h;
+        const bool inSource = u >= 0 && u < 6 && v >= 0 && v < 5;
+        return inRect && inSource ? colours[static_cast<std::size_t>(v * 6 + u)] : MARK;
+      });
+    }
+  }
+}
+
+// Each destination pixel takes the source pixel under its centre.
+TEST(Sampling, NearestNeighbourUnderTheCentre) {
+  struct Case {
+    int from, to;
+    std::vector<int> picked;
+  };
+  const Case cases[] = {
+      {3, 7, {0, 0, 1, 1, 1, 2, 2}}, {7, 3, {1, 3, 5}}, {4, 4, {0, 1, 2, 3}},
+      {2, 5, {0, 0, 1, 1, 1}},       {5, 2, {1, 3}},
+  };
+  for (const Case& c : cases) {
+    for (bool rows : {false, true}) {
+      for (bool blt : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << (rows ? " rows" : " columns")
+                                        << (blt ? " StretchBlt" : " StretchDIBits"));
+        const int sw = rows ? 1 : c.from, sh = rows ? c.from : 1;
+        const int dw = rows ? 1 : c.to, dh = rows ? c.to : 1;
+        Dib dib(sw, sh, 24, false);
+        const std::vector<COLORREF> colours = dib.FillCoded();
+        Dc source = MakeDc(sw, sh);
+        for (int i = 0; i < c.from; ++i)
+          SetPixelV(source.get(), rows ? 0 : i, rows ? i : 0, colours[static_cast<std::size_t>(i)]);
+        Dc dc = MakeDc(dw + 1, dh + 1);
+        SetStretchBltMode(dc.get(), COLORONCOLOR);
+        if (blt)
+          StretchBlt(dc.get(), 0, 0, dw, dh, source.get(), 0, 0, sw, sh, SRCCOPY);
+        else
+          StretchDIBits(dc.get(), 0, 0, dw, dh, 0, 0, sw, sh, dib.bits(), dib.info(),
+                        DIB_RGB_COLORS, SRCCOPY);
+        ExpectPixels(dc.get(), [&](int x, int y) {
+          const int i = rows ? y : x, other = rows ? x : y;
+          if (other != 0 || i >= c.to) return MARK;
+          return colours[static_cast<std::size_t>(c.picked[static_cast<std::size_t>(i)])];
+        });
+      }
+    }
+  }
+}
+
+// The demo's start-up scaling: 640 x 480 onto 616 x 416 covers exactly that
+// rectangle, and each pixel's source pixel spans the pixel's centre.
+TEST(Sampling, PictureScaledToTheWindow) {
+  Dib dib(640, 480, 24, true);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) dib.Set(x, y, static_cast<std::uint32_t>(x << 12 | y));
+  }
+  Dc dc = MakeDc(620, 420, RGB(0xFF, 0xFF, 0xFF));
+  SetStretchBltMode(dc.get(), COLORONCOLOR);
+  StretchDIBits(dc.get(), 0, 0, 616, 416, 0, 0, 640, 480, dib.bits(), dib.info(), DIB_RGB_COLORS,
+                SRCCOPY);
+  for (int y = 0; y < 420; ++y) {
+    for (int x = 0; x < 620; ++x) {
+      const COLORREF c = GetPixel(dc.get(), x, y);
+      if (x >= 616 || y >= 416) {
+        ASSERT_EQ(c, RGB(0xFF, 0xFF, 0xFF)) << x << "," << y;
+        continue;
+      }
+      const int u = static_cast<int>(c >> 12), v = static_cast<int>(c & 0xFFF);
+      // u <= (x + 1/2) * 640 / 616 < u + 1, the same for rows.
+      ASSERT_LE(u * 1232, (2 * x + 1) * 640) << x;
+      ASSERT_GT((u + 1) * 1232, (2 * x + 1) * 640) << x;
+      ASSERT_LE(v * 832, (2 * y + 1) * 480) << y;
+      ASSERT_GT((v + 1) * 832, (2 * y + 1) * 480) << y;
+    }
+  }
+  EXPECT_EQ(GetPixel(dc.get(), 615, 415), static_cast<COLORREF>(639 << 12 | 479));
+}
+
+// Raster operations against their Win32 formulas, with a brush as pattern, through
+// both entry points.
+TEST(RasterOperations, FormulasOfTheNamedCodes) {
+  using Formula = std::uint32_t (*)(std::uint32_t p, std::uint32_t s, std::uint32_t d);
+  struct Case {
+    const char* name;
+    DWORD rop;
+    Formula f;
+  };
+  const Case cases[] = {
+      {"SRCCOPY", SRCCOPY, [](std::uint32_t, std::uint32_t s, std::uint32_t) { return s; }},
+      {"SRCPAINT", SRCPAINT, [](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s | d; }},
+      {"SRCAND", SRCAND, [](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s & d; }},
+      {"SRCINVERT", SRCINVERT,
+       [](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s ^ d; }},
+      {"SRCERASE", SRCERASE,
+       [](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s & ~d; }},
+      {"NOTSRCCOPY", NOTSRCCOPY, [](std::uint32_t, std::uint32_t s, std::uint32_t) { return ~s; }},
+      {"NOTSRCERASE", NOTSRCERASE,
+       [](std::uint32_t, std::uint32_t s, std::uint32_t d) { return ~(s | d); }},
+      {"MERGECOPY", MERGECOPY,
+       [](std::uint32_t p, std::uint32_t s, std::uint32_t) { return p & s; }},
+      {"MERGEPAINT", MERGEPAINT,
+       [](std::uint32_t, std::uint32_t s, std::uint32_t d) { return ~s | d; }},
+      {"PATCOPY", PATCOPY, [](std::uint32_t p, std::uint32_t, std::uint32_t) { return p; }},
+      {"PATPAINT", PATPAINT,
+       [](std::uint32_t p, std::uint32_t s, std::uint32_t d) { return p | ~s | d; }},
+      {"PATINVERT", PATINVERT,
+       [](std::uint32_t p, std::uint32_t, std::uint32_t d) { return p ^ d; }},
+      {"DSTINVERT", DSTINVERT, [](std::uint32_t, std::uint32_t, std::uint32_t d) { return ~d; }},
+      {"BLACKNESS", BLACKNESS, [](std::uint32_t, std::uint32_t, std::uint32_t) { return 0u; }},
+      {"WHITENESS", WHITENESS, [](std::uint32_t, std::uint32_t, std::uint32_t) { return ~0u; }},
+      {"code 0", 0, [](std::uint32_t, std::uint32_t, std::uint32_t) { return 0u; }},
+      {"DSPDxax", 0x00E20746,
+       [](std::uint32_t p, std::uint32_t s, std::uint32_t d) { return d ^ (s & (p ^ d)); }},
+      {"PSDPSanaxx", 0x00160217,
+       [](std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+         return p ^ (s ^ (d & ~(p & s)));  // reverse Polish: P S D P S a n a x x
+       }},
+  };
+  const COLORREF p = RGB(0x3C, 0xF0, 0x96), s = RGB(0xA5, 0x0F, 0x6C), d = RGB(0x5A, 0xCC, 0x33);
+  for (const Case& c : cases) {
+    for (bool blt : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (blt ? " StretchBlt" : " StretchDIBits"));
+      Dib dib(1, 1, 24, true);
+      dib.Set(0, 0, s);
+      Dc source = MakeDc(1, 1, s);
+      Dc dc = MakeDc(1, 1, d);
+      SetDCBrushColor(dc.get(), p);
+      if (blt)
+        StretchBlt(dc.get(), 0, 0, 1, 1, source.get(), 0, 0, 1, 1, c.rop);
+      else
+        DrawRect(dc.get(), 0, 0, dib, 0, 0, 1, 1, c.rop);
+      EXPECT_EQ(GetPixel(dc.get(), 0, 0), c.f(p, s, d) & 0xFFFFFF);
+    }
+  }
+}
+
+// With pattern F0, source CC and destination AA in every channel, each result byte
+// is the ternary code itself: all 256 codes behave as their definition says.
+TEST(RasterOperations, EveryTernaryCode) {
+  Dib dib(1, 1, 24, true);
+  dib.Set(0, 0, RGB(0xCC, 0xCC, 0xCC));
+  for (unsigned code = 0; code < 256; ++code) {
+    Dc dc = MakeDc(1, 1, RGB(0xAA, 0xAA, 0xAA));
+    SetDCBrushColor(dc.get(), RGB(0xF0, 0xF0, 0xF0));
+    DrawRect(dc.get(), 0, 0, dib, 0, 0, 1, 1, code << 16);
+    ASSERT_EQ(GetPixel(dc.get(), 0, 0), RGB(code, code, code)) << "code " << code;
+  }
+}
+
+// Operations that do not read the source fill the whole destination rectangle,
+// even where the source rectangle lies outside the source bitmap.
+TEST(RasterOperations, WithoutSourceFillTheWholeRectangle) {
+  Dib dib(2, 2, 24, true);
+  Dc dc = MakeDc(4, 4);
+  EXPECT_NE(DrawRect(dc.get(), 1, 1, dib, 50, 50, 2, 2, BLACKNESS), 0);
+  ExpectPixels(dc.get(), [](int x, int y) {
+    return x >= 1 && x < 3 && y >= 1 && y < 3 ? RGB(0, 0, 0) : MARK;
+  });
+  SetDCBrushColor(dc.get(), RGB(1, 2, 3));
+  EXPECT_TRUE(StretchBlt(dc.get(), -1, -1, 2, 2, nullptr, 0, 0, 0, 0, PATCOPY));
+  EXPECT_EQ(GetPixel(dc.get(), 0, 0), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(dc.get(), 1, 0), MARK);
+}
+
+TEST(StretchDIBits, RefusesWhatItCannotDraw) {
+  Dib dib(4, 4, 8, true);
+  dib.FillCoded();
+  struct Case {
+    const char* what;
+    void (*spoil)(BITMAPINFOHEADER&);
+    int w, h;
+    UINT usage;
+  };
+  const Case cases[] = {
+      {"4 bits", [](BITMAPINFOHEADER& h) { h.biBitCount = 4; }, 4, 4, DIB_RGB_COLORS},
+      {"16 bits", [](BITMAPINFOHEADER& h) { h.biBitCount = 16; }, 4, 4, DIB_RGB_COLORS},
+      {"32 bits", [](BITMAPINFOHEADER& h) { h.biBitCount = 32; }, 4, 4, DIB_RGB_COLORS},
+      {"compressed", [](BITMAPINFOHEADER& h) { h.biCompression = 1; }, 4, 4, DIB_RGB_COLORS},
+      {"zero width", [](BITMAPINFOHEADER& h) { h.biWidth = 0; }, 4, 4, DIB_RGB_COLORS},
+      {"zero height", [](BITMAPINFOHEADER& h) { h.biHeight = 0; }, 4, 4, DIB_RGB_COLORS},
+      {"odd header", [](BITMAPINFOHEADER& h) { h.biSize = 12; }, 4, 4, DIB_RGB_COLORS},
+      {"empty rectangle", [](BITMAPINFOHEADER&) {}, 0, 4, DIB_RGB_COLORS},
+      {"mirrored", [](BITMAPINFOHEADER&) {}, 4, -4, DIB_RGB_COLORS},
+      {"palette indexes", [](BITMAPINFOHEADER&) {}, 4, 4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dib spoilt(4, 4, 8, true);
+    spoilt.FillCoded();
+    c.spoil(spoilt.info()->bmiHeader);
+    Dc dc = MakeDc(4, 4);
+    EXPECT_EQ(StretchDIBits(dc.get(), 0, 0, c.w, c.h, 0, 0, 4, 4, spoilt.bits(), spoilt.info(),
+                            c.usage, SRCCOPY),
+              0);
+    ExpectPixels(dc.get(), [](int, int) { return MARK; });
+  }
+  Dc dc = MakeDc(4, 4);
+  EXPECT_EQ(StretchDIBits(dc.get(), 0, 0, 4, 4, 0, 0, 4, 4, nullptr, dib.info(), 0, SRCCOPY), 0);
+  EXPECT_EQ(StretchDIBits(nullptr, 0, 0, 4, 4, 0, 0, 4, 4, dib.bits(), dib.info(), 0, SRCCOPY), 0);
+}
+
+// A colour table shorter than the depth's (biClrUsed) shows black for the rest.
+TEST(StretchDIBits, IndexesBeyondTheUsedColoursAreBlack) {
+  Dib dib(2, 1, 8, true);
+  dib.SetColour(0, RGB(9, 9, 9));
+  dib.SetColour(1, RGB(7, 7, 7));
+  dib.Set(0, 0, 0);
+  dib.Set(1, 0, 1);
+  dib.info()->bmiHeader.biClrUsed = 1;
+  Dc dc = MakeDc(2, 1);
+  DrawRect(dc.get(), 0, 0, dib, 0, 0, 2, 1);
+  EXPECT_EQ(GetPixel(dc.get(), 0, 0), RGB(9, 9, 9));
+  EXPECT_EQ(GetPixel(dc.get(), 1, 0), RGB(0, 0, 0));
+}
+
+// A context copied onto itself: the result is what copying from an unchanged
+// original gives, whichever way the rectangles overlap.
+TEST(StretchBlt, OntoItselfAsFromACopy) {
+  struct Case {
+    int dx, dy, dw, dh, sx, sy, sw, sh;
+    DWORD rop;
+  };
+  const Case cases[] = {
+      {0, 0, 9, 5, 0, 2, 9, 5, SRCCOPY},    // the demo's scroll: whole rows up
+      {0, 2, 9, 5, 0, 0, 9, 5, SRCCOPY},    // whole rows down
+      {2, 1, 5, 4, 1, 0, 5, 4, SRCCOPY},    // right and down, part of each row
+      {0, 0, 6, 6, 2, 1, 6, 6, SRCCOPY},    // left and up, partly outside
+      {-2, 3, 9, 7, 0, 0, 9, 7, SRCCOPY},   // clipped at the left and bottom
+      {0, 0, 9, 7, 1, 1, 9, 7, SRCINVERT},  // another operation, shifted by one
+      {0, 0, 8, 6, 0, 0, 4, 3, SRCCOPY},    // scaled up from its own corner
+      {1, 1, 3, 3, 0, 0, 9, 7, SRCCOPY},    // scaled down over its source
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " " << c.dw << "x" << c.dh << " from "
+                                    << c.sx << "," << c.sy << " " << c.sw << "x" << c.sh);
+    Dc dc = MakeDc(9, 7);
+    FillCoded(dc.get());
+    Dc copy = MakeDc(9, 7);
+    FillCoded(copy.get());
+    Dc expected = MakeDc(9, 7);
+    FillCoded(expected.get());
+    StretchBlt(expected.get(), c.dx, c.dy, c.dw, c.dh, copy.get(), c.sx, c.sy, c.sw, c.sh, c.rop);
+    EXPECT_TRUE(
+        StretchBlt(dc.get(), c.dx, c.dy, c.dw, c.dh, dc.get(), c.sx, c.sy, c.sw, c.sh, c.rop));
+    ExpectPixels(dc.get(), [&](int x, int y) { return GetPixel(expected.get(), x, y); });
+  }
+}
+
+// The demo's scroll, pixel for pixel: 608 x 416 moved 16 rows up.
+TEST(StretchBlt, ScrollMovesEveryRowUp) {
+  Dc dc = MakeDc(608, 416);
+  const std::vector<COLORREF> before = FillCoded(dc.get());
+  EXPECT_TRUE(StretchBlt(dc.get(), 0, 0, 608, 400, dc.get(), 0, 16, 608, 400, SRCCOPY));
+  ExpectPixels(dc.get(), [&](int x, int y) {
+    return before[static_cast<std::size_t>((y < 400 ? y + 16 : y) * 608 + x)];
+  });
+}
+
+// Rows of contexts of different widths are not one block: each row is found on its own.
+TEST(StretchBlt, BetweenContextsOfDifferentWidths) {
+  Dc wide = MakeDc(9, 4);
+  const std::vector<COLORREF> pixels = FillCoded(wide.get());
+  Dc narrow = MakeDc(4, 4);
+  EXPECT_TRUE(StretchBlt(narrow.get(), 0, 0, 4, 4, wide.get(), 2, 0, 4, 4, SRCCOPY));
+  ExpectPixels(narrow.get(),
+               [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 9 + x + 2)]; });
+  Dc back = MakeDc(9, 4);
+  EXPECT_TRUE(StretchBlt(back.get(), 0, 0, 9, 4, narrow.get(), 0, 0, 9, 4, SRCCOPY));
+  ExpectPixels(back.get(), [&](int x, int y) {
+    return x < 4 ? pixels[static_cast<std::size_t>(y * 9 + x + 2)] : MARK;
+  });
+}
+
+TEST(StretchBlt, BetweenContextsThroughAnOperation) {
+  Dc source = MakeDc(2, 2, RGB(0x0F, 0xF0, 0xFF));
+  Dc dc = MakeDc(4, 4, RGB(0xFF, 0x3C, 0x00));
+  EXPECT_TRUE(StretchBlt(dc.get(), 0, 0, 4, 4, source.get(), 0, 0, 2, 2, SRCAND));
+  ExpectPixels(dc.get(), [](int, int) { return RGB(0x0F, 0x30, 0x00); });
+  EXPECT_FALSE(StretchBlt(dc.get(), 0, 0, 4, 4, nullptr, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_FALSE(StretchBlt(nullptr, 0, 0, 4, 4, source.get(), 0, 0, 2, 2, SRCCOPY));
+}
+
+TEST(StretchMode, SetReturnsThePreviousAndRefusesUnknownModes) {
+  Dc dc = MakeDc(1, 1);
+  EXPECT_EQ(GetStretchBltMode(dc.get()), BLACKONWHITE);
+  EXPECT_EQ(SetStretchBltMode(dc.get(), COLORONCOLOR), BLACKONWHITE);
+  EXPECT_EQ(SetStretchBltMode(dc.get(), 99), 0);
+  EXPECT_EQ(GetStretchBltMode(dc.get()), COLORONCOLOR);
+}
+
+HPALETTE MakePalette() {
+  LOGPALETTE description{0x300, 1, {{1, 2, 3, 0}}};
+  return CreatePalette(&description);
+}
+
+// A selected palette deleted by its owner lives until no context holds it.
+TEST(Palettes, SelectedPaletteOutlivesItsDeletion) {
+  const std::size_t start = PlatformLivePalettes();
+  HPALETTE first = MakePalette();
+  HPALETTE second = MakePalette();
+  {
+    Dc dc = MakeDc(2, 2);
+    Dc other = MakeDc(2, 2);
+    EXPECT_EQ(SelectPalette(dc.get(), first, FALSE), nullptr);
+    EXPECT_EQ(SelectPalette(other.get(), first, FALSE), nullptr);
+    EXPECT_EQ(RealizePalette(dc.get()), 1u);
+    EXPECT_TRUE(DeleteObject(first));  // deferred: two contexts hold it
+    EXPECT_EQ(PlatformLivePalettes(), start + 2);
+    EXPECT_EQ(SelectPalette(dc.get(), first, FALSE), nullptr);  // deleted: not selectable
+    EXPECT_EQ(GetSelectedPalette(dc.get()), first);
+    EXPECT_EQ(SelectPalette(dc.get(), second, FALSE), first);
+    EXPECT_EQ(PlatformLivePalettes(), start + 2);               // `other` still holds it
+    EXPECT_EQ(SelectPalette(dc.get(), second, FALSE), second);  // again: no change
+    EXPECT_TRUE(DeleteObject(second));
+  }  // the contexts go: both palettes with them
+  EXPECT_EQ(PlatformLivePalettes(), start);
+  EXPECT_EQ(SelectPalette(nullptr, nullptr, FALSE), nullptr);
+}
+
+}  // namespace
