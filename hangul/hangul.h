@@ -61,7 +61,7 @@ struct FontSlot {
 // canvas that exists keeps its own). `reserved` is not read.
 // Returns 1, or 0 after showing a message (caption "오류"), in this order:
 //   - slot greater than 9: nothing is opened or changed;
-//   - the Hangul font file does not open (or its name is null): the slot is kept;
+//   - the Hangul font file does not open (or a name is null): the slot is kept;
 //   - the English font file does not open: the slot's Hangul part is already new;
 //   - "Code.Dat" does not open: both fonts are in; no canvas is made, and the
 //     next call tries "Code.Dat" again.
