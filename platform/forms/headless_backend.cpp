@@ -95,7 +95,9 @@ bool HeadlessRunScript(TForm* form, const std::string& script, std::string& erro
     std::string command;
     if (!(words >> command)) continue;  // an empty command
     const auto fail = [&](const std::string& what) {
-      error = "\"" + line + "\": " + what;
+      const std::size_t first = line.find_first_not_of(" \t\r");
+      const std::size_t last = line.find_last_not_of(" \t\r");
+      error = "\"" + line.substr(first, last - first + 1) + "\": " + what;
       return false;
     };
     if (Application->Terminated() || !form->Showing()) return fail("the window is closed");
