@@ -106,6 +106,31 @@ struct TernaryOp {
   }
 };
 
+// One row one for one: n source pixels from column u0 onto `out`.
+template <class Source, class Row, class Op>
+void CopyRow(const Source& source, Row row, i64 u0, std::uint32_t* out, i64 n, Op op) {
+  for (i64 k = 0; k < n; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
+}
+
+// One-bit rows, the glyph canvases: a whole byte of source bits at a time, each
+// bit choosing between the two colours without a branch or a table look-up.
+template <class Op>
+void CopyRow(const Dib1& source, const std::uint8_t* row, i64 u0, std::uint32_t* out, i64 n,
+             Op op) {
+  const std::uint32_t zero = source.colours[0];
+  const std::uint32_t flip = zero ^ source.colours[1];
+  i64 k = 0;
+  for (; k < n && ((u0 + k) & 7) != 0; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
+  for (; k + 8 <= n; k += 8) {
+    const unsigned bits = row[(u0 + k) >> 3];
+    for (int b = 0; b < 8; ++b) {
+      const std::uint32_t mask = 0u - ((bits >> (7 - b)) & 1u);
+      out[k + b] = op(zero ^ (flip & mask), out[k + b]);
+    }
+  }
+  for (; k < n; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
+}
+
 // The destination offsets [first, last) of a rectangle's axis that fall inside
 // a bitmap axis of `extent` pixels.
 void ClipAxis(i64 origin, i64 size, i64 extent, i64* first, i64* last) {
@@ -131,9 +156,7 @@ void Blit(HDC dc, const Rect& dst, const Rect& src, const Source& source, Op op)
     const auto row = source.Row(v);
     std::uint32_t* out = dc->Row(static_cast<int>(dst.y + j));
     if (sameWidth) {
-      const i64 shift = src.x - dst.x;
-      for (i64 x = dst.x + i0, end = dst.x + i1; x < end; ++x)
-        out[x] = op(source.At(row, x + shift), out[x]);
+      CopyRow(source, row, src.x + i0, out + dst.x + i0, i1 - i0, op);
       continue;
     }
     Sampler columns(i0, src.x, src.w, dst.w);
