@@ -14,69 +14,75 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=60
-parallel=0
-while getopts "t:ph" option; do
-  case $option in
-    t) seconds=$OPTARG ;;
-    p) parallel=1 ;;
-    *) sed -n '2,15p' "$0"; exit 2 ;;
-  esac
-done
-shift $((OPTIND - 1))
-
-if [ $# -gt 0 ]; then
-  targets=("$@")
-else
-  targets=()
-  for source in fuzz/*_fuzz.cpp; do
-    [ -e "$source" ] && targets+=("$(basename "$source" .cpp)")
+# All in one function, called from the last line: bash has then read the whole
+# script before it runs, so editing the file during a long run cannot derail it.
+main() {
+  seconds=60
+  parallel=0
+  while getopts "t:ph" option; do
+    case $option in
+      t) seconds=$OPTARG ;;
+      p) parallel=1 ;;
+      *) sed -n '2,15p' "$0"; exit 2 ;;
+    esac
   done
-fi
-if [ ${#targets[@]} -eq 0 ]; then
-  echo "no fuzz targets" >&2
-  exit 2
-fi
+  shift $((OPTIND - 1))
 
-build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -DHAN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
+  if [ $# -gt 0 ]; then
+    targets=("$@")
+  else
+    targets=()
+    for source in fuzz/*_fuzz.cpp; do
+      [ -e "$source" ] && targets+=("$(basename "$source" .cpp)")
+    done
+  fi
+  if [ ${#targets[@]} -eq 0 ]; then
+    echo "no fuzz targets" >&2
+    exit 2
+  fi
 
-mkdir -p fuzz/artifacts
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+  build=build-fuzz
+  CC=clang CXX=clang++ cmake -S . -B "$build" -DHAN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
 
-run_target() {
-  local target=$1 name=${1%_fuzz}
-  # Absolute paths: a target may change its current directory (the library opens
-  # its data files there) while libFuzzer still reads and writes these folders.
-  local corpus=$PWD/fuzz/corpus-$name seeds=$PWD/fuzz/seeds/$name
-  mkdir -p "$corpus"
-  local dirs=("$corpus")
-  [ -d "$seeds" ] && dirs+=("$seeds")
-  local start=$SECONDS status=0
-  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$PWD/fuzz/artifacts/$target-" "${dirs[@]}" >"$logs/$target.log" 2>&1 || status=$?
-  echo "$status $((SECONDS - start))" >"$logs/$target.result"
+  mkdir -p fuzz/artifacts
+  logs=$(mktemp -d)
+  trap 'rm -rf "$logs"' EXIT
+
+  run_target() {
+    local target=$1 name=${1%_fuzz}
+    # Absolute paths: a target may change its current directory (the library opens
+    # its data files there) while libFuzzer still reads and writes these folders.
+    local corpus=$PWD/fuzz/corpus-$name seeds=$PWD/fuzz/seeds/$name
+    mkdir -p "$corpus"
+    local dirs=("$corpus")
+    [ -d "$seeds" ] && dirs+=("$seeds")
+    local start=$SECONDS status=0
+    "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix="$PWD/fuzz/artifacts/$target-" "${dirs[@]}" >"$logs/$target.log" 2>&1 || status=$?
+    echo "$status $((SECONDS - start))" >"$logs/$target.result"
+  }
+
+  if [ $parallel -eq 1 ]; then
+    for target in "${targets[@]}"; do run_target "$target" & done
+    wait
+  else
+    for target in "${targets[@]}"; do run_target "$target"; done
+  fi
+
+  failed=0
+  for target in "${targets[@]}"; do
+    read -r status elapsed <"$logs/$target.result"
+    inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$target.log" | tail -n 1)
+    if [ "$status" -eq 0 ]; then
+      echo "$target: ran ${elapsed}s, ${inputs:-?} inputs, nothing found"
+    else
+      failed=1
+      echo "$target: FAILED after ${elapsed}s, ${inputs:-?} inputs (exit $status); log follows"
+      tail -n 60 "$logs/$target.log"
+    fi
+  done
+  exit $failed
 }
 
-if [ $parallel -eq 1 ]; then
-  for target in "${targets[@]}"; do run_target "$target" & done
-  wait
-else
-  for target in "${targets[@]}"; do run_target "$target"; done
-fi
-
-failed=0
-for target in "${targets[@]}"; do
-  read -r status elapsed <"$logs/$target.result"
-  inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$target.log" | tail -n 1)
-  if [ "$status" -eq 0 ]; then
-    echo "$target: ran ${elapsed}s, ${inputs:-?} inputs, nothing found"
-  else
-    failed=1
-    echo "$target: FAILED after ${elapsed}s, ${inputs:-?} inputs (exit $status); log follows"
-    tail -n 60 "$logs/$target.log"
-  fi
-done
-exit $failed
+main "$@"; exit $?
