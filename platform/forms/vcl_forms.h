@@ -149,9 +149,10 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Chooses the window backend: SDL2 when a display is there and headless was not
-  // asked for (PlatformUseHeadless in headless.h), headless otherwise. Also makes
-  // the application runnable again after an earlier Terminate.
+  // The first call chooses the window backend for the rest of the run: SDL2 when
+  // a display is there (and can be opened) and headless was not asked for
+  // (PlatformUseHeadless in headless.h), headless otherwise. Every call makes the
+  // application runnable again after an earlier Terminate.
   void Initialize();
 
   // Makes a form of class FormClass owned by the application and stores it in

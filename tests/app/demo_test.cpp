@@ -149,6 +149,40 @@ class Demo : public testing::Test {
   ScopedTempDir folder_;
 };
 
+TEST_F(Demo, TheFormResourceGivesTheWindowItsDesign) {
+  Application->CreateForm(HanWin);
+  EXPECT_EQ(Application->MainForm, HanWin);
+  EXPECT_EQ(HanWin->Name, "HanWin");
+  EXPECT_EQ(HanWin->Left, 56);
+  EXPECT_EQ(HanWin->Top, 115);
+  EXPECT_EQ(HanWin->BorderIcons, (TBorderIcons{biSystemMenu, biMinimize}));
+  EXPECT_EQ(HanWin->BorderStyle, bsSingle);
+  EXPECT_EQ(HanWin->Caption, Cp949("한글 테스트"));
+  EXPECT_EQ(HanWin->ClientWidth, 613);
+  EXPECT_EQ(HanWin->ClientHeight, 422);
+  EXPECT_EQ(HanWin->Font->Charset, HANGEUL_CHARSET);
+  EXPECT_EQ(HanWin->Font->Color, clBlack);
+  EXPECT_EQ(HanWin->Font->Height, -16);
+  EXPECT_EQ(HanWin->Font->Name, Cp949("굴림체"));
+  EXPECT_TRUE(HanWin->Font->Style.Empty());
+  EXPECT_TRUE(HanWin->KeyPreview);
+  EXPECT_EQ(HanWin->PixelsPerInch, 96);
+  EXPECT_EQ(HanWin->TextHeight, 16);
+  EXPECT_TRUE(HanWin->OnShow && HanWin->OnResize && HanWin->OnKeyPress && HanWin->OnClose);
+  ASSERT_NE(HanWin->HanImage, nullptr);
+  EXPECT_EQ(HanWin->HanImage->Left, 0);
+  EXPECT_EQ(HanWin->HanImage->Top, 0);
+  EXPECT_EQ(HanWin->HanImage->Width, 613);
+  EXPECT_EQ(HanWin->HanImage->Height, 421);
+  EXPECT_EQ(static_cast<TPicture*>(HanWin->HanImage->Picture)->Graphic, nullptr)
+      << "no picture at start";
+  ASSERT_NE(HanWin->ScrollTime, nullptr);
+  EXPECT_FALSE(HanWin->ScrollTime->Enabled);
+  EXPECT_EQ(HanWin->ScrollTime->Interval, 1u);
+  EXPECT_TRUE(HanWin->ScrollTime->OnTimer);
+  EXPECT_EQ(HanWin->ComponentCount(), 2) << "two components and nothing else";
+}
+
 TEST_F(Demo, StartUpPutsTheBannerOverThePictureScaledToTheControl) {
   CopyDataExcept("");
   Start();
