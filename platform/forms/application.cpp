@@ -282,8 +282,12 @@ void FormsInternal::AfterEvent() {
 
 void FormsInternal::Paint(TForm* form) {
   TFormWindowState& window = Window(form);
-  const int width = std::max(window.sizeReported ? window.reportedWidth : form->ClientWidth, 0);
-  const int height = std::max(window.sizeReported ? window.reportedHeight : form->ClientHeight, 0);
+  int width = std::max(window.sizeReported ? window.reportedWidth : form->ClientWidth, 0);
+  int height = std::max(window.sizeReported ? window.reportedHeight : form->ClientHeight, 0);
+  // A client area larger than the platform's largest block is not painted at all.
+  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
+      GLOBAL_ALLOC_LIMIT / sizeof(std::uint32_t))
+    width = height = 0;
   window.screenWidth = width;
   window.screenHeight = height;
   window.screen.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
@@ -298,16 +302,21 @@ void FormsInternal::Paint(TForm* form) {
     if (image == nullptr) continue;
     const TBitmap* bitmap = image->Picture->Bitmap;
     if (bitmap == nullptr) continue;  // no picture yet: the face shows through
-    // The bitmap at the control's top-left corner, cut to the control and the window.
-    const int left = std::max(image->Left, 0);
-    const int top = std::max(image->Top, 0);
-    const int right = std::min({image->Left + std::min(image->Width, bitmap->Width), width});
-    const int bottom = std::min({image->Top + std::min(image->Height, bitmap->Height), height});
-    for (int y = top; y < bottom; ++y) {
-      const std::uint32_t* row = bitmap->ScanLine(y - image->Top);
+    // The bitmap at the control's top-left corner, cut to the control and the
+    // window; in 64 bits, so that no position can overflow.
+    const std::int64_t left = image->Left;
+    const std::int64_t top = image->Top;
+    const std::int64_t x0 = std::max<std::int64_t>(left, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(top, 0);
+    const std::int64_t x1 =
+        std::min<std::int64_t>(left + std::min(image->Width, bitmap->Width), width);
+    const std::int64_t y1 =
+        std::min<std::int64_t>(top + std::min(image->Height, bitmap->Height), height);
+    for (std::int64_t y = y0; y < y1 && x0 < x1; ++y) {
+      const std::uint32_t* row = bitmap->ScanLine(static_cast<int>(y - top));
       if (row == nullptr) continue;
-      std::copy(row + (left - image->Left), row + (right - image->Left),
-                window.screen.begin() + static_cast<std::ptrdiff_t>(y) * width + left);
+      std::copy(row + (x0 - left), row + (x1 - left),
+                window.screen.begin() + static_cast<std::ptrdiff_t>(y * width + x0));
     }
   }
   window.needsPaint = false;

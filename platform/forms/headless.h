@@ -48,7 +48,8 @@ void HeadlessShow(TForm* form);
 // handler consumed it. A form that is not shown receives nothing.
 char HeadlessKeyPress(TForm* form, char key);
 // One pass of the message loop's timers: every running timer ticks once, in the
-// order they were made. Returns the number of ticks.
+// order they were made; none does once the application has been terminated
+// (Initialize makes it runnable again). Returns the number of ticks.
 int HeadlessTick();
 // The window's client area becomes width x height (OnResize).
 void HeadlessResize(TForm* form, int width, int height);
