@@ -282,16 +282,20 @@ void FormsInternal::AfterEvent() {
 
 void FormsInternal::Paint(TForm* form) {
   TFormWindowState& window = Window(form);
-  int width = std::max(window.sizeReported ? window.reportedWidth : form->ClientWidth, 0);
-  int height = std::max(window.sizeReported ? window.reportedHeight : form->ClientHeight, 0);
+  std::int64_t width = std::max(window.sizeReported ? window.reportedWidth : form->ClientWidth, 0);
+  std::int64_t height =
+      std::max(window.sizeReported ? window.reportedHeight : form->ClientHeight, 0);
   // A client area larger than the platform's largest block is not painted at all.
-  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
-      GLOBAL_ALLOC_LIMIT / sizeof(std::uint32_t))
+  if (width * height > static_cast<std::int64_t>(GLOBAL_ALLOC_LIMIT / sizeof(std::uint32_t)))
     width = height = 0;
-  window.screenWidth = width;
-  window.screenHeight = height;
-  window.screen.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                       PixelFromColorRef(static_cast<COLORREF>(form->Color) & 0x00FFFFFFu));
+
+  // Where each image control's bitmap goes: at the control's top-left corner, cut
+  // to the control and the window (in 64 bits, so that no position overflows).
+  struct Placement {
+    const TBitmap* bitmap;
+    std::int64_t left, top, x0, y0, x1, y1;
+  };
+  std::vector<Placement> placements;
   window.painted.clear();
   for (int i = 0; i < form->ComponentCount(); ++i) {
     auto* control = dynamic_cast<TControl*>(form->Components(i));
@@ -299,24 +303,43 @@ void FormsInternal::Paint(TForm* form) {
     window.painted.push_back(
         {control, control->Left, control->Top, control->Width, control->Height});
     auto* image = dynamic_cast<TImage*>(control);
-    if (image == nullptr) continue;
-    const TBitmap* bitmap = image->Picture->Bitmap;
+    const TBitmap* bitmap =
+        image != nullptr ? static_cast<TBitmap*>(image->Picture->Bitmap) : nullptr;
     if (bitmap == nullptr) continue;  // no picture yet: the face shows through
-    // The bitmap at the control's top-left corner, cut to the control and the
-    // window; in 64 bits, so that no position can overflow.
     const std::int64_t left = image->Left;
     const std::int64_t top = image->Top;
-    const std::int64_t x0 = std::max<std::int64_t>(left, 0);
-    const std::int64_t y0 = std::max<std::int64_t>(top, 0);
-    const std::int64_t x1 =
-        std::min<std::int64_t>(left + std::min(image->Width, bitmap->Width), width);
-    const std::int64_t y1 =
-        std::min<std::int64_t>(top + std::min(image->Height, bitmap->Height), height);
-    for (std::int64_t y = y0; y < y1 && x0 < x1; ++y) {
-      const std::uint32_t* row = bitmap->ScanLine(static_cast<int>(y - top));
-      if (row == nullptr) continue;
-      std::copy(row + (x0 - left), row + (x1 - left),
-                window.screen.begin() + static_cast<std::ptrdiff_t>(y * width + x0));
+    Placement p{bitmap,
+                left,
+                top,
+                std::max<std::int64_t>(left, 0),
+                std::max<std::int64_t>(top, 0),
+                std::min<std::int64_t>(left + std::min(image->Width, bitmap->Width), width),
+                std::min<std::int64_t>(top + std::min(image->Height, bitmap->Height), height)};
+    if (p.x0 < p.x1 && p.y0 < p.y1) placements.push_back(p);
+  }
+
+  // The face colour where the first bitmap does not cover the window: every
+  // pixel is written once, by the face or by a bitmap.
+  const std::uint32_t face = PixelFromColorRef(static_cast<COLORREF>(form->Color) & 0x00FFFFFFu);
+  window.screenWidth = static_cast<int>(width);
+  window.screenHeight = static_cast<int>(height);
+  window.screen.resize(static_cast<std::size_t>(width * height));
+  std::uint32_t* screen = window.screen.data();
+  if (placements.empty()) {
+    std::fill_n(screen, width * height, face);
+  } else {
+    const Placement& first = placements.front();
+    std::fill_n(screen, first.y0 * width, face);
+    for (std::int64_t y = first.y0; y < first.y1; ++y) {
+      std::fill(screen + y * width, screen + y * width + first.x0, face);
+      std::fill(screen + y * width + first.x1, screen + (y + 1) * width, face);
+    }
+    std::fill(screen + first.y1 * width, screen + height * width, face);
+  }
+  for (const Placement& p : placements) {
+    for (std::int64_t y = p.y0; y < p.y1; ++y) {
+      const std::uint32_t* row = p.bitmap->ScanLine(static_cast<int>(y - p.top));
+      std::copy(row + (p.x0 - p.left), row + (p.x1 - p.left), screen + y * width + p.x0);
     }
   }
   window.needsPaint = false;
