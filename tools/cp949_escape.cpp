@@ -36,20 +36,21 @@ bool ToCp949(const std::string& utf8, std::string& out) {
   return true;
 }
 
-// Writes `cp949` as the body of a C++ string literal: line feeds as \n, every
-// other control byte and every byte of 0x80 or more as a hexadecimal escape,
-// quotes and backslashes escaped.
-std::string EscapeBytes(const std::string& cp949) {
+// Writes every byte of 0x80 or more of `cp949` as a hexadecimal escape. Inside a
+// literal (the whole text is one string's body) line feeds also become \n, every
+// other control byte an escape, and quotes and backslashes are escaped; otherwise
+// the text is a C++ source whose literals keep their CP949 bytes.
+std::string EscapeBytes(const std::string& cp949, bool insideLiteral) {
   std::string escaped;
   bool lastWasEscape = false;
   for (const char c : cp949) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
+    if (insideLiteral && c == '\n') {
       escaped += "\\n";
       lastWasEscape = false;
       continue;
     }
-    if (byte >= 0x80 || byte < 0x20 || byte == 0x7F) {
+    if (byte >= 0x80 || (insideLiteral && (byte < 0x20 || byte == 0x7F))) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02X", byte);
       escaped += buf;
@@ -58,7 +59,7 @@ std::string EscapeBytes(const std::string& cp949) {
     }
     // A hex digit right after an escape would be read as part of it: split the literal.
     if (lastWasEscape && std::isxdigit(byte)) escaped += "\"\"";
-    if (c == '"' || c == '\\') escaped += '\\';
+    if (insideLiteral && (c == '"' || c == '\\')) escaped += '\\';
     escaped += c;
     lastWasEscape = false;
   }
@@ -73,31 +74,10 @@ std::string LiteralSource(const std::string& name, const std::string& cp949) {
   while (start < cp949.size()) {
     std::size_t end = cp949.find('\n', start);
     end = end == std::string::npos ? cp949.size() : end + 1;
-    source += "\n    \"" + EscapeBytes(cp949.substr(start, end - start)) + "\"";
+    source += "\n    \"" + EscapeBytes(cp949.substr(start, end - start), true) + "\"";
     start = end;
   }
   return source + ";\n";
-}
-
-// A C++ source with its non-ASCII bytes escaped: literals keep their CP949 bytes.
-std::string EscapedSource(const std::string& cp949) {
-  std::string escaped;
-  bool lastWasEscape = false;
-  for (const char c : cp949) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", byte);
-      escaped += buf;
-      lastWasEscape = true;
-      continue;
-    }
-    // A hex digit right after an escape would be read as part of it: split the literal.
-    if (lastWasEscape && std::isxdigit(byte)) escaped += "\"\"";
-    escaped += c;
-    lastWasEscape = false;
-  }
-  return escaped;
 }
 
 bool IsIdentifier(const std::string& name) {
@@ -136,7 +116,7 @@ int main(int argc, char** argv) {
   }
   std::ostringstream source;
   source << "// Generated from " << input << " by cp949_escape; do not edit.\n";
-  source << (literal ? LiteralSource(argv[2], cp949) : EscapedSource(cp949));
+  source << (literal ? LiteralSource(argv[2], cp949) : EscapeBytes(cp949, false));
   std::ofstream out(output, std::ios::binary);
   out << source.str();
   return out ? 0 : 1;
