@@ -185,15 +185,15 @@ int LoadOpenPcx(DibImage* image, std::FILE* file) {
   const int ymax = Field16(header, kYmaxOffset);
   if (layout.bytesPerLine <= 0 || ymax < ymin) return Notice(kPcxHeaderErrorText);
 
-  // Only an 8-bit one-plane picture has a palette section at the end of the file,
-  // so only its file must be long enough to hold one. A 1-bit or 24-bit picture
-  // carries its colours elsewhere (or has none), and a small valid one is often
-  // shorter than the section: it is not looked for there.
+  // An 8-bit picture's file must be long enough to end in a palette section, and
+  // a one-plane one takes its colours from there when the marker is in place. The
+  // one-bit layouts carry their colours in the header (or have none), and a small
+  // valid one is often shorter than the section: it is not looked for there.
   std::uint8_t palette[256][3];
   bool ownPalette = false;
-  if (layout.Is(8, 1)) {
+  if (layout.bitsPerPixel == 8) {
     if (std::fseek(file, -kPaletteSectionBytes, SEEK_END) != 0) return Notice(kPcxPaletteErrorText);
-    ownPalette = std::getc(file) == kPaletteMarker &&
+    ownPalette = layout.planes == 1 && std::getc(file) == kPaletteMarker &&
                  std::fread(palette, 1, sizeof palette, file) == sizeof palette;
     if (std::fseek(file, static_cast<long>(kHeaderBytes), SEEK_SET) != 0)
       return Notice(kPcxPaletteErrorText);

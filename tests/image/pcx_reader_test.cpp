@@ -146,7 +146,10 @@ TEST_F(PcxReaderTest, TrueColourPlanesBecomeBlueGreenRedPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE("width " + std::to_string(c.width));
     const Bytes rgb = Pattern(c.width * 3, c.height, 256, 7);
-    ASSERT_EQ(Load(MakePcx24(c.width, c.height, rgb.data(), c.bytesPerLine)), 1);
+    // Like every 8-bit picture's, the file must be long enough to hold a palette
+    // section; what follows the image data is not read.
+    const std::string file = MakePcx24(c.width, c.height, rgb.data(), c.bytesPerLine);
+    ASSERT_EQ(Load(file + std::string(769, '\0')), 1);
     ASSERT_EQ(image_.bpp, 24);
     ASSERT_EQ(image_.width, c.bytesPerLine);
     ASSERT_EQ(image_.stride, c.stride);
@@ -299,6 +302,7 @@ TEST_F(PcxReaderTest, RejectionsShowTheirMessageAndLeaveTheRecordUnchanged) {
       {"Ymax below Ymin", withField16(6, 4), header},
       {"Ymin 32767, Ymax -32768", withField16(6, 32767).replace(10, 2, "\x00\x80", 2), header},
       {"8-bit file shorter than a palette section", good.substr(0, 768), palettes},
+      {"24-bit file shorter than a palette section", MakePcx24(4, 2, pixels.data()), palettes},
   };
 
   ASSERT_EQ(CreateImage(&image_, 8, 8, 8), 1);
