@@ -82,13 +82,18 @@ int CreateImagePalette(DibImage* image);
 // Loads the version-5 run-length encoded PCX file `path` into `image`: 8 bits x
 // 1 plane (with the file's 256-colour palette when it has one), 8 bits x 3 planes
 // (24-bit image), 1 bit x 1 plane and 1 bit x 4 planes (8-bit indexed images).
-// The width is the file's bytes per line. Returns 1 when read, 0 when the file
+// The width is the file's bytes per line (8 pixels a byte at 1 bit); the file of
+// an 8-bit picture must be long enough to end in a palette section ("팔레트 찾기
+// 에러!" otherwise). Returns 1 when read, 0 when the file
 // does not open (no message), is rejected (its message, the record unchanged),
 // or its image cannot be made.
 int LoadPcx(DibImage* image, const char* path);
 
-// Decodes the run-length data at the stream's position into the made image.
-// Called by LoadPcx; a file that ends early decodes the missing bytes as 255.
+// Decodes the run-length data at the stream's position into an image the caller
+// made: scan lines of the image's width, one plane for an 8-bit image, three (red,
+// green, blue) for a 24-bit one; other depths are left as they are. A file that
+// ends early decodes the missing bytes as 255. LoadPcx uses the same decoder with
+// the layout its header gives.
 void ReadPcxPixels(std::FILE* stream, DibImage* image);
 
 // ---------------------------------------------------------------------------
