@@ -51,10 +51,11 @@ PAIRS = [
     ("screen of Korean and English text (26 x 76 cells)", r"BM_ScreenDrawHanString.*", "SDL2_ttf", r"BM_ScreenSdlTtf.*"),
     ("PCX 8-bit 4000x3000", r"LoadPcx/8bit_4000x3000.*", "SDL2_image", r"SDL2_image/8bit_4000x3000.*"),
     ("PCX 24-bit 4000x3000", r"LoadPcx/24bit_4000x3000.*", "SDL2_image", r"SDL2_image/24bit_4000x3000.*"),
-    ("scroll tick of the demo, 608x416", r"BM_Tick(/.*)?", "memmove", r"BM_TickMemmove.*"),
+    ("one tick of the demo's display, 608x416", r"BM_ScrollTimeTimer.*", "memmove of the bitmap", r"BM_MemmoveBitmap.*"),
+    ("one tick with the window's repaint", r"BM_TickWithRepaint.*", "memmove of the bitmap", r"BM_MemmoveBitmap.*"),
     ("StretchBlt of 608x416 onto itself 16 rows up", r"BM_Scroll(/.*)?", "memmove", r"BM_ScrollMemmove.*"),
-    ("StretchCopyImage 640x480 to 608x416, 8-bit", r"OursStretch/8bit.*", "SDL2 scaled blit", r"SdlStretch/8bit_opaque.*"),
-    ("StretchCopyImage 640x480 to 608x416, 24-bit", r"OursStretch/24bit.*", "SDL2 colour-keyed blit", r"SdlStretch/24bit_colour_key.*"),
+    ("StretchCopyImage 640x480 to 608x416, 8-bit", r"OursStretch/8bit.*", "SDL2 scaled blit, opaque (SDL2 has no transparent 8-bit scaling)", r"SdlStretch/8bit_opaque.*"),
+    ("StretchCopyImage 640x480 to 608x416, 24-bit", r"OursStretch/24bit.*", "SDL2 scaled blit, colour key 0 (the same job)", r"SdlStretch/24bit_colour_key.*"),
 ]
 SINGLES = [
     ("ComposeGlyph, 32x16 one-bit canvas", r"BM_ComposeGlyphCanvas.*", "items_per_second", "characters/s"),
@@ -73,7 +74,7 @@ def main():
     print(f"machine: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
           f"{context.get('host_name', '?')}, {context.get('date', '')}")
     print()
-    print("| what | ours | peer | peer's time | ours is faster by |")
+    print("| what | ours | peer | peer's time | peer ÷ ours (above 1: ours is faster) |")
     print("|---|---|---|---|---|")
     for label, ours_pattern, peer, peer_pattern in PAIRS:
         ours = find(runs, ours_pattern)
