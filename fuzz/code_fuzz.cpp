@@ -16,17 +16,13 @@
 
 namespace {
 
-// Blank but valid fonts: the table is what is under test here.
+// Fonts with ink in every glyph, written once: the table is what is under test.
 void WriteFontsOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  static std::uint8_t han[HAN_FONT_FILE_SIZE];
-  static std::uint8_t eng[ENG_FONT_FILE_SIZE];
-  for (std::size_t i = 0; i < sizeof han; ++i) han[i] = static_cast<std::uint8_t>(i * 37);
-  for (std::size_t i = 0; i < sizeof eng; ++i) eng[i] = static_cast<std::uint8_t>(i * 11);
-  fuzz::WriteFile("Han.Fnt", han, sizeof han);
-  fuzz::WriteFile("Eng.Fnt", eng, sizeof eng);
+  fuzz::WritePatternFile("Han.Fnt", HAN_FONT_FILE_SIZE, 37, 0);
+  fuzz::WritePatternFile("Eng.Fnt", ENG_FONT_FILE_SIZE, 11, 0);
 }
 
 const char* const kTexts[] = {

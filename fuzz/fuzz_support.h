@@ -46,6 +46,14 @@ inline void WriteFile(const char* name, const void* data, std::size_t size) {
   std::fclose(file);
 }
 
+// A file of `size` bytes i * step + offset (mod 256): glyphs and table entries with
+// ink, zero bytes and every byte value, whose origin a crash report still shows.
+inline void WritePatternFile(const char* name, std::size_t size, unsigned step, unsigned offset) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * step + offset);
+  WriteFile(name, bytes.data(), bytes.size());
+}
+
 // Message boxes pile up over millions of runs unless dropped.
 inline void DropMessages() { PlatformClearCapturedMessageBoxes(); }
 

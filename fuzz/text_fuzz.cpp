@@ -23,15 +23,9 @@ void OpenOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  static std::uint8_t han[HAN_FONT_FILE_SIZE];
-  static std::uint8_t eng[ENG_FONT_FILE_SIZE];
-  static std::uint8_t code[CODE_TABLE_SIZE];
-  for (std::size_t i = 0; i < sizeof han; ++i) han[i] = static_cast<std::uint8_t>(i * 37 + 1);
-  for (std::size_t i = 0; i < sizeof eng; ++i) eng[i] = static_cast<std::uint8_t>(i * 11 + 3);
-  for (std::size_t i = 0; i < sizeof code; ++i) code[i] = static_cast<std::uint8_t>(i * 13 + 7);
-  fuzz::WriteFile("Han.Fnt", han, sizeof han);
-  fuzz::WriteFile("Eng.Fnt", eng, sizeof eng);
-  fuzz::WriteFile("Code.Dat", code, sizeof code);
+  fuzz::WritePatternFile("Han.Fnt", HAN_FONT_FILE_SIZE, 37, 1);
+  fuzz::WritePatternFile("Eng.Fnt", ENG_FONT_FILE_SIZE, 11, 3);
+  fuzz::WritePatternFile("Code.Dat", CODE_TABLE_SIZE, 13, 7);
   if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) != 1) std::abort();
 }
 
