@@ -158,7 +158,8 @@ char32_t UnicodeOf(unsigned code) {
   for (int i = 0; i < 30; ++i) {
     const ConsonantFields& fields = CompatConsonants[i];
     const bool match = initial == FILL_INITIAL ? fields.initial == 0 && fields.final == final
-                                               : fields.initial == initial && final == FILL_FINAL;
+                                               : fields.initial != 0 && fields.initial == initial &&
+                                                     final == FILL_FINAL;
     if (match) return JAMO_FIRST + static_cast<char32_t>(i);
   }
   return REPLACEMENT;

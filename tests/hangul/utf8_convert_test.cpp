@@ -144,6 +144,7 @@ TEST(JohabToUtf8, CodesWithoutCharacters) {
       {"final ㄱ alone", "\x84\x42", kReplacement},
       {"initial and final, no vowel", "\x88\x42", kReplacement},
       {"unassigned final field 18", "\x88\x72", kReplacement},
+      {"unassigned initial field 0, vowel and final fill", "\x80\x41", kReplacement},
       {"symbol area", "\xD9\x31", kReplacement},
       {"lead byte at the end", "A\x88", "A" + kReplacement},
       {"pair then ASCII", "\x88\x61x", "가x"},
