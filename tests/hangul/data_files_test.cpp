@@ -96,16 +96,17 @@ TEST(DataFiles, EnglishFontDrawsPrintableAsciiAndLeavesDelBlank) {
 
 TEST(DataFiles, HangulFontComposesGaWithBothLetters) {
   // 가 is initial ㄱ of set 0 (file offset 0) and vowel ㅏ of set 0 (offset 4864):
-  // ㄱ stands in the left half of the cell, ㅏ's stroke in the right half.
+  // ㄱ stands in the left half of the cell, ㅏ's stroke in the right half. Each
+  // letter is looked at on its own, so that a blank glyph of either shows.
   const std::string han = RunFile("Han.Fnt");
   ASSERT_EQ(han.size(), 11008u);
-  int left = 0, right = 0;
+  int initialLeft = 0, vowelRight = 0;
   for (int row = 0; row < 16; ++row) {
-    left |= Byte(han, 2 * row) | Byte(han, 4864 + 2 * row);
-    right |= Byte(han, 2 * row + 1) | Byte(han, 4864 + 2 * row + 1);
+    initialLeft |= Byte(han, 2 * row);
+    vowelRight |= Byte(han, 4864 + 2 * row + 1);
   }
-  EXPECT_NE(left, 0);
-  EXPECT_NE(right, 0);
+  EXPECT_NE(initialLeft, 0);
+  EXPECT_NE(vowelRight, 0);
 }
 
 TEST(DataFiles, DemoTextIsJohabInLinesTheDisplayReads) {
