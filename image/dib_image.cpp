@@ -107,6 +107,8 @@ void FreeImage(DibImage* image) {
 }
 
 int CreateImagePalette(DibImage* image) {
+  // An empty record's colour-table address is stale (or null): nothing to read.
+  if (image == nullptr || image->width <= 0 || image->hInfo == nullptr) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DIB_PALETTE_BLOCK_SIZE);
   if (block == nullptr) return Notice(kPaletteMemoryText);
   // A second call replaces the palette; the old block and object are ours to release.

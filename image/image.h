@@ -71,8 +71,10 @@ int CreateImage(DibImage* image, int width, int height, int bpp);
 // empty record and twice in a row.
 void FreeImage(DibImage* image);
 
-// Builds the logical palette from the colour table as it is now. Returns 1, or 0
-// when its block cannot be had ("팔레트 메모리가 부족합니다."), keeping the old one.
+// Builds the logical palette from the colour table as it is now, replacing (and
+// releasing) the image's earlier one. Returns 1, or 0 when its block cannot be had
+// ("팔레트 메모리가 부족합니다."), keeping the old one. A null record or one that
+// holds no image (width 0) has no colour table: 0 without a message, nothing changed.
 int CreateImagePalette(DibImage* image);
 
 // ---------------------------------------------------------------------------

@@ -294,6 +294,35 @@ TEST(DibImage, ImpossibleSizesFailAsOutOfMemory) {
   }
 }
 
+// Called again, the palette is rebuilt from the colour table as it is now and
+// replaces the old one; on a record that holds no image (never made, or freed,
+// whose addresses are stale) there is no colour table to read and nothing happens.
+TEST(DibImage, CreateImagePaletteRebuildsOrRefusesARecordWithoutImage) {
+  TakeMessageBoxes();
+  const std::size_t blocks = PlatformLiveMemoryBlocks();
+  const std::size_t palettes = PlatformLivePalettes();
+  DibImage image{};
+  ASSERT_EQ(CreateImage(&image, 16, 16, 8), 1);
+  image.bitmapInfo->bmiColors[7] = RGBQUAD{0x11, 0x22, 0x33, 0};
+  ASSERT_EQ(CreateImagePalette(&image), 1);
+  EXPECT_EQ(image.logPalette->palPalEntry[7].peRed, 0x33);
+  EXPECT_EQ(image.logPalette->palPalEntry[7].peBlue, 0x11);
+  EXPECT_EQ(PlatformLiveMemoryBlocks(), blocks + 3);
+  EXPECT_EQ(PlatformLivePalettes(), palettes + 1);
+
+  FreeImage(&image);
+  DibImage never{};
+  for (DibImage* empty : {&image, &never}) {
+    EXPECT_EQ(CreateImagePalette(empty), 0);
+    EXPECT_EQ(empty->hLogPalette, nullptr);
+    EXPECT_EQ(empty->hPalette, nullptr);
+  }
+  EXPECT_EQ(CreateImagePalette(nullptr), 0);
+  EXPECT_EQ(PlatformLiveMemoryBlocks(), blocks);
+  EXPECT_EQ(PlatformLivePalettes(), palettes);
+  EXPECT_TRUE(TakeMessageBoxes().empty());
+}
+
 TEST(DibImage, ManyCyclesLeaveNoBlockOrPaletteBehind) {
   const std::size_t blocks = PlatformLiveMemoryBlocks();
   const std::size_t palettes = PlatformLivePalettes();
