@@ -236,7 +236,10 @@ TEST(PutHanCharXY, WidthByBytePair) {
       EXPECT_TRUE(box.empty()) << label;
       continue;
     }
-    if (box.empty()) continue;  // a blank glyph is an acceptable composition of code 0
+    // A blank glyph is an acceptable composition of code 0; every other pair here
+    // has ink in the synthetic font and must show it.
+    if (box.empty() && c.lead == 0) continue;
+    ASSERT_FALSE(box.empty()) << label;
     EXPECT_GE(box.left, 8) << label;
     EXPECT_LE(box.right, 8 + c.maxWidth - 1) << label;
     EXPECT_GE(box.top, 8) << label;
