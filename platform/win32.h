@@ -156,16 +156,50 @@ constexpr int HALFTONE = 4;
 constexpr int GDI_ERROR = -1;
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;  // GetPixel outside the bitmap
 
+// Draws the srcWidth x srcHeight rectangle of a device-independent bitmap of 1, 8
+// or 24 bits (BI_RGB, top-down or bottom-up, rows padded to 4 bytes; colours from
+// its table, DIB_RGB_COLORS only) into the destWidth x destHeight rectangle at
+// (xDest, yDest), through the raster operation `rop`. As on Win32, ySrc counts the
+// rows below the source rectangle from the bitmap's bottom row, whatever the row
+// order: its top row is height - ySrc - srcHeight. Scaling takes, for each
+// destination pixel, the source pixel under its centre (every stretch mode).
+// Pixels outside either bitmap are skipped; operations that do not read the
+// source fill the whole (clipped) destination rectangle. Returns srcHeight (also
+// when clipping leaves nothing to draw), or 0 when it refuses, drawing nothing: a
+// null context or header, another depth, compression or usage, a zero or
+// negative size (no mirroring), or null bits for an operation that reads them.
+// The bits are read as the header describes; their size is not checked.
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                   DWORD rop);
+// Copies the srcWidth x srcHeight rectangle of `src` at (xSrc, ySrc), y from the
+// top, into the destWidth x destHeight rectangle of `dest` at (xDest, yDest),
+// sampled and clipped as StretchDIBits does. `src` may be `dest`: the result is
+// that of copying from an unchanged original, however the rectangles overlap.
+// Returns FALSE, drawing nothing, for a null context (`src` may be null only for
+// an operation that does not read it) or a zero or negative size; TRUE otherwise,
+// also when clipping leaves nothing to draw.
 BOOL StretchBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeight, HDC src, int xSrc,
                 int ySrc, int srcWidth, int srcHeight, DWORD rop);
+// Sets the stretch mode (BLACKONWHITE .. HALFTONE) and returns the previous one;
+// 0 for a null context or an unknown mode, which leave it unchanged. The mode is
+// kept for Win32's sake: every mode samples the same way here.
 int SetStretchBltMode(HDC dc, int mode);
+// The context's stretch mode; 0 for a null context.
 int GetStretchBltMode(HDC dc);
+// Selects the logical palette into the context, which holds it until another is
+// selected or the context is deleted. Returns the previously selected palette,
+// which is null when none was; null also when nothing is selected: a null
+// context, an unknown palette, or one whose deletion is pending.
+// forceBackground is ignored.
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+// Realises the selected palette: our bitmaps are true colour, so nothing is
+// mapped; returns the number of its entries, 0 when none is selected.
 UINT RealizePalette(HDC dc);
+// Sets pixel (x, y) to `color` (0x00BBGGRR; the top byte is ignored). Returns
+// FALSE for a null context or a pixel outside the bitmap.
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
+// The colour of pixel (x, y) as a COLORREF; CLR_INVALID outside the bitmap.
 COLORREF GetPixel(HDC dc, int x, int y);
 
 // ---------------------------------------------------------------------------
