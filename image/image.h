@@ -87,8 +87,8 @@ int CreateImagePalette(DibImage* image);
 // The width is the file's bytes per line (8 pixels a byte at 1 bit); the file of
 // an 8-bit picture must be long enough to end in a palette section ("팔레트 찾기
 // 에러!" otherwise). Returns 1 when read, 0 when the file
-// does not open (no message), is rejected (its message, the record unchanged),
-// or its image cannot be made.
+// does not open or `path` is null (no message), is rejected (its message, the
+// record unchanged), or its image cannot be made.
 int LoadPcx(DibImage* image, const char* path);
 
 // Decodes the run-length data at the stream's position into an image the caller

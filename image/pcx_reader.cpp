@@ -232,6 +232,7 @@ int LoadOpenPcx(DibImage* image, std::FILE* file) {
 }  // namespace
 
 int LoadPcx(DibImage* image, const char* path) {
+  if (path == nullptr) return 0;  // no name: a file that does not open
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return 0;
   const int result = LoadOpenPcx(image, file);

@@ -317,6 +317,7 @@ TEST_F(PcxReaderTest, RejectionsShowTheirMessageAndLeaveTheRecordUnchanged) {
     EXPECT_EQ(std::memcmp(&before, &image_, sizeof before), 0);
   }
   EXPECT_EQ(LoadPcx(&image_, "no such file.pcx"), 0);  // no message at all
+  EXPECT_EQ(LoadPcx(&image_, nullptr), 0);             // nor for a null name
   EXPECT_EQ(std::memcmp(&before, &image_, sizeof before), 0);
 }
 
