@@ -15,8 +15,8 @@ extern std::int32_t CurrentFontSlot;  // slot that composition reads
 extern std::int32_t ConvertMode;      // 1: convert KS C 5601 before composition
 extern std::uint32_t GlyphRop;        // SRCCOPY or SRCAND; 0 before SetHanDrawMode
 
-// True when `canvas` is one of the glyph canvases and holds a usable image; the
-// drawing and colour operations touch a canvas only then.
+// True when `canvas` holds a usable image (a positive width, its pixels and its
+// header); the drawing and colour operations touch a glyph canvas only then.
 bool GlyphCanvasUsable(const DibImage& canvas);
 
 // ---------------------------------------------------------------------------

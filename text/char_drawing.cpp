@@ -38,11 +38,13 @@ bool HoldsPixels(const DibImage* image, int bytesPerPixel) {
          std::int64_t{image->stride} * image->height <= image->size;
 }
 
-// The ink colour of SetHanColor: entry 1 of the plain glyph canvas's colour
-// table, which both canvases share. Black while there is no canvas to read.
+// The ink colour of SetHanColor: entry 1 of a glyph canvas's colour table, which
+// the two canvases share (either may be missing when its memory was refused).
+// Black while there is no canvas to read.
 RGBQUAD InkColour() {
-  if (!GlyphCanvasUsable(PlainGlyphCanvas)) return RGBQUAD{0, 0, 0, 0};
-  return PlainGlyphCanvas.bitmapInfo->bmiColors[1];
+  for (const DibImage* canvas : {&PlainGlyphCanvas, &ConvGlyphCanvas})
+    if (GlyphCanvasUsable(*canvas)) return canvas->bitmapInfo->bmiColors[1];
+  return RGBQUAD{0, 0, 0, 0};
 }
 
 // The entry of the image's colour table nearest to `colour` (squared distance
