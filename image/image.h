@@ -129,6 +129,11 @@ void ClearImageRows(DibImage* image, int x, int y, int w, int h);
 // ---------------------------------------------------------------------------
 // Output to a window's image control (canvas_output.cpp)
 // ---------------------------------------------------------------------------
+// Each call asks the control for its canvas's device context afresh (reading
+// Canvas makes the control's bitmap if it has none yet). Rectangles are handed to
+// the platform unclipped; it draws only what lies inside both bitmaps. A record
+// that holds no image (empty, freed, or left so by a failed CreateImage) or a
+// null control draws nothing. Only 1, 8 and 24-bit images are drawn.
 
 // Selects the image's logical palette into the control's canvas and realises it.
 void RealizeImagePalette(TImage* control, const DibImage* image);
@@ -136,11 +141,13 @@ void RealizeImagePalette(TImage* control, const DibImage* image);
 void PutPixel(TImage* control, int x, int y, COLORREF color);
 // Draws the whole image unscaled at (x, y) with the raster operation in GlyphRop.
 void PutImage(TImage* control, int x, int y, const DibImage* image);
-// Draws the w x h rectangle of the image at (sx, sy) unscaled at (x, y), SRCCOPY.
+// Draws the w x h rectangle of the image at (sx, sy) unscaled at (x, y), SRCCOPY,
+// through StretchImageRect (so it too leaves the stretch mode COLORONCOLOR).
 void PutImageRect(TImage* control, int x, int y, const DibImage* image, int sx, int sy, int w,
                   int h);
 // Draws the sw x sh rectangle of the image at (sx, sy) scaled into the dw x dh
-// rectangle of the canvas at (dx, dy), nearest neighbour, SRCCOPY.
+// rectangle of the canvas at (dx, dy), nearest neighbour, SRCCOPY. Sets the
+// canvas's stretch mode to COLORONCOLOR and leaves it so.
 void StretchImageRect(TImage* control, int dx, int dy, int dw, int dh, const DibImage* image,
                       int sx, int sy, int sw, int sh);
 
