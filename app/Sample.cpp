@@ -48,22 +48,27 @@ void RequestRepaint(TImage* image) { image->Picture = image->Picture; }
 // One line of TextFile as the standard line read gives it in text mode: at most
 // size - 1 bytes, up to and including the next line feed, then a zero byte. On
 // Windows text mode reads a carriage return and line feed as one line feed; the
-// pair is folded here, also when the carriage return is the last byte that fits
-// and its line feed is the next byte of the file. Returns false when nothing
-// could be read (end of file or a read error).
+// pair is folded here byte by byte, so that it also holds when the carriage
+// return is the last byte that fits and when the line holds a zero byte. Returns
+// false when nothing could be read (end of file or a read error).
 bool ReadTextLine(char* line, int size) {
-  if (std::fgets(line, size, TextFile) == nullptr) return false;
-  const std::size_t length = std::strlen(line);
-  if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') {
-    line[length - 2] = '\n';
-    line[length - 1] = '\0';
-  } else if (length == static_cast<std::size_t>(size - 1) && line[length - 1] == '\r') {
-    const int next = std::getc(TextFile);
-    if (next == '\n')
-      line[length - 1] = '\n';
-    else if (next != EOF)
-      std::ungetc(next, TextFile);
+  int length = 0;
+  while (length < size - 1) {
+    int c = std::getc(TextFile);
+    if (c == EOF) break;
+    if (c == '\r') {
+      const int next = std::getc(TextFile);
+      if (next == '\n')
+        c = '\n';
+      else if (next != EOF)
+        std::ungetc(next, TextFile);
+    }
+    line[length++] = static_cast<char>(c);
+    if (c == '\n') break;
   }
+  // As the standard read: a read error makes the whole read fail.
+  if (length == 0 || std::ferror(TextFile)) return false;
+  line[length] = '\0';
   return true;
 }
 

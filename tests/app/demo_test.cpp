@@ -422,6 +422,9 @@ TEST_F(Demo, LinesLoseTheirLineBreakAndNothingElse) {
        b300 + "\nEND\n",
        {std::string(255, 'b'), std::string(45, 'b'), "END", std::string(255, 'b')}},
       {"a CR LF split by the buffer's end", a254 + "\r\nNEXT\n", {a254, "NEXT", a254}},
+      {"the same after a zero byte",
+       std::string("X\0", 2) + std::string(252, 'a') + "\r\nNEXT\n",
+       {"X", "NEXT", "X"}},
       {"a line that starts with a zero byte", std::string("\0AB\nCD\n", 7), {"", "CD", ""}},
       {"an empty file", "", {"", "", ""}},
   };
