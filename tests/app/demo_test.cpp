@@ -19,6 +19,7 @@
 #include "image/image.h"
 #include "platform/forms/headless.h"
 #include "platform/forms/vcl_forms.h"
+#include "platform/gdi_bitmap.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/support/test_support.h"
@@ -476,6 +477,35 @@ TEST_F(Demo, ABackBufferWithoutAWholeBandGivesTicksThatReadNothingOutsideIt) {
   HanWin->FormClose(HanWin, action);
   EXPECT_EQ(action, caHide) << "the action is left as it was";
   EXPECT_EQ(PlatformLiveMemoryBlocks(), blocksBefore_);
+}
+
+// A control whose height is not a multiple of 16, as when the window is shown
+// before its first size report: the band goes to the bottom 16 rows (405 of 421),
+// the line to the last whole text row above them (y 400).
+TEST_F(Demo, AControlOf421RowsGetsTheBandAt405AndTheLineAt400) {
+  CopyDataExcept("Test.Txt");
+  WriteFile("Test.Txt", "AB\n");
+  Application->CreateForm(HanWin);
+  ASSERT_EQ(HanWin->HanImage->Height, 421);
+  HanWin->FormShow(HanWin);
+  ASSERT_EQ(BackBuffer.rows, 26);
+  const Pixels before = BitmapOf(HanWin->HanImage);
+  ASSERT_EQ(before.height, 421);
+  HanWin->ScrollTimeTimer(HanWin);
+
+  TImage probe(nullptr);
+  probe.Width = before.width;
+  probe.Height = before.height;
+  const HDC dc = probe.Canvas->Handle;
+  for (int y = 0; y < 405; ++y)
+    std::memcpy(BitmapDCRow(dc, y), &before.data[static_cast<std::size_t>(y + 16) * before.width],
+                sizeof(std::uint32_t) * before.width);
+  PutImageRect(&probe, 0, 405, &BackBuffer, 0, 0, BackBuffer.width, 16);
+  SetHanColor(0);
+  DrawHanStringXY(&probe, 8, 400, "AB");
+  EXPECT_EQ(BitmapOf(HanWin->HanImage).data, BitmapOf(&probe).data);
+  TCloseAction action = caHide;
+  HanWin->FormClose(HanWin, action);
 }
 
 TEST(DemoTexts, TheBannerIs52BytesOfKsText) {
