@@ -48,7 +48,8 @@ extern DibImage BackgroundImages[10];
 // The picture scaled to the size HanImage had when the window was shown, with
 // the picture's depth and colours; the scrolling display draws 16-row bands of
 // it. When "Test.Pcx" could not be read: an 8-bit picture of that size in
-// DefaultPalette, all white (index 255).
+// DefaultPalette, all white (index 255). A control without pixels gets none
+// (width 0), and the ticks then draw no band.
 extern DibImage& BackBuffer;
 // The band of BackBuffer drawn under the next scrolled line.
 extern std::int32_t ScrollRow;
