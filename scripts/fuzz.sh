@@ -41,6 +41,7 @@ main() {
     exit 2
   fi
 
+  bash scripts/setup.sh clang libclang-rt-14-dev
   build=build-fuzz
   CC=clang CXX=clang++ cmake -S . -B "$build" -DHAN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
