@@ -1,7 +1,8 @@
 // Feeds the text functions arbitrary texts with arbitrary settings, on image
 // controls of any size from 0 to 4096 pixels: KsToJohab, JohabToKs, Utf8ToJohab,
-// JohabToUtf8, TrimSpaces, DrawHanString, DrawHanParagraph, and PutHanCharXY into
-// pictures of every depth at any position. A crash, an access outside a buffer,
+// JohabToUtf8, TrimSpaces, DrawHanStringXY and DrawHanString (at pixels and at text
+// cells), DrawHanParagraph, and PutHanCharXY into pictures of every depth at any
+// position. A crash, an access outside a buffer,
 // undefined behaviour or a leaked block stops the run.
 //
 // Input: 8 bytes of settings (width, height, convert mode, draw mode, ink and
@@ -61,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int x = static_cast<std::int8_t>(data[6]) * 8;
   const int y = static_cast<std::int8_t>(data[7]) * 4;
   DrawHanStringXY(control, x, y, string);
+  DrawHanString(control, static_cast<std::int8_t>(data[6]), static_cast<std::int8_t>(data[7]),
+                string);
   DrawHanParagraph(control, string);
   delete control;
 
