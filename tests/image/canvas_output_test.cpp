@@ -9,21 +9,13 @@
 #include "image/image.h"
 #include "platform/gdi_bitmap.h"
 #include "platform/vcl_controls.h"
+#include "tests/support/scoped_image.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr COLORREF INK = RGB(0x30, 0x90, 0xC0);
-
-// An image for one test: made on construction, released on destruction.
-struct Image {
-  DibImage d{};
-  Image(int width, int height, int bpp) { EXPECT_EQ(CreateImage(&d, width, height, bpp), 1); }
-  ~Image() { FreeImage(&d); }
-  Image(const Image&) = delete;
-  Image& operator=(const Image&) = delete;
-};
 
 // An image control of w x h whose bitmap already exists, each pixel naming its
 // position, so that any change shows.

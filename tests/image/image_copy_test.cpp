@@ -7,20 +7,10 @@
 #include <vector>
 
 #include "image/image.h"
+#include "tests/support/scoped_image.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-// An image for one test: made on construction, released on destruction.
-struct Image {
-  DibImage d{};
-  Image(int width, int height, int bpp) { EXPECT_EQ(CreateImage(&d, width, height, bpp), 1); }
-  ~Image() { FreeImage(&d); }
-  Image(const Image&) = delete;
-  Image& operator=(const Image&) = delete;
-  std::uint8_t* At(int x, int y) { return d.pixels + y * d.stride + x * (d.bpp / 8); }
-  void Fill(std::uint8_t value) { std::memset(d.pixels, value, d.size); }
-};
 
 // The source columns that a copy of sw columns onto dw reads (or rows, when
 // `rows` is set): a 16-bit source holds index + 1 in each pixel, and the
