@@ -1,0 +1,429 @@
+#!/usr/bin/env python3
+"""The web playground in Debian's headless Chromium, against the library's pixels.
+
+Serves the built page on 127.0.0.1, opens a table of links in Chromium (driven over
+the DevTools protocol on a pipe), reads each canvas back as PNG and compares it pixel
+for pixel with the reference renderer's PNG of the same text and options; holds the
+inspector's glyphs against ComposeGlyph's parts; draws every syllable; checks that
+the page fetched nothing but its own files; prints the sizes and timings of the goals.
+
+usage: playground_test.py --web DIR --run DIR --reference PROGRAM --parts PROGRAM
+                          [--screenshot PNG]
+Chromium is the program named by HAN_CHROMIUM, else chromium on PATH.
+"""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SERVER = os.path.join(HERE, "..", "..", "scripts", "web_serve.py")
+WASM_LIMIT = 8 * 1024
+PAGE_LIMIT = 30 * 1024
+
+
+# ---------------------------------------------------------------------------
+# PNG decoding (8-bit grey, RGB, palette, grey+alpha, RGBA), to RGBA rows
+# ---------------------------------------------------------------------------
+
+def decode_png(data):
+    """Returns (width, height, bytes of RGBA pixels) of a PNG file's contents."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, palette, alpha = 8, b"", None, None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = body
+        elif kind == b"tRNS":
+            alpha = body
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    if depth != 8 or interlace:
+        raise ValueError(f"PNG of depth {depth}, interlace {interlace} not read here")
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                best = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + best) & 255
+        rows.append(line)
+        previous = line
+    out = bytearray()
+    for line in rows:
+        for x in range(width):
+            px = line[x * channels:(x + 1) * channels]
+            if colour == 0:
+                out += bytes((px[0], px[0], px[0], 255))
+            elif colour == 2:
+                out += px + b"\xff"
+            elif colour == 3:
+                i = px[0]
+                a = alpha[i] if alpha is not None and i < len(alpha) else 255
+                out += palette[3 * i:3 * i + 3] + bytes((a,))
+            elif colour == 4:
+                out += bytes((px[0], px[0], px[0], px[1]))
+            else:
+                out += px
+    return width, height, bytes(out)
+
+
+def first_difference(a, b):
+    """Compares two decoded pictures; returns None or a text naming the first difference.
+    Pixels that both show fully transparent count as equal whatever their colour."""
+    (wa, ha, pa), (wb, hb, pb) = a, b
+    if (wa, ha) != (wb, hb):
+        return f"size {wa}x{ha}, expected {wb}x{hb}"
+    for i in range(0, len(pa), 4):
+        x, y = pa[i:i + 4], pb[i:i + 4]
+        if x != y and not (x[3] == 0 and y[3] == 0):
+            n = i // 4
+            return f"pixel ({n % wa}, {n // wa}) is {x.hex()}, expected {y.hex()}"
+    return None
+
+
+# ---------------------------------------------------------------------------
+# Chromium over the DevTools protocol, on a pipe (no port is opened)
+# ---------------------------------------------------------------------------
+
+class Browser:
+    def __init__(self, program):
+        self.profile = tempfile.mkdtemp(prefix="han-chromium-")
+        to_browser, self.commands = os.pipe()
+        self.replies, from_browser = os.pipe()
+        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--user-data-dir=" + self.profile,
+                 "--remote-debugging-pipe", "--window-size=1100,900"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.append("--no-sandbox")  # Chromium refuses to start as root otherwise
+
+        def wire_pipes():
+            os.dup2(to_browser, 3)
+            os.dup2(from_browser, 4)
+
+        self.process = subprocess.Popen([program, *flags, "about:blank"], pass_fds=(3, 4),
+                                        preexec_fn=wire_pipes, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        os.close(to_browser)
+        os.close(from_browser)
+        self.buffer = b""
+        self.next_id = 0
+        self.events = []
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=target,
+                                 flatten=True)["sessionId"]
+        self.call("Page.enable", session=True)
+        self.call("Network.enable", session=True)
+
+    def read_message(self):
+        while b"\0" not in self.buffer:
+            chunk = os.read(self.replies, 1 << 16)
+            if not chunk:
+                raise RuntimeError("Chromium closed its pipe")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def call(self, method, session=False, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = self.session
+        os.write(self.commands, json.dumps(message).encode() + b"\0")
+        while True:
+            reply = self.read_message()
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error']}")
+                return reply["result"]
+            self.events.append(reply)
+
+    def wait_event(self, method):
+        while True:
+            for i, event in enumerate(self.events):
+                if event.get("method") == method:
+                    del self.events[:i + 1]
+                    return event
+            self.events.append(self.read_message())
+
+    def open(self, url):
+        self.events.clear()
+        self.call("Page.navigate", session=True, url=url)
+        self.wait_event("Page.loadEventFired")
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", session=True, expression=expression,
+                           awaitPromise=True, returnByValue=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(result["exceptionDetails"].get("exception", {}).get(
+                "description", str(result["exceptionDetails"])))
+        return result["result"].get("value")
+
+    def requested_urls(self):
+        return [e["params"]["request"]["url"] for e in self.events
+                if e.get("method") == "Network.requestWillBeSent"]
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except (RuntimeError, OSError):
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# ---------------------------------------------------------------------------
+# The cases
+# ---------------------------------------------------------------------------
+
+EVERY_SYLLABLE = "\n".join("".join(chr(c) for c in range(start, min(start + 76, 0xD7A4)))
+                           for start in range(0xAC00, 0xD7A4, 76))
+
+# text, link options, reference options
+CASES = [
+    ("한글 ABC", {"scale": "2"}, ["--scale", "2"]),
+    ("한글 ABC", {}, []),
+    ("가나다\nABC\n끝", {"fg": "ff0000", "bg": "0000ff"}, ["--fg", "#ff0000", "--bg", "#0000ff"]),
+    ("원 어 하 한 각 가 뷁", {"fg": "336699", "bg": "transparent"},
+     ["--fg", "#336699", "--bg", "transparent"]),
+    ("ㄱㅏㄳ é中😀 ~", {"scale": "3", "bg": "ffffcc"}, ["--scale", "3", "--bg", "#ffffcc"]),
+    ("".join(chr(c) for c in range(32, 127)), {"scale": "8"}, ["--scale", "8"]),
+    ("\n두 줄 사이가 빈\n\n글", {"fg": "00aa00"}, ["--fg", "#00aa00"]),
+]
+
+INSPECTED = ["가", "각", "한", "하", "어", "원", "뷁", "힣"]
+
+
+class Results:
+    def __init__(self):
+        self.passed = self.failed = 0
+
+    def check(self, ok, name, detail=""):
+        if ok:
+            self.passed += 1
+            print(f"ok    {name}")
+        else:
+            self.failed += 1
+            print(f"FAIL  {name}: {detail}")
+
+
+def link(base, text, options):
+    query = urllib.parse.urlencode({"text": text, **options}, quote_via=urllib.parse.quote)
+    return f"{base}index.html?{query}"
+
+
+def picture_of(browser):
+    data_url = browser.evaluate("playground.ready.then(() => playground.picture())")
+    return decode_png(__import__("base64").b64decode(data_url.split(",", 1)[1]))
+
+
+def run(args, browser, base, results):
+    # Goals that are sizes.
+    wasm = os.path.getsize(os.path.join(args.web, "han.wasm"))
+    page = wasm + sum(os.path.getsize(os.path.join(args.web, name))
+                      for name in ("index.html", "playground.js", "playground.css"))
+    print(f"han.wasm {wasm} bytes (at most {WASM_LIMIT}); page without fonts {page} bytes "
+          f"(at most {PAGE_LIMIT})")
+    results.check(wasm <= WASM_LIMIT, "han.wasm within its size", f"{wasm} bytes")
+    results.check(page <= PAGE_LIMIT, "page within its size", f"{page} bytes")
+
+    # Every case by link against the reference.
+    workdir = tempfile.mkdtemp(prefix="han-web-test-")
+    try:
+        # The text of every syllable is too long for a link (servers refuse request
+        # lines of 100 KB): it is typed into the text box instead.
+        typed = (EVERY_SYLLABLE, None, [])
+        for number, (text, options, reference_options) in enumerate(CASES + [typed]):
+            if options is None:
+                name = "every syllable typed into the text box"
+                browser.open(base + "index.html")
+                browser.evaluate("playground.ready.then(() => { const box = document."
+                                 f"getElementById('text'); box.value = {json.dumps(text)};"
+                                 " box.dispatchEvent(new Event('input')); })")
+            else:
+                name = f"link {number}: {text[:20]!r}" + (f" {options}" if options else "")
+                browser.open(link(base, text, options))
+            title = browser.evaluate("playground.ready.then(() => document.title)")
+            shown = picture_of(browser)
+            expected_path = os.path.join(workdir, f"case{number}.png")
+            made = subprocess.run([args.reference, "--data", args.run, "-o", expected_path,
+                                   *reference_options, text], capture_output=True, text=True)
+            if made.returncode != 0:
+                results.check(False, name, "reference: " + made.stderr.strip())
+                continue
+            with open(expected_path, "rb") as f:
+                expected = decode_png(f.read())
+            difference = first_difference(shown, expected)
+            want_title = f"rendered {expected[0]}x{expected[1]}"
+            results.check(difference is None and title == want_title, name,
+                          difference or f"title {title!r}, expected {want_title!r}")
+        results.check(browser.evaluate("document.title") == "rendered 1216x2352",
+                      "every syllable in one picture")
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+
+    # The link of the issue's own example and bad settings in a link.
+    browser.open(base + "index.html?text=%ED%95%9C%EA%B8%80%20ABC&scale=2")
+    results.check(browser.evaluate("playground.ready.then(() => document.title)") ==
+                  "rendered 128x32", "?text=한글%20ABC&scale=2 is 128x32")
+    browser.open(base + "index.html?text=AB&scale=99&fg=red&family=nosuch")
+    status = browser.evaluate("playground.ready.then(() => document.getElementById('status')"
+                              ".textContent)")
+    title = browser.evaluate("document.title")
+    results.check(title == "rendered 16x16" and "scale=99" in status and "fg=red" in status
+                  and "nosuch" in status, "bad link settings are named, defaults drawn",
+                  f"{title!r}, {status!r}")
+
+    # The inspector against ComposeGlyph's parts.
+    made = subprocess.run([args.parts, "--dir", args.run, *INSPECTED], capture_output=True,
+                          text=True)
+    results.check(made.returncode == 0, "ComposeGlyph's parts OR to its glyphs", made.stderr)
+    for line in made.stdout.splitlines():
+        expected = json.loads(line)
+        syllable = expected["syllable"]
+        shown = browser.evaluate(f"playground.ready.then(() => playground.inspect({syllable!r}))")
+        problems = []
+        for part in ("initial", "vowel", "final"):
+            want, got = expected[part], shown[part]
+            if (want is None) != (got is None):
+                problems.append(f"{part}: {got} for {want}")
+            elif want and (want["set"] != got["set"] or want["glyph"] != got["glyph"]):
+                problems.append(f"{part} set {got['set']} for {want['set']} or its glyph")
+        if shown["composed"] != expected["composed"]:
+            problems.append("composed glyph")
+        results.check(not problems, f"inspector {syllable}", "; ".join(problems))
+
+    # The jamo view draws.
+    drawn = browser.evaluate(
+        "playground.ready.then(() => { const d = document.getElementById('jamoView');"
+        " d.open = true; return new Promise(r => setTimeout(() => r("
+        "document.getElementById('jamo').height), 50)); })")
+    results.check(drawn and drawn > 0, "jamo view of all sets drawn", f"height {drawn}")
+
+    # Nothing fetched from elsewhere.
+    foreign = [u for u in browser.requested_urls() if not u.startswith(base)
+               and not u.startswith(("data:", "blob:", "about:"))]
+    results.check(not foreign, "nothing fetched but the page's own files", ", ".join(foreign))
+
+    # Goals that are times: printed, not enforced.
+    firsts, loads = [], []
+    for _ in range(7):
+        browser.open(base + "index.html?text=%ED%95%9C%EA%B8%80%20ABC")
+        first, load = browser.evaluate(
+            "playground.ready.then(() => [playground.firstPictureMs,"
+            " performance.getEntriesByType('navigation')[0].loadEventStart])")
+        firsts.append(first)
+        loads.append(load)
+    print(f"first picture {statistics.median(firsts):.1f} ms after the navigation started "
+          f"(median of {len(firsts)}, max {max(firsts):.1f}); load event at "
+          f"{statistics.median(loads):.1f} ms; goal: within 100 ms of the load")
+    typing = browser.evaluate("""playground.ready.then(async () => {
+        const box = document.getElementById('text');
+        const words = ['한글 ', 'ABC ', '비트맵 ', '글꼴 ', 'text ', '뷁 '];
+        let text = '';
+        for (let i = 0; text.length < 2000; ++i) text += (i % 12 === 11 ? '\\n' : '') + words[i % 6];
+        box.value = text.slice(0, 2000);
+        box.dispatchEvent(new Event('input'));
+        const handler = [], frame = [];
+        for (let i = 0; i < 40; ++i) {
+          box.value = box.value.slice(0, 1999) + (i % 2 ? '가' : 'A');
+          const started = performance.now();
+          box.dispatchEvent(new Event('input'));
+          handler.push(performance.now() - started);
+          await new Promise(r => requestAnimationFrame(() => r()));
+          frame.push(performance.now() - started);
+        }
+        const median = (a) => a.sort((x, y) => x - y)[a.length >> 1];
+        return [median(handler), Math.max(...handler), median(frame), document.title];
+      })""")
+    print(f"typing into a 2,000-character text: {typing[0]:.2f} ms a keystroke to the canvas "
+          f"(median of 40, max {typing[1]:.2f}), {typing[2]:.1f} ms to the next frame; "
+          f"goal: under 16 ms; {typing[3]}")
+
+
+def screenshot(browser, base, path):
+    browser.call("Emulation.setDeviceMetricsOverride", session=True, width=1000, height=860,
+                 deviceScaleFactor=1, mobile=False)
+    browser.open(link(base, "한글 비트맵 글꼴\nHangul bitmap fonts\n뷁 똠방각하 ABC",
+                      {"scale": "3", "fg": "1b2a4a", "bg": "fff8e0"}))
+    browser.evaluate("playground.ready.then(() => document.getElementById('picture')"
+                     ".dispatchEvent(new PointerEvent('pointermove', {clientX: 0, clientY: 0})))")
+    browser.evaluate("playground.ready")
+    shot = browser.call("Page.captureScreenshot", session=True, format="png")
+    with open(path, "wb") as f:
+        f.write(__import__("base64").b64decode(shot["data"]))
+    print(f"screenshot written to {path}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="the web playground in headless Chromium")
+    parser.add_argument("--web", required=True)
+    parser.add_argument("--run", required=True)
+    parser.add_argument("--reference")
+    parser.add_argument("--parts")
+    parser.add_argument("--screenshot")
+    args = parser.parse_args()
+    chromium = os.environ.get("HAN_CHROMIUM") or shutil.which("chromium")
+    if not chromium:
+        sys.exit("playground_test: no chromium on PATH and HAN_CHROMIUM not set")
+
+    server = subprocess.Popen([sys.executable, SERVER, args.web, "--port", "0", "--quiet"],
+                              stdout=subprocess.PIPE, text=True)
+    browser = None
+    results = Results()
+    try:
+        line = server.stdout.readline()
+        if "http://127.0.0.1:" not in line:
+            sys.exit("playground_test: the server did not start: " + line)
+        base = line.split(" at ", 1)[1].strip()
+        browser = Browser(chromium)
+        if args.screenshot:
+            screenshot(browser, base, args.screenshot)
+        else:
+            run(args, browser, base, results)
+    finally:
+        if browser:
+            browser.close()
+        os.kill(server.pid, 15)
+        server.wait()
+    if not args.screenshot:
+        print(f"{results.passed} passed, {results.failed} failed")
+        sys.exit(1 if results.failed else 0)
+
+
+if __name__ == "__main__":
+    main()

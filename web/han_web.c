@@ -1,0 +1,236 @@
+/* The playground's WebAssembly glue: the page writes the fonts and a UTF-8 text into
+ * this module's memory, and these calls draw the text through the core into RGBA
+ * pixels that the page puts on its canvas as they are, and tell the inspector how a
+ * syllable is composed.
+ *
+ * Built freestanding for wasm32 (no C library, no heap): the fonts sit in static
+ * arrays, the text and the pictures in the memory past the module's data, which
+ * grows as a larger picture needs it. One page uses one instance on one thread, so
+ * the glue keeps the last picture's layout in module-level state. */
+#include "web/han_web.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "core/hanbitmap_core.h"
+
+/* Exported under their own names: the page calls nothing else. */
+#define HAN_WEB_EXPORT(name) __attribute__((export_name(#name)))
+
+enum {
+  HAN_FILE_SIZE = 11008,    /* Han.Fnt: 8x19 + 4x21 + 4x27 glyphs of 32 bytes */
+  ENG_FILE_SIZE = 1536,     /* Eng.Fnt: 96 glyphs of 16 bytes */
+  LINE_HEIGHT = 16,         /* rows of a text line */
+  WASM_PAGE = 65536,        /* bytes of one page of WebAssembly memory */
+  MAX_PICTURE_SIDE = 32767, /* the largest canvas side a browser draws */
+  MAX_PICTURE_BYTES = 512 * 1024 * 1024
+};
+
+/* Where each jamo group starts in Han.Fnt, and its glyphs a set. */
+static const int GroupOffset[3] = {0, 4864, 7552};
+static const int GroupGlyphs[3] = {19, 21, 27};
+
+/* Variant sets by glyph number, the 8x4x4 layout's rules (see hangul/jamo_tables.h).
+ * Initial set by vowel without a final, and with one; vowel set by initial without a
+ * final, and with one; final set by vowel. */
+static const uint8_t InitialSetNoFinal[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3,
+                                              3, 3, 1, 2, 4, 4, 4, 2, 1, 3, 0};
+static const uint8_t InitialSetFinal[22] = {0, 5, 5, 5, 5, 5, 5, 5, 5, 6, 7,
+                                            7, 7, 6, 6, 7, 7, 7, 6, 6, 7, 5};
+static const uint8_t VowelSetNoFinal[20] = {0, 0, 1, 1, 1, 1, 1, 1, 1, 1,
+                                            1, 1, 1, 1, 1, 0, 1, 1, 1, 0};
+static const uint8_t VowelSetFinal[20] = {0, 2, 3, 3, 3, 3, 3, 3, 3, 3,
+                                          3, 3, 3, 3, 3, 3, 2, 3, 3, 3};
+static const uint8_t FinalSet[22] = {0, 0, 2, 0, 2, 1, 2, 1, 2, 3, 0,
+                                     2, 1, 3, 3, 1, 2, 1, 3, 3, 1, 1};
+
+static uint8_t HanFont[HAN_FILE_SIZE];
+static uint8_t EngFont[ENG_FILE_SIZE];
+static uint8_t GlyphScratch[32];
+static uint8_t InspectScratch[HAN_WEB_INSPECT_SIZE];
+
+/* The last picture: its size at scale 1, its scale, and where its pixels are. */
+static int PictureWidth;
+static int PictureHeight;
+static int PictureScale;
+static uint8_t* PicturePixels;
+
+/* Memory past the static data: the text first, then the pictures. */
+extern unsigned char __heap_base;
+static size_t TextCapacity;
+
+static HanCoreFont PageFont(void) {
+  HanCoreFont font = {HanFont, EngFont};
+  return font;
+}
+
+/* Grows the module's memory so that `end` bytes from address 0 exist. Returns 1, or 0
+ * when the browser refuses more memory. */
+static int ReserveMemory(size_t end) {
+  size_t have = __builtin_wasm_memory_size(0) * (size_t)WASM_PAGE;
+  if (end <= have) return 1;
+  size_t pages = (end - have + WASM_PAGE - 1) / WASM_PAGE;
+  return __builtin_wasm_memory_grow(0, pages) != (size_t)-1;
+}
+
+static size_t AlignUp(size_t value) { return (value + 15) & ~(size_t)15; }
+
+static char* TextStart(void) { return (char*)AlignUp((size_t)&__heap_base); }
+
+/* The number of lines of a zero-terminated text: one more than its line feeds. */
+static int CountLines(const char* text) {
+  int lines = 1;
+  for (; *text; ++text) lines += *text == '\n';
+  return lines;
+}
+
+static void FillPixels(uint8_t* pixels, size_t count, uint32_t colour, int opaque) {
+  uint8_t r = (uint8_t)(colour >> 16), g = (uint8_t)(colour >> 8), b = (uint8_t)colour;
+  uint8_t a = opaque ? 255 : 0;
+  if (!opaque) r = g = b = 0;
+  for (size_t i = 0; i < count; ++i, pixels += 4) {
+    pixels[0] = r;
+    pixels[1] = g;
+    pixels[2] = b;
+    pixels[3] = a;
+  }
+}
+
+/* Enlarges `source` (width x height RGBA) by `scale` into `target`, each pixel a
+ * scale x scale block. */
+static void ScalePixels(const uint8_t* source, int width, int height, int scale, uint8_t* target) {
+  const uint32_t* from = (const uint32_t*)source;
+  uint32_t* to = (uint32_t*)target;
+  size_t targetWidth = (size_t)width * scale;
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = to + (size_t)y * scale * targetWidth;
+    for (int x = 0; x < width; ++x) {
+      uint32_t pixel = from[(size_t)y * width + x];
+      for (int k = 0; k < scale; ++k) row[(size_t)x * scale + k] = pixel;
+    }
+    for (int k = 1; k < scale; ++k) {
+      uint32_t* copy = row + (size_t)k * targetWidth;
+      for (size_t i = 0; i < targetWidth; ++i) copy[i] = row[i];
+    }
+  }
+}
+
+HAN_WEB_EXPORT(han_web_han_font) uint8_t* han_web_han_font(void) { return HanFont; }
+
+HAN_WEB_EXPORT(han_web_eng_font) uint8_t* han_web_eng_font(void) { return EngFont; }
+
+HAN_WEB_EXPORT(han_web_text_buffer) char* han_web_text_buffer(int length) {
+  if (length < 0) return 0;
+  size_t capacity = AlignUp((size_t)length + 1);
+  if (!ReserveMemory((size_t)TextStart() + capacity)) return 0;
+  if (capacity > TextCapacity) TextCapacity = capacity;
+  PicturePixels = 0;
+  return TextStart();
+}
+
+HAN_WEB_EXPORT(han_web_render)
+uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale) {
+  PictureWidth = PictureHeight = 0;
+  PicturePixels = 0;
+  if (!TextCapacity || scale < 1 || scale > HAN_WEB_MAX_SCALE) return 0;
+  const char* text = TextStart();
+  HanCoreFont font = PageFont();
+  int width = han_core_text_width(text);
+  int height = CountLines(text) * LINE_HEIGHT;
+  if ((size_t)width * scale > MAX_PICTURE_SIDE || (size_t)height * scale > MAX_PICTURE_SIDE)
+    return 0;
+  size_t plain = (size_t)width * height * 4;
+  size_t scaled = plain * scale * scale;
+  if (scaled > MAX_PICTURE_BYTES) return 0;
+  uint8_t* pixels = (uint8_t*)(TextStart() + TextCapacity);
+  uint8_t* output = scale > 1 ? pixels + AlignUp(plain) : pixels;
+  if (!ReserveMemory((size_t)output + scaled)) return 0;
+
+  FillPixels(pixels, (size_t)width * height, background, opaque);
+  HanSurface surface = {pixels, width, height, width * 4, HAN_RGBA8888};
+  han_core_draw_utf8(&font, &surface, 0, 0, text, ink, background, opaque);
+  if (scale > 1) ScalePixels(pixels, width, height, scale, output);
+  PictureWidth = width;
+  PictureHeight = height;
+  PictureScale = scale;
+  PicturePixels = output;
+  return output;
+}
+
+HAN_WEB_EXPORT(han_web_picture_width) int han_web_picture_width(void) {
+  return PictureWidth * PictureScale;
+}
+
+HAN_WEB_EXPORT(han_web_picture_height) int han_web_picture_height(void) {
+  return PictureHeight * PictureScale;
+}
+
+/* Reads one UTF-8 sequence of the page's own (well-formed) text; returns its code
+ * point and moves `text` past it. */
+static uint32_t NextCodePoint(const char** text) {
+  const uint8_t* s = (const uint8_t*)*text;
+  uint32_t c = *s++;
+  int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  if (more) c &= 0x3F >> more;
+  for (; more > 0 && (*s & 0xC0) == 0x80; --more) c = (c << 6) | (*s++ & 0x3F);
+  *text = (const char*)s;
+  return c;
+}
+
+/* The width the core gives a code point: its glyph's, or the '?' it draws instead. */
+static int DrawnWidth(uint32_t codepoint) {
+  HanCoreFont font = PageFont();
+  int width = han_core_glyph(&font, codepoint, GlyphScratch);
+  return width ? width : han_core_glyph(&font, '?', GlyphScratch);
+}
+
+HAN_WEB_EXPORT(han_web_char_at) uint32_t han_web_char_at(int x, int y) {
+  if (!PicturePixels || x < 0 || y < 0) return 0;
+  x /= PictureScale;
+  y /= PictureScale;
+  int line = y / LINE_HEIGHT;
+  const char* text = TextStart();
+  for (; line > 0 && *text; ++text) line -= *text == '\n';
+  if (line > 0) return 0;
+  int left = 0;
+  while (*text && *text != '\n') {
+    uint32_t codepoint = NextCodePoint(&text);
+    left += DrawnWidth(codepoint);
+    if (x < left) return codepoint;
+  }
+  return 0;
+}
+
+HAN_WEB_EXPORT(han_web_glyph) uint8_t* han_web_glyph(uint32_t codepoint) {
+  HanCoreFont font = PageFont();
+  return han_core_glyph(&font, codepoint, GlyphScratch) ? GlyphScratch : 0;
+}
+
+HAN_WEB_EXPORT(han_web_jamo) uint8_t* han_web_jamo(int group, int set, int number) {
+  if (group < 0 || group > 2 || number < 1 || number > GroupGlyphs[group]) return 0;
+  if (set < 0 || set >= (group == 0 ? 8 : 4)) return 0;
+  return HanFont + GroupOffset[group] + (set * GroupGlyphs[group] + number - 1) * 32;
+}
+
+static void CopyGlyph(uint8_t* target, const uint8_t* source) {
+  for (int i = 0; i < 32; ++i) target[i] = source ? source[i] : 0;
+}
+
+HAN_WEB_EXPORT(han_web_inspect) uint8_t* han_web_inspect(uint32_t codepoint) {
+  if (codepoint < 0xAC00 || codepoint > 0xD7A3) return 0;
+  int index = (int)codepoint - 0xAC00;
+  int c = index / 588 + 1, v = index % 588 / 28 + 1, f = index % 28;
+  uint8_t* out = InspectScratch;
+  out[0] = (uint8_t)c;
+  out[1] = (uint8_t)v;
+  out[2] = (uint8_t)f;
+  out[3] = f ? InitialSetFinal[v] : InitialSetNoFinal[v];
+  out[4] = f ? VowelSetFinal[c] : VowelSetNoFinal[c];
+  out[5] = f ? FinalSet[v] : 0;
+  CopyGlyph(out + 8, han_web_jamo(0, out[3], c));
+  CopyGlyph(out + 40, han_web_jamo(1, out[4], v));
+  CopyGlyph(out + 72, f ? han_web_jamo(2, out[5], f) : 0);
+  HanCoreFont font = PageFont();
+  han_core_glyph(&font, codepoint, out + 104);
+  return out;
+}
