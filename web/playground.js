@@ -253,7 +253,7 @@ function drawJamoView() {
   canvas.height = rows * cell;
   const context = canvas.getContext('2d');
   context.clearRect(0, 0, canvas.width, canvas.height);
-  context.font = '12px sans-serif';
+  context.font = '14px sans-serif';
   let y = 0;
   GROUPS.forEach((group, index) => {
     context.fillStyle = '#555';

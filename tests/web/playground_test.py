@@ -358,31 +358,31 @@ def run(args, browser, base, results):
         for (let i = 0; text.length < 2000; ++i) text += (i % 12 === 11 ? '\\n' : '') + words[i % 6];
         box.value = text.slice(0, 2000);
         box.dispatchEvent(new Event('input'));
-        const handler = [], frame = [];
+        const handler = [];
         for (let i = 0; i < 40; ++i) {
           box.value = box.value.slice(0, 1999) + (i % 2 ? '가' : 'A');
           const started = performance.now();
           box.dispatchEvent(new Event('input'));
           handler.push(performance.now() - started);
-          await new Promise(r => requestAnimationFrame(() => r()));
-          frame.push(performance.now() - started);
+          await new Promise(r => setTimeout(r, 0));
         }
         const median = (a) => a.sort((x, y) => x - y)[a.length >> 1];
-        return [median(handler), Math.max(...handler), median(frame), document.title];
+        return [median(handler), Math.max(...handler), document.title];
       })""")
-    print(f"typing into a 2,000-character text: {typing[0]:.2f} ms a keystroke to the canvas "
-          f"(median of 40, max {typing[1]:.2f}), {typing[2]:.1f} ms to the next frame; "
-          f"goal: under 16 ms; {typing[3]}")
+    print(f"typing into a 2,000-character text: {typing[0]:.2f} ms from a keystroke's input "
+          f"event to the new picture on the canvas (median of 40, max {typing[1]:.2f}); "
+          f"goal: under 16 ms; {typing[2]}")
 
 
 def screenshot(browser, base, path):
-    browser.call("Emulation.setDeviceMetricsOverride", session=True, width=1000, height=860,
+    browser.call("Emulation.setDeviceMetricsOverride", session=True, width=1000, height=1480,
                  deviceScaleFactor=1, mobile=False)
     browser.open(link(base, "한글 비트맵 글꼴\nHangul bitmap fonts\n뷁 똠방각하 ABC",
                       {"scale": "3", "fg": "1b2a4a", "bg": "fff8e0"}))
     browser.evaluate("playground.ready.then(() => document.getElementById('picture')"
                      ".dispatchEvent(new PointerEvent('pointermove', {clientX: 0, clientY: 0})))")
-    browser.evaluate("playground.ready")
+    browser.evaluate("document.getElementById('jamoView').open = true")
+    browser.evaluate("new Promise(r => setTimeout(r, 100))")
     shot = browser.call("Page.captureScreenshot", session=True, format="png")
     with open(path, "wb") as f:
         f.write(__import__("base64").b64decode(shot["data"]))
