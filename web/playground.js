@@ -1,5 +1,5 @@
 // The playground: draws the text box through han.wasm onto the canvas as it is typed,
-// keeps the settings in the address (?text=&family=&fg=&bg=&scale=&width=&centre=),
+// keeps the settings in the address (?text=&family=&fg=&bg=&scale=),
 // inspects the syllable under the pointer and shows every jamo glyph of the face.
 'use strict';
 
@@ -17,7 +17,7 @@ const GROUPS = [
 const $ = (id) => document.getElementById(id);
 const ui = {
   text: $('text'), family: $('family'), fg: $('fg'), bg: $('bg'), transparent: $('transparent'),
-  scale: $('scale'), scaleShown: $('scaleShown'), width: $('width'), centre: $('centre'),
+  scale: $('scale'), scaleShown: $('scaleShown'),
   save: $('save'), hanFile: $('hanFile'), engFile: $('engFile'), status: $('status'),
   picture: $('picture'), inspected: $('inspected'), jamoView: $('jamoView'), jamo: $('jamo'),
 };
@@ -53,8 +53,6 @@ function readLink() {
     else problems.push(key + '=' + value + ' is not ' + low + '..' + high);
   };
   number('scale', ui.scale, 1, 8);
-  number('width', ui.width, 0, 32767);
-  if (params.get('centre') === '1') ui.centre.checked = true;
   return {family: params.get('family') || '', problems};
 }
 
@@ -65,9 +63,6 @@ function writeLink() {
   params.set('fg', ui.fg.value.slice(1));
   params.set('bg', ui.transparent.checked ? 'transparent' : ui.bg.value.slice(1));
   params.set('scale', ui.scale.value);
-  for (const key of ['width', 'centre']) params.delete(key);
-  if (+ui.width.value > 0) params.set('width', ui.width.value);
-  if (ui.centre.checked) params.set('centre', '1');
   history.replaceState(null, '', '?' + params.toString().replace(/\+/g, '%20'));
 }
 
@@ -315,7 +310,7 @@ async function start() {
   const size = draw();
   playground.firstPictureMs = performance.now();
   if (link.problems.length) say('link: ' + link.problems.join('; '));
-  for (const control of [ui.text, ui.fg, ui.bg, ui.transparent, ui.scale, ui.width, ui.centre]) {
+  for (const control of [ui.text, ui.fg, ui.bg, ui.transparent, ui.scale]) {
     control.addEventListener('input', redraw);
   }
   ui.family.addEventListener('change', () => chooseFamily().then(writeLink));

@@ -308,6 +308,12 @@ def run(args, browser, base, results):
                   and "nosuch" in status, "bad link settings are named, defaults drawn",
                   f"{title!r}, {status!r}")
 
+    # A picture wider than a canvas can be is refused with a message, not drawn.
+    browser.open(link(base, "A" * 2100, {"scale": "2"}))
+    title = browser.evaluate("playground.ready.then(() => document.title)")
+    results.check(title.startswith("not rendered"), "a picture past 32,767 pixels is refused",
+                  title)
+
     # The inspector against ComposeGlyph's parts.
     made = subprocess.run([args.parts, "--dir", args.run, *INSPECTED], capture_output=True,
                           text=True)
