@@ -12,8 +12,10 @@ usage: playground_test.py --web DIR --run DIR --reference PROGRAM --parts PROGRA
 Chromium is the program named by HAN_CHROMIUM, else chromium on PATH.
 """
 import argparse
+import base64
 import json
 import os
+import select
 import shutil
 import statistics
 import struct
@@ -27,6 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "..", "scripts", "web_serve.py")
 WASM_LIMIT = 8 * 1024
 PAGE_LIMIT = 30 * 1024
+REPLY_SECONDS = 60
 
 
 # ---------------------------------------------------------------------------
@@ -147,6 +150,8 @@ class Browser:
 
     def read_message(self):
         while b"\0" not in self.buffer:
+            if not select.select([self.replies], [], [], REPLY_SECONDS)[0]:
+                raise RuntimeError(f"Chromium gave no reply in {REPLY_SECONDS} s")
             chunk = os.read(self.replies, 1 << 16)
             if not chunk:
                 raise RuntimeError("Chromium closed its pipe")
@@ -248,7 +253,7 @@ def link(base, text, options):
 
 def picture_of(browser):
     data_url = browser.evaluate("playground.ready.then(() => playground.picture())")
-    return decode_png(__import__("base64").b64decode(data_url.split(",", 1)[1]))
+    return decode_png(base64.b64decode(data_url.split(",", 1)[1]))
 
 
 def run(args, browser, base, results):
@@ -391,7 +396,7 @@ def screenshot(browser, base, path):
     browser.evaluate("new Promise(r => setTimeout(r, 100))")
     shot = browser.call("Page.captureScreenshot", session=True, format="png")
     with open(path, "wb") as f:
-        f.write(__import__("base64").b64decode(shot["data"]))
+        f.write(base64.b64decode(shot["data"]))
     print(f"screenshot written to {path}")
 
 
