@@ -127,7 +127,7 @@ int LoadPng(DibImage* image, const char* path);
 // written is removed.
 int SaveImagePng(const DibImage* image, const char* path);
 
-// Writes what the control shows now (its bitmap, Width x Height) to `path` as
+// Writes what the control shows now (its bitmap, at the bitmap's size) to `path` as
 // an 8-bit RGB PNG. Returns 1, or 0 (no message box) for a null control, one
 // without pixels, a null path or a file that cannot be written in full.
 int SaveControlPng(TImage* control, const char* path);

@@ -82,7 +82,7 @@ void DrawHanParagraph(TImage* imageControl, const char* string);
 std::string TrimSpaces(const char* string);
 
 // ---------------------------------------------------------------------------
-// UTF-8 text (utf8_drawing.cpp, utf8_paragraph.cpp)
+// UTF-8 text (utf8_drawing.cpp)
 // ---------------------------------------------------------------------------
 // For a program that holds its text in UTF-8. The text is taken to Johab as
 // Utf8ToJohab does (a character the fonts do not have becomes UTF8_PLACEHOLDER,

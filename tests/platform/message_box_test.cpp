@@ -123,32 +123,61 @@ TEST(MessageBox, CharactersCp949LacksBecomeOneQuestionMarkEach) {
             "?x");  // not UTF-8 at all
 }
 
-// Without a display (and without capture) the box goes to standard error, the
-// caption first, in UTF-8 for the terminal.
-TEST(MessageBox, WithoutADisplayTheTextGoesToStandardError) {
-  struct SavedVariable {
-    const char* name;
-    bool had;
-    std::string value;
-  };
-  SavedVariable saved[] = {{"DISPLAY", false, {}}, {"WAYLAND_DISPLAY", false, {}}};
-  for (SavedVariable& variable : saved) {
-    if (const char* value = std::getenv(variable.name)) variable.had = true, variable.value = value;
-    unsetenv(variable.name);
+// An environment variable set (or unset, for null) for one scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) had_ = true, old_ = old;
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
-  PlatformCaptureMessageBoxes(false);
+  ~ScopedVariable() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-  testing::internal::CaptureStderr();
-  const int result =
-      MessageBoxA(nullptr, Cp949("메모리가 부족합니다.").c_str(), Cp949("알림").c_str(), MB_OK);
-  const std::string output = testing::internal::GetCapturedStderr();
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
 
-  PlatformCaptureMessageBoxes(true);
-  for (const SavedVariable& variable : saved)
-    if (variable.had) setenv(variable.name, variable.value.c_str(), 1);
+// Without a window of ours the message is one line on standard error, caption
+// first, in UTF-8 for the terminal, and the call returns at once: with no
+// display, with a display (a program on the command line must not block), and
+// when the box is asked for without a display to show it on.
+TEST(MessageBox, WithoutAWindowTheTextIsOneLineOnStandardError) {
+  struct Case {
+    const char* display;
+    const char* wanted;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr},
+      {":9999", nullptr},   // a display, which nothing here may open
+      {nullptr, "window"},
+  };
+  for (const Case& c : cases) {
+    const ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedVariable display("DISPLAY", c.display);
+    const ScopedVariable wanted("HAN_MESSAGE_BOX", c.wanted);
+    PlatformCaptureMessageBoxes(false);
+    testing::internal::CaptureStderr();
+    const int result =
+        MessageBoxA(nullptr, Cp949("메모리가 부족합니다.").c_str(), Cp949("알림").c_str(), MB_OK);
+    MessageBoxA(nullptr, "no caption", nullptr, MB_OK);
+    const std::string output = testing::internal::GetCapturedStderr();
+    PlatformCaptureMessageBoxes(true);
 
-  EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(output, "[알림] 메모리가 부족합니다.\n");
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(output, "알림: 메모리가 부족합니다.\nno caption\n")
+        << (c.display ? c.display : "no display") << ", " << (c.wanted ? c.wanted : "-");
+  }
   EXPECT_TRUE(PlatformCapturedMessageBoxes().empty());
 }
 
