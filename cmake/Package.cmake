@@ -13,7 +13,7 @@ set(HAN_LIBRARY_PARTS han_platform han_forms han_image han_hangul han_text)
 # tree, so that their own #include "image/image.h" lines find each other.
 set(HAN_PUBLIC_HEADERS
   hanbitmap.h
-  platform/win32.h platform/codepage.h platform/gdi_bitmap.h platform/user.h
+  platform/win32.h platform/codepage.h platform/last_error.h platform/gdi_bitmap.h platform/user.h
   platform/vcl_graphics.h platform/vcl_controls.h
   platform/forms/vcl_events.h platform/forms/vcl_sysutils.h platform/forms/form_resource.h
   platform/forms/vcl_forms.h platform/forms/vcl_timer.h platform/forms/headless.h
