@@ -100,6 +100,7 @@ int LoadCliPicture(DibImage* image, const char* path, std::string* reason) {
   const int loaded = png ? LoadPng(image, path) : LoadPcx(image, path);
   if (!loaded) {
     *reason = CliFailureReason();
+    if (reason->find(path) == std::string::npos) *reason = std::string(path) + ": " + *reason;
     return 0;
   }
   if (image->bpp == 24) return 1;
