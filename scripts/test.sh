@@ -3,9 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh xvfb xdotool x11-apps xauth
+bash scripts/setup.sh xvfb xdotool x11-apps xauth \
+  libncurses-dev libjpeg-dev libx11-dev  # headers a program may include beside ours
 build=build-test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON
+# The package tests install into a scratch prefix inside the build folder.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON \
+  -DCMAKE_INSTALL_PREFIX="$PWD/$build/install"
 cmake --build "$build" -j "$(nproc)"
 
 echo "== format check"
