@@ -37,7 +37,8 @@ REPLY_SECONDS = 60
 # ---------------------------------------------------------------------------
 
 def decode_png(data):
-    """Returns (width, height, bytes of RGBA pixels) of a PNG file's contents."""
+    """Returns (width, height, bytes of RGBA pixels) of a PNG file's contents. A tRNS
+    chunk makes its colour (grey, RGB) or its palette entries transparent."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
     pos, idat, palette, alpha = 8, b"", None, None
@@ -86,9 +87,11 @@ def decode_png(data):
         for x in range(width):
             px = line[x * channels:(x + 1) * channels]
             if colour == 0:
-                out += bytes((px[0], px[0], px[0], 255))
+                keyed = alpha is not None and px[0] == alpha[1]
+                out += bytes((px[0], px[0], px[0], 0 if keyed else 255))
             elif colour == 2:
-                out += px + b"\xff"
+                keyed = alpha is not None and bytes(px) == alpha[1::2]
+                out += px + (b"\0" if keyed else b"\xff")
             elif colour == 3:
                 i = px[0]
                 a = alpha[i] if alpha is not None and i < len(alpha) else 255
