@@ -53,6 +53,7 @@ static uint8_t InspectScratch[HAN_WEB_INSPECT_SIZE];
 static int PictureWidth;
 static int PictureHeight;
 static int PictureScale;
+static int PictureCentreWidth;
 static uint8_t* PicturePixels;
 
 /* Memory past the static data: the text first, then the pictures. */
@@ -76,13 +77,6 @@ static int ReserveMemory(size_t end) {
 static size_t AlignUp(size_t value) { return (value + 15) & ~(size_t)15; }
 
 static char* TextStart(void) { return (char*)AlignUp((size_t)&__heap_base); }
-
-/* The number of lines of a zero-terminated text: one more than its line feeds. */
-static int CountLines(const char* text) {
-  int lines = 1;
-  for (; *text; ++text) lines += *text == '\n';
-  return lines;
-}
 
 static void FillPixels(uint8_t* pixels, size_t count, uint32_t colour, int opaque) {
   uint8_t r = (uint8_t)(colour >> 16), g = (uint8_t)(colour >> 8), b = (uint8_t)colour;
@@ -128,43 +122,6 @@ HAN_WEB_EXPORT(han_web_text_buffer) char* han_web_text_buffer(int length) {
   return TextStart();
 }
 
-HAN_WEB_EXPORT(han_web_render)
-uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale) {
-  PictureWidth = PictureHeight = 0;
-  PicturePixels = 0;
-  if (!TextCapacity || scale < 1 || scale > HAN_WEB_MAX_SCALE) return 0;
-  const char* text = TextStart();
-  HanCoreFont font = PageFont();
-  int width = han_core_text_width(text);
-  int height = CountLines(text) * LINE_HEIGHT;
-  if ((size_t)width * scale > MAX_PICTURE_SIDE || (size_t)height * scale > MAX_PICTURE_SIDE)
-    return 0;
-  size_t plain = (size_t)width * height * 4;
-  size_t scaled = plain * scale * scale;
-  if (scaled > MAX_PICTURE_BYTES) return 0;
-  uint8_t* pixels = (uint8_t*)(TextStart() + TextCapacity);
-  uint8_t* output = scale > 1 ? pixels + AlignUp(plain) : pixels;
-  if (!ReserveMemory((size_t)output + scaled)) return 0;
-
-  FillPixels(pixels, (size_t)width * height, background, opaque);
-  HanSurface surface = {pixels, width, height, width * 4, HAN_RGBA8888};
-  han_core_draw_utf8(&font, &surface, 0, 0, text, ink, background, opaque);
-  if (scale > 1) ScalePixels(pixels, width, height, scale, output);
-  PictureWidth = width;
-  PictureHeight = height;
-  PictureScale = scale;
-  PicturePixels = output;
-  return output;
-}
-
-HAN_WEB_EXPORT(han_web_picture_width) int han_web_picture_width(void) {
-  return PictureWidth * PictureScale;
-}
-
-HAN_WEB_EXPORT(han_web_picture_height) int han_web_picture_height(void) {
-  return PictureHeight * PictureScale;
-}
-
 /* Reads one UTF-8 sequence of the page's own (well-formed) text; returns its code
  * point and moves `text` past it. */
 static uint32_t NextCodePoint(const char** text) {
@@ -184,19 +141,121 @@ static int DrawnWidth(uint32_t codepoint) {
   return width ? width : han_core_glyph(&font, '?', GlyphScratch);
 }
 
+/* One line of the picture: its characters from `start` to `end` (exclusive), drawn
+ * from pixel column `x`; `next` is where the following line begins. Start with all
+ * three pointers at the text and the rest 0. */
+typedef struct TextLine {
+  char* start;
+  char* end;
+  char* next;
+  int x;
+  int done; /* the last line has been given */
+} TextLine;
+
+/* Moves `line` to the next line of the text. Without a centring width a line ends at
+ * a line feed and starts at column 0. With one, the text is broken as the library's
+ * centred paragraph breaks it: cells of 8 pixels (a 16-pixel glyph is two), a line
+ * finished after the character that finds it holding width / 8 - 4 cells or more, or
+ * at the end of the text; blanks trimmed from both ends; each line centred on the
+ * width. Returns 1, or 0 when the text has no line left. */
+static int NextLine(TextLine* line, int centreWidth) {
+  char* at = line->next;
+  if (!centreWidth) {
+    /* One line more than the text has line feeds, an empty text too. */
+    if (line->done) return 0;
+    line->start = at;
+    while (*at && *at != '\n') ++at;
+    line->end = at;
+    line->done = !*at;
+    line->next = line->done ? at : at + 1;
+    line->x = 0;
+    return 1;
+  }
+  if (!*at) return 0;
+  int perLine = centreWidth / 8 - 3, cells = 0;
+  line->start = at;
+  while (*at) {
+    int roomLeft = cells < perLine - 1;
+    const char* after = at;
+    cells += DrawnWidth(NextCodePoint(&after)) / 8;
+    at = (char*)after;
+    if (!roomLeft) break;
+  }
+  line->next = at;
+  line->end = at;
+  while (line->start < line->end && *line->start == ' ') ++line->start, --cells;
+  while (line->end > line->start && line->end[-1] == ' ') --line->end, --cells;
+  line->x = (centreWidth - 8 * cells) / 2;
+  return 1;
+}
+
+HAN_WEB_EXPORT(han_web_render)
+uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale, int centreWidth) {
+  PictureWidth = PictureHeight = 0;
+  PicturePixels = 0;
+  if (!TextCapacity || scale < 1 || scale > HAN_WEB_MAX_SCALE) return 0;
+  if (centreWidth && (centreWidth < HAN_WEB_MIN_CENTRE || centreWidth > HAN_WEB_MAX_CENTRE))
+    return 0;
+  char* text = TextStart();
+  int width = centreWidth ? centreWidth : han_core_text_width(text);
+  int lines = 0;
+  TextLine line = {text, text, text, 0, 0};
+  while (NextLine(&line, centreWidth)) ++lines;
+  int height = lines * LINE_HEIGHT;
+  if ((size_t)width * scale > MAX_PICTURE_SIDE || (size_t)height * scale > MAX_PICTURE_SIDE)
+    return 0;
+  size_t plain = (size_t)width * height * 4;
+  size_t scaled = plain * scale * scale;
+  if (scaled > MAX_PICTURE_BYTES) return 0;
+  uint8_t* pixels = (uint8_t*)(TextStart() + TextCapacity);
+  uint8_t* output = scale > 1 ? pixels + AlignUp(plain) : pixels;
+  if (!ReserveMemory((size_t)output + scaled)) return 0;
+
+  FillPixels(pixels, (size_t)width * height, background, opaque);
+  HanCoreFont font = PageFont();
+  HanSurface surface = {pixels, width, height, width * 4, HAN_RGBA8888};
+  line.next = text;
+  line.done = 0;
+  for (int y = 0; NextLine(&line, centreWidth); y += LINE_HEIGHT) {
+    /* Each line on its own: the text is the glue's, so its end is marked in place. */
+    char kept = *line.end;
+    *line.end = 0;
+    han_core_draw_utf8(&font, &surface, line.x, y, line.start, ink, background, opaque);
+    *line.end = kept;
+  }
+  if (scale > 1) ScalePixels(pixels, width, height, scale, output);
+  PictureWidth = width;
+  PictureHeight = height;
+  PictureScale = scale;
+  PictureCentreWidth = centreWidth;
+  PicturePixels = output;
+  return output;
+}
+
+HAN_WEB_EXPORT(han_web_picture_width) int han_web_picture_width(void) {
+  return PictureWidth * PictureScale;
+}
+
+HAN_WEB_EXPORT(han_web_picture_height) int han_web_picture_height(void) {
+  return PictureHeight * PictureScale;
+}
+
 HAN_WEB_EXPORT(han_web_char_at) uint32_t han_web_char_at(int x, int y) {
   if (!PicturePixels || x < 0 || y < 0) return 0;
   x /= PictureScale;
   y /= PictureScale;
-  int line = y / LINE_HEIGHT;
-  const char* text = TextStart();
-  for (; line > 0 && *text; ++text) line -= *text == '\n';
-  if (line > 0) return 0;
-  int left = 0;
-  while (*text && *text != '\n') {
-    uint32_t codepoint = NextCodePoint(&text);
-    left += DrawnWidth(codepoint);
-    if (x < left) return codepoint;
+  char* text = TextStart();
+  TextLine line = {text, text, text, 0, 0};
+  for (int row = y / LINE_HEIGHT; NextLine(&line, PictureCentreWidth); --row) {
+    if (row > 0) continue;
+    if (x < line.x) return 0;
+    int left = line.x;
+    for (const char* at = line.start; at < line.end;) {
+      uint32_t codepoint = NextCodePoint(&at);
+      left += DrawnWidth(codepoint);
+      if (x < left) return codepoint;
+    }
+    return 0;
   }
   return 0;
 }

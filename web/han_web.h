@@ -13,6 +13,8 @@ extern "C" {
 
 enum {
   HAN_WEB_MAX_SCALE = 8,     /* the largest enlargement the page offers */
+  HAN_WEB_MIN_CENTRE = 32,   /* the narrowest centring width, as hantext --width */
+  HAN_WEB_MAX_CENTRE = 8192, /* the widest */
   HAN_WEB_INSPECT_SIZE = 136 /* bytes han_web_inspect writes */
 };
 
@@ -29,13 +31,18 @@ uint8_t* han_web_eng_font(void);
  * Returns the text's address, or 0 when memory cannot grow or `length` is negative. */
 char* han_web_text_buffer(int length);
 
-/* Draws the text as the core draws it from (0, 0): a picture as wide as its widest
- * line and 16 rows a line, each pixel enlarged to scale x scale, in RGBA bytes.
- * `ink` and `background` are 0xRRGGBB; with `opaque` 0 the background is transparent
- * (all four bytes 0). Returns the pixels' address (han_web_picture_width x
- * han_web_picture_height x 4 bytes), or 0 when no text was given, `scale` is outside
- * 1..HAN_WEB_MAX_SCALE, a side would pass 32,767 pixels or memory cannot grow. */
-uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale);
+/* Draws the text through the core into RGBA bytes, each pixel enlarged to scale x
+ * scale. With `centreWidth` 0 the picture is as wide as the text's widest line and 16
+ * rows a line, the text drawn from (0, 0). With a `centreWidth` of HAN_WEB_MIN_CENTRE
+ * to HAN_WEB_MAX_CENTRE the text is broken into centred lines as the library's
+ * centred paragraph breaks it (as hantext --width --centre draws it): the picture is
+ * that wide and 16 rows a line; the text should then hold no line feed (the page
+ * gives blanks in their place). `ink` and `background` are 0xRRGGBB; with `opaque`
+ * 0 the background is transparent (all four bytes 0).
+ * Returns the pixels' address (han_web_picture_width x han_web_picture_height x 4
+ * bytes), or 0 when no text was given, `scale` or `centreWidth` is out of its range,
+ * a side would pass 32,767 pixels or memory cannot grow. */
+uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale, int centreWidth);
 
 /* Returns the last picture's width in pixels, scale included; 0 when none. */
 int han_web_picture_width(void);

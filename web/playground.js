@@ -1,5 +1,5 @@
 // The playground: draws the text box through han.wasm onto the canvas as it is typed,
-// keeps the settings in the address (?text=&family=&fg=&bg=&scale=),
+// keeps the settings in the address (?text=&family=&fg=&bg=&scale=&width=),
 // inspects the syllable under the pointer and shows every jamo glyph of the face.
 'use strict';
 
@@ -17,7 +17,7 @@ const GROUPS = [
 const $ = (id) => document.getElementById(id);
 const ui = {
   text: $('text'), family: $('family'), fg: $('fg'), bg: $('bg'), transparent: $('transparent'),
-  scale: $('scale'), scaleShown: $('scaleShown'),
+  scale: $('scale'), scaleShown: $('scaleShown'), width: $('width'),
   save: $('save'), hanFile: $('hanFile'), engFile: $('engFile'), status: $('status'),
   picture: $('picture'), inspected: $('inspected'), jamoView: $('jamoView'), jamo: $('jamo'),
 };
@@ -26,6 +26,9 @@ let wasm = null;          // the module's exports
 let families = [];        // [{name, label, han, eng}] of the carried faces
 let fontName = '';        // the face now in the module, or 'own files'
 let lastDrawMs = 0;
+// The link's text as it came, until the text box is edited: a text box turns every
+// CR into a line break, where the library draws a lone CR as a blank.
+let linkText = null;
 const encoder = new TextEncoder();
 
 // ---------------------------------------------------------------------------
@@ -36,7 +39,7 @@ const encoder = new TextEncoder();
 function readLink() {
   const params = new URLSearchParams(location.search);
   const problems = [];
-  if (params.has('text')) ui.text.value = params.get('text');
+  if (params.has('text')) ui.text.value = linkText = params.get('text');
   const colour = (key, control) => {
     if (!params.has(key)) return;
     const value = params.get(key).replace(/^#/, '');
@@ -53,16 +56,23 @@ function readLink() {
     else problems.push(key + '=' + value + ' is not ' + low + '..' + high);
   };
   number('scale', ui.scale, 1, 8);
+  number('width', ui.width, 0, 8192);
+  if (+ui.width.value > 0 && +ui.width.value < 32) {
+    problems.push('width=' + ui.width.value + ' is not 0 or 32..8192');
+    ui.width.value = 0;
+  }
   return {family: params.get('family') || '', problems};
 }
 
 function writeLink() {
   const params = new URLSearchParams(location.search);
-  params.set('text', ui.text.value);
+  params.set('text', currentText());
   params.set('family', ui.family.value);
   params.set('fg', ui.fg.value.slice(1));
   params.set('bg', ui.transparent.checked ? 'transparent' : ui.bg.value.slice(1));
   params.set('scale', ui.scale.value);
+  if (centreWidth()) params.set('width', ui.width.value);
+  else params.delete('width');
   history.replaceState(null, '', '?' + params.toString().replace(/\+/g, '%20'));
 }
 
@@ -122,12 +132,28 @@ async function loadOwnFile(input, size, isHan) {
 
 function say(text) { ui.status.textContent = text; }
 
+function currentText() { return linkText !== null ? linkText : ui.text.value; }
+
 function colourValue(control) { return parseInt(control.value.slice(1), 16); }
+
+// The centring width, or 0 for none (and for a width the renderer does not take).
+function centreWidth() {
+  const width = Math.floor(+ui.width.value);
+  return width >= 32 && width <= 8192 ? width : 0;
+}
+
+// The text as the library draws UTF-8: a CR LF is one line break, every other control
+// character a blank, and in a centred paragraph a line break is a blank too.
+function drawableText(text, centred) {
+  text = text.replace(/\r\n/g, '\n');
+  return centred ? text.replace(/[\x00-\x1f]/g, ' ') : text.replace(/[\x00-\x09\x0b-\x1f]/g, ' ');
+}
 
 // Draws the text box onto the canvas; returns the canvas size, or null on failure.
 function draw() {
   const started = performance.now();
-  const bytes = encoder.encode(ui.text.value.replace(/\0/g, ''));
+  const centre = centreWidth();
+  const bytes = encoder.encode(drawableText(currentText(), centre > 0));
   const textAt = wasm.han_web_text_buffer(bytes.length);
   if (!textAt) return fail('the text does not fit in memory');
   const memory = new Uint8Array(wasm.memory.buffer);
@@ -135,7 +161,7 @@ function draw() {
   memory[textAt + bytes.length] = 0;
   const scale = +ui.scale.value;
   const pixelsAt = wasm.han_web_render(colourValue(ui.fg), colourValue(ui.bg),
-                                       ui.transparent.checked ? 0 : 1, scale);
+                                       ui.transparent.checked ? 0 : 1, scale, centre);
   if (!pixelsAt) return fail('the picture would be larger than a canvas can be');
   const width = wasm.han_web_picture_width();
   const height = wasm.han_web_picture_height();
@@ -310,7 +336,8 @@ async function start() {
   const size = draw();
   playground.firstPictureMs = performance.now();
   if (link.problems.length) say('link: ' + link.problems.join('; '));
-  for (const control of [ui.text, ui.fg, ui.bg, ui.transparent, ui.scale]) {
+  ui.text.addEventListener('input', () => { linkText = null; });  // before the redraw
+  for (const control of [ui.text, ui.fg, ui.bg, ui.transparent, ui.scale, ui.width]) {
     control.addEventListener('input', redraw);
   }
   ui.family.addEventListener('change', () => chooseFamily().then(writeLink));
@@ -331,6 +358,7 @@ const playground = {
   ready: null,
   draw,
   inspect: (text) => inspect(text.codePointAt(0)),
+  charAt: (x, y) => String.fromCodePoint(wasm.han_web_char_at(x, y)),
   lastDrawMs: () => lastDrawMs,
   picture: () => ui.picture.toDataURL('image/png'),
 };

@@ -231,6 +231,11 @@ CASES = [
     ("ㄱㅏㄳ é中😀 ~", {"scale": "3", "bg": "ffffcc"}, ["--scale", "3", "--bg", "#ffffcc"]),
     ("".join(chr(c) for c in range(32, 127)), {"scale": "8"}, ["--scale", "8"]),
     ("\n두 줄 사이가 빈\n\n글", {"fg": "00aa00"}, ["--fg", "#00aa00"]),
+    ("A\tB\r\nC\rD", {}, []),
+    ("가나다라마바사아자차카타파하 ABCDEFGHIJ 끝", {"width": "96"}, ["--width", "96", "--centre"]),
+    ("  Hello,\n세계  of bitmap fonts   and 한글   ", {"width": "160", "scale": "2", "bg": "transparent"},
+     ["--width", "160", "--centre", "--scale", "2", "--bg", "transparent"]),
+    ("ABCDEFGHIJKLMNOPQRST", {"width": "32"}, ["--width", "32", "--centre"]),
 ]
 
 INSPECTED = ["가", "각", "한", "하", "어", "원", "뷁", "힣"]
@@ -315,6 +320,14 @@ def run(args, browser, base, results):
     results.check(title == "rendered 16x16" and "scale=99" in status and "fg=red" in status
                   and "nosuch" in status, "bad link settings are named, defaults drawn",
                   f"{title!r}, {status!r}")
+
+    # The pointer finds the character under it in a centred paragraph: the first line
+    # of 가..하 on 96 pixels is 가나다라마 from x = 8 to 87.
+    browser.open(link(base, "가나다라마바사아자차카타파하", {"width": "96", "scale": "2"}))
+    found = browser.evaluate("playground.ready.then(() => [[0, 0], [16, 0], [174, 30], [176, 0],"
+                             " [16, 32]].map(([x, y]) => playground.charAt(x, y)).join(''))")
+    results.check(found == "\0가마\0바", "the character under the pointer, centred and scaled",
+                  repr(found))
 
     # A picture wider than a canvas can be is refused with a message, not drawn.
     browser.open(link(base, "A" * 2100, {"scale": "2"}))
