@@ -12,6 +12,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "core/han_jamo_tables.h"
 #include "core/hanbitmap_core.h"
 
 /* Exported under their own names: the page calls nothing else. */
@@ -29,20 +30,6 @@ enum {
 /* Where each jamo group starts in Han.Fnt, and its glyphs a set. */
 static const int GroupOffset[3] = {0, 4864, 7552};
 static const int GroupGlyphs[3] = {19, 21, 27};
-
-/* Variant sets by glyph number, the 8x4x4 layout's rules (see hangul/jamo_tables.h).
- * Initial set by vowel without a final, and with one; vowel set by initial without a
- * final, and with one; final set by vowel. */
-static const uint8_t InitialSetNoFinal[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3,
-                                              3, 3, 1, 2, 4, 4, 4, 2, 1, 3, 0};
-static const uint8_t InitialSetFinal[22] = {0, 5, 5, 5, 5, 5, 5, 5, 5, 6, 7,
-                                            7, 7, 6, 6, 7, 7, 7, 6, 6, 7, 5};
-static const uint8_t VowelSetNoFinal[20] = {0, 0, 1, 1, 1, 1, 1, 1, 1, 1,
-                                            1, 1, 1, 1, 1, 0, 1, 1, 1, 0};
-static const uint8_t VowelSetFinal[20] = {0, 2, 3, 3, 3, 3, 3, 3, 3, 3,
-                                          3, 3, 3, 3, 3, 3, 2, 3, 3, 3};
-static const uint8_t FinalSet[22] = {0, 0, 2, 0, 2, 1, 2, 1, 2, 3, 0,
-                                     2, 1, 3, 3, 1, 2, 1, 3, 3, 1, 1};
 
 static uint8_t HanFont[HAN_FILE_SIZE];
 static uint8_t EngFont[ENG_FILE_SIZE];
@@ -283,9 +270,9 @@ HAN_WEB_EXPORT(han_web_inspect) uint8_t* han_web_inspect(uint32_t codepoint) {
   out[0] = (uint8_t)c;
   out[1] = (uint8_t)v;
   out[2] = (uint8_t)f;
-  out[3] = f ? InitialSetFinal[v] : InitialSetNoFinal[v];
-  out[4] = f ? VowelSetFinal[c] : VowelSetNoFinal[c];
-  out[5] = f ? FinalSet[v] : 0;
+  out[3] = JamoSetTable[(f ? JAMO_ROW_B : JAMO_ROW_A) + v];
+  out[4] = JamoSetTable[(f ? JAMO_ROW_D : JAMO_ROW_C) + c];
+  out[5] = f ? JamoSetTable[JAMO_ROW_E + v] : 0;
   CopyGlyph(out + 8, han_web_jamo(0, out[3], c));
   CopyGlyph(out + 40, han_web_jamo(1, out[4], v));
   CopyGlyph(out + 72, f ? han_web_jamo(2, out[5], f) : 0);
