@@ -402,7 +402,7 @@ def run(args, browser, base, results):
 
 
 def screenshot(browser, base, path):
-    browser.call("Emulation.setDeviceMetricsOverride", session=True, width=1000, height=1480,
+    browser.call("Emulation.setDeviceMetricsOverride", session=True, width=1180, height=1560,
                  deviceScaleFactor=1, mobile=False)
     browser.open(link(base, "한글 비트맵 글꼴\nHangul bitmap fonts\n뷁 똠방각하 ABC",
                       {"scale": "3", "fg": "1b2a4a", "bg": "fff8e0"}))
