@@ -3,12 +3,12 @@
 
 Serves the built page on 127.0.0.1, opens a table of links in Chromium (driven over
 the DevTools protocol on a pipe), reads each canvas back as PNG and compares it pixel
-for pixel with the reference renderer's PNG of the same text and options; holds the
+for pixel with hantext's PNG of the same text and options; holds the
 inspector's glyphs against ComposeGlyph's parts; draws every syllable; checks that
 the page fetched nothing but its own files; prints the sizes and timings of the goals.
 
-usage: playground_test.py --web DIR --run DIR --reference PROGRAM --parts PROGRAM
-                          [--screenshot PNG]
+usage: playground_test.py --web DIR --run DIR --hantext PROGRAM --parts COMPOSE_PARTS
+       playground_test.py --web DIR --run DIR --screenshot PNG
 Chromium is the program named by HAN_CHROMIUM, else chromium on PATH.
 """
 import argparse
@@ -221,7 +221,7 @@ class Browser:
 EVERY_SYLLABLE = "\n".join("".join(chr(c) for c in range(start, min(start + 76, 0xD7A4)))
                            for start in range(0xAC00, 0xD7A4, 76))
 
-# text, link options, reference options
+# text, link options, the same options for hantext
 CASES = [
     ("한글 ABC", {"scale": "2"}, ["--scale", "2"]),
     ("한글 ABC", {}, []),
@@ -274,13 +274,13 @@ def run(args, browser, base, results):
     results.check(wasm <= WASM_LIMIT, "han.wasm within its size", f"{wasm} bytes")
     results.check(page <= PAGE_LIMIT, "page within its size", f"{page} bytes")
 
-    # Every case by link against the reference.
+    # Every case by link against hantext.
     workdir = tempfile.mkdtemp(prefix="han-web-test-")
     try:
         # The text of every syllable is too long for a link (servers refuse request
         # lines of 100 KB): it is typed into the text box instead.
         typed = (EVERY_SYLLABLE, None, [])
-        for number, (text, options, reference_options) in enumerate(CASES + [typed]):
+        for number, (text, options, hantext_options) in enumerate(CASES + [typed]):
             if options is None:
                 name = "every syllable typed into the text box"
                 browser.open(base + "index.html")
@@ -293,10 +293,10 @@ def run(args, browser, base, results):
             title = browser.evaluate("playground.ready.then(() => document.title)")
             shown = picture_of(browser)
             expected_path = os.path.join(workdir, f"case{number}.png")
-            made = subprocess.run([args.reference, "--data", args.run, "-o", expected_path,
-                                   *reference_options, text], capture_output=True, text=True)
+            made = subprocess.run([args.hantext, "--data", args.run, "-o", expected_path,
+                                   *hantext_options, text], capture_output=True, text=True)
             if made.returncode != 0:
-                results.check(False, name, "reference: " + made.stderr.strip())
+                results.check(False, name, "hantext: " + made.stderr.strip())
                 continue
             with open(expected_path, "rb") as f:
                 expected = decode_png(f.read())
@@ -375,9 +375,11 @@ def run(args, browser, base, results):
             " performance.getEntriesByType('navigation')[0].loadEventStart])")
         firsts.append(first)
         loads.append(load)
-    print(f"first picture {statistics.median(firsts):.1f} ms after the navigation started "
-          f"(median of {len(firsts)}, max {max(firsts):.1f}); load event at "
-          f"{statistics.median(loads):.1f} ms; goal: within 100 ms of the load")
+    after_load = [first - load for first, load in zip(firsts, loads)]
+    print(f"first picture {statistics.median(firsts):.1f} ms after the navigation started, "
+          f"{statistics.median(after_load):.1f} ms after the load event (medians of "
+          f"{len(firsts)}; at most {max(firsts):.1f} and {max(after_load):.1f}); "
+          "goal: within 100 ms of the load")
     typing = browser.evaluate("""playground.ready.then(async () => {
         const box = document.getElementById('text');
         const words = ['한글 ', 'ABC ', '비트맵 ', '글꼴 ', 'text ', '뷁 '];
@@ -420,7 +422,7 @@ def main():
     parser = argparse.ArgumentParser(description="the web playground in headless Chromium")
     parser.add_argument("--web", required=True)
     parser.add_argument("--run", required=True)
-    parser.add_argument("--reference")
+    parser.add_argument("--hantext")
     parser.add_argument("--parts")
     parser.add_argument("--screenshot")
     args = parser.parse_args()
