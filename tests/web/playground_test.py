@@ -259,6 +259,19 @@ def link(base, text, options):
     return f"{base}index.html?{query}"
 
 
+def choose_file(browser, selector, path):
+    """Chooses `path` in the page's file input `selector`, as a user would; returns the
+    status line once the page has read it."""
+    document = browser.call("DOM.getDocument", session=True)["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", session=True, nodeId=document,
+                        selector=selector)["nodeId"]
+    browser.evaluate("window.statusBefore = document.getElementById('status').textContent")
+    browser.call("DOM.setFileInputFiles", session=True, nodeId=node, files=[path])
+    return browser.evaluate("new Promise(r => { const wait = () => { const s = document."
+                            "getElementById('status').textContent; s !== statusBefore ? r(s) :"
+                            " setTimeout(wait, 10); }; wait(); })")
+
+
 def picture_of(browser):
     data_url = browser.evaluate("playground.ready.then(() => playground.picture())")
     return decode_png(base64.b64decode(data_url.split(",", 1)[1]))
@@ -353,6 +366,39 @@ def run(args, browser, base, results):
         if shown["composed"] != expected["composed"]:
             problems.append("composed glyph")
         results.check(not problems, f"inspector {syllable}", "; ".join(problems))
+
+    # Own font files: a patterned Han.Fnt of our own draws as hantext draws it from the
+    # same file; a file of the wrong size is refused with a message.
+    workdir = tempfile.mkdtemp(prefix="han-web-font-")
+    try:
+        own = os.path.join(workdir, "Own.Fnt")
+        seed = 12345
+        pattern = bytearray()
+        for _ in range(11008):
+            seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+            pattern.append(seed >> 16 & 0xFF)
+        with open(own, "wb") as f:
+            f.write(pattern)
+        text = "가각한 원ㄳ A"
+        browser.open(link(base, text, {"scale": "2"}))
+        browser.evaluate("playground.ready")
+        status = choose_file(browser, "#hanFile", own)
+        expected_path = os.path.join(workdir, "own.png")
+        made = subprocess.run([args.hantext, "--data", args.run, "--font-file",
+                               own + "," + os.path.join(args.run, "Eng.Fnt"), "--scale", "2",
+                               "-o", expected_path, text], capture_output=True, text=True)
+        with open(expected_path, "rb") as f:
+            expected = decode_png(f.read())
+        difference = first_difference(picture_of(browser), expected) if made.returncode == 0 \
+            else "hantext: " + made.stderr.strip()
+        results.check("own files" in status and difference is None,
+                      "an own Han.Fnt draws as hantext --font-file draws it",
+                      difference or status)
+        status = choose_file(browser, "#hanFile", os.path.join(args.run, "Eng.Fnt"))
+        results.check("1536 bytes" in status and "11008" in status,
+                      "a file of the wrong size is refused", status)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
 
     # The jamo view draws.
     drawn = browser.evaluate(
