@@ -6,9 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh xvfb xdotool x11-apps xauth \
   libncurses-dev libjpeg-dev libx11-dev  # headers a program may include beside ours
 build=build-test
-# The package tests install into a scratch prefix inside the build folder.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON \
-  -DCMAKE_INSTALL_PREFIX="$PWD/$build/install"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON
 cmake --build "$build" -j "$(nproc)"
 
 echo "== format check"

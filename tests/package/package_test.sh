@@ -6,8 +6,9 @@
 #   HOW cmake            configure SOURCE with find_package(HanBitmap) and build it
 #       pkgconfig        compile SOURCE/*.cpp as C++17 with pkg-config's flags only
 #       pkgconfig-units  the coexistence units as C++17 and as C++20, main.cpp once
-# PROGRAM then runs in WORK with the ARGs; every ARG ending in .png must come out
-# as a file that is not empty.
+# PROGRAM then runs in WORK with the ARGs and the installed data files (through
+# HAN_DATA_DIR: PREFIX is a scratch one, not the one the build was configured
+# with); every ARG ending in .png must come out as a file that is not empty.
 set -euo pipefail
 if [ "$1" = install ]; then
   rm -rf "$3" "$4"
@@ -46,7 +47,7 @@ case "$how" in
 esac
 
 cd "$work"
-"./$program" "$@"
+HAN_DATA_DIR="$prefix/share/hanbitmap" "./$program" "$@"
 for arg in "$@"; do
   if [[ "$arg" == *.png && ! -s "$arg" ]]; then
     echo "package_test: $program wrote no $arg" >&2
