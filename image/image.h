@@ -112,11 +112,12 @@ void ReadPcxPixels(std::FILE* stream, DibImage* image);
 // bits a sample) becomes a 24-bit image. Transparency is dropped by blending
 // onto white: a fully transparent pixel reads as white, whether from an alpha
 // channel or a palette entry's transparency. The whole file is decoded before
-// the record is touched. Returns 1 when read; 0 when the file does not open or
-// `path` is null (no message); when it is no PNG or any chunk up to its last
-// pixel is broken or cut short ("파일 인식 에러!", the record unchanged; a file
-// that lacks only its closing chunk is read); or when its image cannot be made
-// (the toolkit's memory message; the record left empty as CreateImage leaves it).
+// the record is touched. Returns 1 when read; 0 when the file does not open,
+// is not a regular file or `path` is null (no message); when it is no PNG or
+// any chunk up to its last pixel is broken or cut short ("파일 인식 에러!",
+// the record unchanged; a file that lacks only its closing chunk is read); or
+// when its image cannot be made (the toolkit's memory message; the record left
+// empty as CreateImage leaves it).
 int LoadPng(DibImage* image, const char* path);
 
 // Writes the image to `path` as a PNG: a 1-bit image as a two-colour palette
