@@ -3,6 +3,7 @@
 #include "platform/png_writer.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -71,7 +72,9 @@ bool WritePngRows(const std::string& path, const PngRows& picture, std::string& 
     ok = false;
   }
   if (!ok) {
-    std::remove(path.c_str());
+    // Only a regular file is taken away: a device or pipe named here is not ours.
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(path.c_str());
     return false;
   }
   return true;

@@ -29,8 +29,8 @@ struct PngRows {
 // (1, 2, 4 or 8 bits a pixel, as few as the entries need) or an 8-bit RGB PNG.
 // An existing file is replaced. Returns true, or false with `error` set to
 // "why" (the system's reason, or what is wrong with the picture) when the
-// picture is not one or the file cannot be written in full; a file left half
-// written is removed.
+// picture is not one or the file cannot be written in full; a regular file left
+// half written is removed (a device or pipe given as `path` is left alone).
 bool WritePngRows(const std::string& path, const PngRows& picture, std::string& error);
 
 // Writes `width` x `height` pixels, row after row from the top, each 0x00RRGGBB

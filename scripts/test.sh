@@ -8,9 +8,7 @@ bash scripts/setup.sh xvfb xdotool x11-apps xauth \
 # The web playground: clang and wasm-ld build han.wasm, headless Chromium tests the page.
 bash scripts/setup.sh clang lld chromium python3
 build=build-test
-# The package tests install into a scratch prefix inside the build folder.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON \
-  -DCMAKE_INSTALL_PREFIX="$PWD/$build/install" -DHAN_WEB=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON -DHAN_WEB=ON
 cmake --build "$build" -j "$(nproc)"
 
 echo "== format check"

@@ -4,10 +4,12 @@
 #        package_test.sh HOW SOURCE PREFIX WORK CXX PROGRAM [ARG...]
 #   install              empty PREFIX and WORK, then install BUILD into PREFIX
 #   HOW cmake            configure SOURCE with find_package(HanBitmap) and build it
+#       subproject       the same for a SOURCE that takes the tree in itself
 #       pkgconfig        compile SOURCE/*.cpp as C++17 with pkg-config's flags only
 #       pkgconfig-units  the coexistence units as C++17 and as C++20, main.cpp once
-# PROGRAM then runs in WORK with the ARGs; every ARG ending in .png must come out
-# as a file that is not empty.
+# PROGRAM then runs in WORK with the ARGs and the installed data files (through
+# HAN_DATA_DIR: PREFIX is a scratch one, not the one the build was configured
+# with); every ARG ending in .png must come out as a file that is not empty.
 set -euo pipefail
 if [ "$1" = install ]; then
   rm -rf "$3" "$4"
@@ -22,9 +24,9 @@ mkdir -p "$work"
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
 flags=(-Wall -Wextra -Werror)
 case "$how" in
-  cmake)
+  cmake | subproject)
     cmake -S "$source" -B "$work" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
-    cmake --build "$work" >/dev/null
+    cmake --build "$work" -j 4 >/dev/null
     ;;
   pkgconfig)
     "$cxx" -std=c++17 "${flags[@]}" $(pkg-config --cflags hanbitmap) "$source"/*.cpp \
@@ -46,7 +48,7 @@ case "$how" in
 esac
 
 cd "$work"
-"./$program" "$@"
+HAN_DATA_DIR="$prefix/share/hanbitmap" "./$program" "$@"
 for arg in "$@"; do
   if [[ "$arg" == *.png && ! -s "$arg" ]]; then
     echo "package_test: $program wrote no $arg" >&2
