@@ -88,7 +88,9 @@ int CreateImagePalette(DibImage* image);
 // an 8-bit picture must be long enough to end in a palette section ("팔레트 찾기
 // 에러!" otherwise). Returns 1 when read, 0 when the file
 // does not open or `path` is null (no message), is rejected (its message, the
-// record unchanged), or its image cannot be made.
+// record unchanged), or its image cannot be made; after a 0, HanLastError
+// (last_error.h) names the file and the system's reason or the rule it breaks
+// (set once the message has shown).
 int LoadPcx(DibImage* image, const char* path);
 
 // Decodes the run-length data at the stream's position into an image the caller
