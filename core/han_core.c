@@ -133,8 +133,10 @@ static int AdvancePen(int pen, int step) {
  * OR of parts[0..2], each 16 rows of 2 bytes (a missing jamo repeats one that
  * is there, which ORs to the same); an English glyph is parts[0], 16 rows of
  * 1 byte. Returns the glyph's width, 16 or 8, or 0 when the fonts have none. */
-static int FindGlyph(const HanCoreFont* font, uint32_t c, const uint8_t* parts[3]) {
-  int initial = 0, vowel = 0, final = 0;
+static inline int FindGlyph(const HanCoreFont* font, uint32_t c, const uint8_t* parts[3]) {
+  /* Glyph numbers, 0 for none; unsigned and as wide as a pointer, so that
+   * the addresses below need no widening. */
+  size_t initial = 0, vowel = 0, final = 0;
   if (c >= ENG_FIRST_CODE && c <= ENG_LAST_CODE) {
     if (font->eng == 0) return 0;
     parts[0] = font->eng + (c - ENG_FIRST_CODE) * ENG_GLYPH_BYTES;
@@ -148,17 +150,17 @@ static int FindGlyph(const HanCoreFont* font, uint32_t c, const uint8_t* parts[3
     const uint32_t l = (s * 14267u) >> 23; /* s / 588 */
     const uint32_t rest = s - l * 588u;
     const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
-    initial = (int)l + 1;
-    vowel = (int)v + 1;
-    final = (int)(rest - v * 28u);
+    initial = l + 1;
+    vowel = v + 1;
+    final = rest - v * 28u;
   } else if (c >= JAMO_FIRST && c < JAMO_VOWEL_FIRST) {
     const unsigned glyph = CompatConsonantGlyph[c - JAMO_FIRST];
     if (glyph & FINAL_ONLY)
-      final = (int)(glyph & ~FINAL_ONLY);
+      final = glyph & ~FINAL_ONLY;
     else
-      initial = (int)glyph;
+      initial = glyph;
   } else if (c >= JAMO_VOWEL_FIRST && c <= JAMO_LAST) {
-    vowel = (int)(c - JAMO_VOWEL_FIRST) + 1;
+    vowel = c - JAMO_VOWEL_FIRST + 1;
   } else {
     return 0;
   }
@@ -169,17 +171,17 @@ static int FindGlyph(const HanCoreFont* font, uint32_t c, const uint8_t* parts[3
     const int hasFinal = final != 0;
     const uint8_t* last = 0;
     if (final) {
-      const int set = JamoSetTable[JAMO_ROW_E + vowel];
+      const size_t set = JamoSetTable[JAMO_ROW_E + vowel];
       last = parts[2] =
           font->han + FINAL_GROUP_OFFSET + (set * FINAL_GLYPHS + final - 1) * HAN_GLYPH_BYTES;
     }
     if (vowel) {
-      const int set = JamoSetTable[(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + initial];
+      const size_t set = JamoSetTable[(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + initial];
       last = parts[1] =
           font->han + VOWEL_GROUP_OFFSET + (set * VOWEL_GLYPHS + vowel - 1) * HAN_GLYPH_BYTES;
     }
     if (initial) {
-      const int set = JamoSetTable[(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + vowel];
+      const size_t set = JamoSetTable[(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + vowel];
       last = parts[0] = font->han + (set * INITIAL_GLYPHS + initial - 1) * HAN_GLYPH_BYTES;
     }
     if (!final) parts[2] = last;
@@ -189,13 +191,21 @@ static int FindGlyph(const HanCoreFont* font, uint32_t c, const uint8_t* parts[3
   return 16;
 }
 
+/* out = a | b | c, 32 bytes. `restrict` tells the compiler that the glyph
+ * being written is none of the font's bytes, so it may OR whole vectors. */
+static void OrGlyphs(uint8_t* restrict out, const uint8_t* restrict a, const uint8_t* restrict b,
+                     const uint8_t* restrict c) {
+  int i;
+  for (i = 0; i < HAN_GLYPH_BYTES; ++i) out[i] = (uint8_t)(a[i] | b[i] | c[i]);
+}
+
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
   const uint8_t* parts[3];
   int width, i;
   if (font == 0 || glyph == 0) return 0;
   width = FindGlyph(font, codepoint, parts);
   if (width == 16) {
-    for (i = 0; i < HAN_GLYPH_BYTES; ++i) glyph[i] = parts[0][i] | parts[1][i] | parts[2][i];
+    OrGlyphs(glyph, parts[0], parts[1], parts[2]);
   } else if (width == 8) {
     for (i = 0; i < GLYPH_ROWS; ++i) {
       glyph[2 * i] = parts[0][i];
@@ -307,7 +317,7 @@ typedef struct GlyphJob {
  * of line, leaves with few locals, so that the text loop and the pixel loop do
  * not share one frame: the stack stays small. */
 
-/* A row onto a surface of whole bytes a pixel. */
+/* A row onto a surface of one to three bytes a pixel. */
 HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, unsigned bits) {
   const HanSurface* s = job->surface;
   const int bpp = Formats[s->format].bytes;
@@ -326,6 +336,70 @@ HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, unsig
     if (bpp == 4) d[3] = (uint8_t)(v >> 24);
   }
 }
+
+/* Built for speed, the four-byte formats get rows of their own, written a
+ * word a pixel; built for size (-Os, as for a microcontroller), they take the
+ * general row, which keeps both the code and the stack smaller. */
+#ifdef __OPTIMIZE_SIZE__
+#define HAN_WORD_ROWS 0
+#else
+#define HAN_WORD_ROWS 1
+#endif
+
+#if HAN_WORD_ROWS
+/* Four bytes of a pixel, lowest first. Where the compiler knows the target
+ * stores words at any address in this byte order, one word move; elsewhere
+ * byte by byte. Both give the same bytes. */
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && \
+    (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__wasm__))
+static void PutWord(uint8_t* d, uint32_t v) { __builtin_memcpy(d, &v, 4); }
+static uint32_t GetWord(const uint8_t* d) {
+  uint32_t v;
+  __builtin_memcpy(&v, d, 4);
+  return v;
+}
+#else
+static void PutWord(uint8_t* d, uint32_t v) {
+  d[0] = (uint8_t)v;
+  d[1] = (uint8_t)(v >> 8);
+  d[2] = (uint8_t)(v >> 16);
+  d[3] = (uint8_t)(v >> 24);
+}
+static uint32_t GetWord(const uint8_t* d) {
+  return (uint32_t)d[0] | (uint32_t)d[1] << 8 | (uint32_t)d[2] << 16 | (uint32_t)d[3] << 24;
+}
+#endif
+
+/* `n` pixels of four bytes from `d` on, as DrawWordRow says. Inline, so that
+ * the calls with a fixed `n` become straight code where speed is asked for. */
+static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* job) {
+  const uint32_t ink = job->ink, background = job->background;
+  const int opaque = job->opaque;
+  int i;
+  for (i = 0; i < n; ++i) {
+    const int set = (bits << i & 0x8000u) != 0;
+    PutWord(d + 4 * i, set ? ink : opaque ? background : GetWord(d + 4 * i));
+  }
+}
+
+/* A row onto a surface of four bytes a pixel, the usual screen. Where the ink
+ * falls follows the glyph, nothing a branch predictor could learn, so every
+ * pixel is written without a branch: the ink where its bit is set, else the
+ * background (opaque) or what was there (transparent). */
+HAN_NOINLINE static void DrawWordRow(const GlyphJob* job, int px, int py, unsigned bits) {
+  const HanSurface* s = job->surface;
+  uint8_t* d = s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * 4;
+  if (job->columns == 16)
+    PutWords(d, bits, 16, job); /* a whole syllable's row */
+  else if (job->columns == 8)
+    PutWords(d, bits, 8, job); /* a whole ASCII row */
+  else
+    PutWords(d, bits, job->columns, job);
+}
+
+#else
+#define DrawWordRow DrawBytesRow /* built for size: the general row */
+#endif                           /* HAN_WORD_ROWS */
 
 /* A row onto a mono surface: one bit a pixel, walked by its byte and mask. */
 HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, unsigned bits) {
@@ -356,7 +430,7 @@ HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, unsign
  * clipped to the surface. */
 static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
-  const int mono = Formats[s->format].bytes == 0;
+  const int bpp = Formats[s->format].bytes;
   int c0, r, r1;
   /* The tests are arranged so that no subtraction below can overflow. */
   if (x >= s->width || x <= -width || y >= s->height || y <= -GLYPH_ROWS) return;
@@ -370,8 +444,10 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
         width == 16 ? (unsigned)(parts[0][2 * r] | parts[1][2 * r] | parts[2][2 * r]) << 8 |
                           (parts[0][2 * r + 1] | parts[1][2 * r + 1] | parts[2][2 * r + 1])
                     : (unsigned)parts[0][r] << 8;
-    if (mono)
+    if (bpp == 0)
       DrawMonoRow(job, x + c0, y + r, bits << c0);
+    else if (bpp == 4)
+      DrawWordRow(job, x + c0, y + r, bits << c0);
     else
       DrawBytesRow(job, x + c0, y + r, bits << c0);
   }
