@@ -26,6 +26,7 @@ let wasm = null;          // the module's exports
 let families = [];        // [{name, label, han, eng}] of the carried faces
 let fontName = '';        // the face now in the module, or 'own files'
 let lastDrawMs = 0;
+let inspectedCodepoint = 0;  // the syllable the inspector shows
 // The link's text as it came, until the text box is edited: a text box turns every
 // CR into a line break, where the library draws a lone CR as a blank.
 let linkText = null;
@@ -103,7 +104,7 @@ async function chooseFamily() {
   try {
     const [han, eng] = await fetchFamily(family);
     putFont(han, eng, family.name);
-    draw();
+    fontChanged();
   } catch (error) {
     say(error.message);
   }
@@ -123,7 +124,14 @@ async function loadOwnFile(input, size, isHan) {
   const offset = isHan ? wasm.han_web_han_font() : wasm.han_web_eng_font();
   new Uint8Array(wasm.memory.buffer, offset, size).set(bytes);
   fontName = 'own files';
+  fontChanged();
+}
+
+// Everything that shows the font again: the picture, the inspector, the jamo view.
+function fontChanged() {
   draw();
+  if (inspectedCodepoint) showInspected(inspectedCodepoint);
+  if (ui.jamoView.open) drawJamoView();
 }
 
 // ---------------------------------------------------------------------------
@@ -236,24 +244,25 @@ function inspect(codepoint) {
 function showInspected(codepoint) {
   const parts = inspect(codepoint);
   if (!parts) return;
+  inspectedCodepoint = codepoint;
   ui.inspected.textContent = parts.syllable + ' U+' + codepoint.toString(16).toUpperCase();
-  const show = (id, caption, part, glyph) => {
+  const paint = (id, glyph) => {
     const canvas = $(id);
     const context = canvas.getContext('2d');
     context.clearRect(0, 0, canvas.width, canvas.height);
-    paintGlyph(context, glyph || new Array(32).fill(0), 0, 0, 8, '#1b2a4a');
-    if (caption) {
-      $(caption).textContent = part ?
-          part.letter + ' ' + (id === 'partInitial' ? 'initial' : id === 'partVowel' ? 'vowel' :
-                                                                                        'final') +
-              ' ' + part.number + ', set ' + part.set :
-          'no final';
-    }
+    if (glyph) paintGlyph(context, glyph, 0, 0, 8, '#1b2a4a');
   };
-  show('partInitial', 'capInitial', parts.initial, parts.initial.glyph);
-  show('partVowel', 'capVowel', parts.vowel, parts.vowel.glyph);
-  show('partFinal', 'capFinal', parts.final, parts.final && parts.final.glyph);
-  show('partAll', null, null, parts.composed);
+  const label = (id, name, part) => {
+    $(id).textContent = part ? part.letter + ' ' + name + ' ' + part.number + ', set ' + part.set :
+                               'no ' + name;
+  };
+  paint('partInitial', parts.initial.glyph);
+  label('capInitial', 'initial', parts.initial);
+  paint('partVowel', parts.vowel.glyph);
+  label('capVowel', 'vowel', parts.vowel);
+  paint('partFinal', parts.final && parts.final.glyph);
+  label('capFinal', 'final', parts.final);
+  paint('partAll', parts.composed);
 }
 
 function pointAt(event) {
