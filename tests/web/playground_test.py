@@ -266,10 +266,12 @@ def choose_file(browser, selector, path):
     node = browser.call("DOM.querySelector", session=True, nodeId=document,
                         selector=selector)["nodeId"]
     browser.evaluate("window.statusBefore = document.getElementById('status').textContent")
-    browser.call("DOM.setFileInputFiles", session=True, nodeId=node, files=[path])
-    return browser.evaluate("new Promise(r => { const wait = () => { const s = document."
-                            "getElementById('status').textContent; s !== statusBefore ? r(s) :"
-                            " setTimeout(wait, 10); }; wait(); })")
+    browser.call("DOM.setFileInputFiles", session=True, nodeId=node,
+                 files=[os.path.abspath(path)])
+    return browser.evaluate("new Promise(r => { const until = performance.now() + 5000;"
+                            " const wait = () => { const s = document.getElementById('status')"
+                            ".textContent; s !== statusBefore || performance.now() > until ?"
+                            " r(s) : setTimeout(wait, 10); }; wait(); })")
 
 
 def picture_of(browser):
