@@ -265,6 +265,12 @@ function showInspected(codepoint) {
   paint('partAll', parts.composed);
 }
 
+// The syllable just before the text box's caret, for those who type rather than point.
+function inspectAtCaret() {
+  const before = [...ui.text.value.slice(0, ui.text.selectionStart)].pop();
+  if (before) showInspected(before.codePointAt(0));
+}
+
 function pointAt(event) {
   const canvas = ui.picture;
   if (!canvas.width || !canvas.clientWidth) return;
@@ -353,6 +359,8 @@ async function start() {
   ui.save.addEventListener('click', savePicture);
   ui.hanFile.addEventListener('change', () => loadOwnFile(ui.hanFile, HAN_FILE_SIZE, true));
   ui.engFile.addEventListener('change', () => loadOwnFile(ui.engFile, ENG_FILE_SIZE, false));
+  ui.text.addEventListener('keyup', inspectAtCaret);
+  ui.text.addEventListener('click', inspectAtCaret);
   ui.picture.addEventListener('pointermove', pointAt);
   ui.picture.addEventListener('pointerdown', pointAt);
   ui.jamoView.addEventListener('toggle', () => ui.jamoView.open && drawJamoView());
