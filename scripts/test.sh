@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh xvfb xdotool x11-apps xauth
+bash scripts/setup.sh xvfb xdotool x11-apps xauth \
+  gcc-arm-none-eabi libnewlib-arm-none-eabi  # the embedded core's Cortex-M0 build
 build=build-test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON
 cmake --build "$build" -j "$(nproc)"
@@ -14,3 +15,7 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== tests"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+
+echo "== embedded core: Cortex-M0 build, flash, RAM and stack"
+cd ..
+bash scripts/core_size.sh "$build/run"
