@@ -15,30 +15,13 @@
 #include <string.h>
 
 #include "core/hanbitmap_core.h"
-#include "core_png.h"
+#include "core_common.h"
 
 enum { WIDTH = 128, HEIGHT = 64, PAGES = HEIGHT / 8, SCALE = 4 };
 
 static uint8_t HanFont[11008];
 static uint8_t EngFont[1536];
 static uint8_t Display[PAGES * WIDTH]; /* page 0 first, column 0 first in each */
-
-/* Reads exactly `size` bytes of `dir`/`name` into `bytes`. Returns 1 on success. */
-static int ReadFont(const char* dir, const char* name, uint8_t* bytes, size_t size) {
-  char path[1024];
-  FILE* file;
-  size_t got;
-  snprintf(path, sizeof path, "%s/%s", dir, name);
-  file = fopen(path, "rb");
-  if (file == NULL) {
-    perror(path);
-    return 0;
-  }
-  got = fread(bytes, 1, size, file);
-  fclose(file);
-  if (got != size) fprintf(stderr, "%s: %zu bytes, expected %zu\n", path, got, size);
-  return got == size;
-}
 
 /* Pixel (x, y) of the display: 1 lit, 0 dark. */
 static int Lit(int x, int y) { return Display[y / 8 * WIDTH + x] >> (y % 8) & 1; }
@@ -95,8 +78,8 @@ int main(int argc, char** argv) {
   }
 
   /* 1. The fonts, as stored in their files. */
-  if (!ReadFont(fontDir, "Han.Fnt", HanFont, sizeof HanFont) ||
-      !ReadFont(fontDir, "Eng.Fnt", EngFont, sizeof EngFont))
+  if (!ReadFontFile(fontDir, "Han.Fnt", HanFont, sizeof HanFont) ||
+      !ReadFontFile(fontDir, "Eng.Fnt", EngFont, sizeof EngFont))
     return 1;
   font.han = HanFont;
   font.eng = EngFont;

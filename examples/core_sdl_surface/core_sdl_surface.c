@@ -14,29 +14,12 @@
 #include <string.h>
 
 #include "core/hanbitmap_core.h"
-#include "core_png.h"
+#include "core_common.h"
 
 enum { WIDTH = 480, HEIGHT = 176, HAN_FNT_SIZE = 11008, ENG_FNT_SIZE = 1536 };
 
 static uint8_t HanFont[HAN_FNT_SIZE];
 static uint8_t EngFont[ENG_FNT_SIZE];
-
-/* Reads exactly `size` bytes of `dir`/`name` into `bytes`. Returns 1 on success. */
-static int ReadFont(const char* dir, const char* name, uint8_t* bytes, size_t size) {
-  char path[1024];
-  FILE* file;
-  size_t got;
-  snprintf(path, sizeof path, "%s/%s", dir, name);
-  file = fopen(path, "rb");
-  if (file == NULL) {
-    perror(path);
-    return 0;
-  }
-  got = fread(bytes, 1, size, file);
-  fclose(file);
-  if (got != size) fprintf(stderr, "%s: %zu bytes, expected %zu\n", path, got, size);
-  return got == size;
-}
 
 /* The surface's pixels as RGB rows for the PNG writer. */
 static int SavePng(SDL_Surface* surface, const char* path) {
@@ -69,8 +52,8 @@ int main(int argc, char** argv) {
   }
 
   /* 1. The fonts, as stored in their files. */
-  if (!ReadFont(fontDir, "Han.Fnt", HanFont, sizeof HanFont) ||
-      !ReadFont(fontDir, "Eng.Fnt", EngFont, sizeof EngFont))
+  if (!ReadFontFile(fontDir, "Han.Fnt", HanFont, sizeof HanFont) ||
+      !ReadFontFile(fontDir, "Eng.Fnt", EngFont, sizeof EngFont))
     return 1;
   font.han = HanFont;
   font.eng = EngFont;

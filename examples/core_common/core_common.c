@@ -1,8 +1,26 @@
-/* See core_png.h. */
-#include "core_png.h"
+/* See core_common.h. */
+#include "core_common.h"
 
 #include <png.h>
 #include <stdio.h>
+
+int ReadFontFile(const char* dir, const char* name, uint8_t* bytes, size_t size) {
+  char path[1024];
+  FILE* file;
+  size_t got;
+  snprintf(path, sizeof path, "%s/%s", dir, name);
+  file = fopen(path, "rb");
+  if (file == NULL) {
+    perror(path);
+    return 0;
+  }
+  got = fread(bytes, 1, size, file);
+  /* One byte more would mean a longer file: not a font of this layout. */
+  if (got == size && fgetc(file) != EOF) got = size + 1;
+  fclose(file);
+  if (got != size) fprintf(stderr, "%s: not a file of %zu bytes\n", path, size);
+  return got == size;
+}
 
 int WriteRgbPng(const char* path, const uint8_t* rgb, int width, int height, int stride) {
   FILE* file = fopen(path, "wb");
