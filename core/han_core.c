@@ -1,10 +1,12 @@
 /* The embedded core: glyphs composed from the fonts as stored, drawn into raw
  * pixel buffers.
  *
- * Freestanding C99: no heap, no C library call, no static data, no division
- * (a Cortex-M0 has no divide instruction, and the compiler would pull in its
- * runtime's division routine). Everything a call needs lives in its
- * arguments and on its stack, so every call is reentrant.
+ * Freestanding C99: no heap, no C library call, no writable static data (the
+ * few tables are constants, which stay in flash), no division (a Cortex-M0
+ * has no divide instruction, and the compiler would pull in its runtime's
+ * division routine), no switch (its Cortex-M0 jump table calls a runtime
+ * helper too). Everything a call needs lives in its arguments and on its
+ * stack, so every call is reentrant.
  *
  * A glyph is never copied into a buffer on its way to the surface: drawing
  * takes the up to three jamo glyphs of a syllable straight from the font and
