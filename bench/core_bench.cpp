@@ -132,7 +132,7 @@ void BM_CoreGlyph(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(codes.size()));
 }
-BENCHMARK(BM_CoreGlyph);
+BENCHMARK(BM_CoreGlyph)->Repetitions(REPETITIONS)->ReportAggregatesOnly(true);
 
 // state.range(0): 1 opaque, 0 transparent, for both screen benchmarks.
 void BM_ScreenCore(benchmark::State& state) {
@@ -196,10 +196,15 @@ class MedianReporter : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
       medians_[run.run_name.function_name + "/" + run.run_name.args] =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_name.function_name == "BM_CoreGlyph" && run.counters.count("items_per_second"))
+        glyphsPerSecond_ = run.counters.at("items_per_second");
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintComparison() const {
+    if (glyphsPerSecond_ > 0)
+      std::printf("\nhan_core_glyph, median of %d: %.0f M glyphs/s (goal: 200 M or more)\n",
+                  REPETITIONS, glyphsPerSecond_ / 1e6);
     for (const char* mode : {"0", "1"}) {
       const auto ours = medians_.find(std::string("BM_ScreenCore/") + mode);
       const auto theirs = medians_.find(std::string("BM_ScreenDrawHanString/") + mode);
@@ -214,6 +219,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> medians_;
+  double glyphsPerSecond_ = 0;
 };
 
 }  // namespace

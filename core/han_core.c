@@ -1,10 +1,12 @@
 /* The embedded core: glyphs composed from the fonts as stored, drawn into raw
  * pixel buffers.
  *
- * Freestanding C99: no heap, no C library call, no static data, no division
- * (a Cortex-M0 has no divide instruction, and the compiler would pull in its
- * runtime's division routine). Everything a call needs lives in its
- * arguments and on its stack, so every call is reentrant.
+ * Freestanding C99: no heap, no C library call, no writable static data (the
+ * few tables are constants, which stay in flash), no division (a Cortex-M0
+ * has no divide instruction, and the compiler would pull in its runtime's
+ * division routine), no switch (its Cortex-M0 jump table calls a runtime
+ * helper too). Everything a call needs lives in its arguments and on its
+ * stack, so every call is reentrant.
  *
  * A glyph is never copied into a buffer on its way to the surface: drawing
  * takes the up to three jamo glyphs of a syllable straight from the font and
@@ -137,22 +139,23 @@ static inline int FindGlyph(const HanCoreFont* font, uint32_t c, const uint8_t* 
   /* Glyph numbers, 0 for none; unsigned and as wide as a pointer, so that
    * the addresses below need no widening. */
   size_t initial = 0, vowel = 0, final = 0;
-  if (c >= ENG_FIRST_CODE && c <= ENG_LAST_CODE) {
-    if (font->eng == 0) return 0;
-    parts[0] = font->eng + (c - ENG_FIRST_CODE) * ENG_GLYPH_BYTES;
-    return 8;
-  }
-  if (font->han == 0) return 0;
-  if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) {
+  if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) { /* the most frequent, tested first */
     /* s = (initial * 21 + vowel) * 28 + final, all counted from 0. The
      * quotients are multiplications and shifts, exact for s < 11,172. */
     const uint32_t s = c - SYLLABLE_FIRST;
     const uint32_t l = (s * 14267u) >> 23; /* s / 588 */
     const uint32_t rest = s - l * 588u;
     const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
+    if (font->han == 0) return 0;
     initial = l + 1;
     vowel = v + 1;
     final = rest - v * 28u;
+  } else if (c >= ENG_FIRST_CODE && c <= ENG_LAST_CODE) {
+    if (font->eng == 0) return 0;
+    parts[0] = font->eng + (c - ENG_FIRST_CODE) * ENG_GLYPH_BYTES;
+    return 8;
+  } else if (font->han == 0) {
+    return 0;
   } else if (c >= JAMO_FIRST && c < JAMO_VOWEL_FIRST) {
     const unsigned glyph = CompatConsonantGlyph[c - JAMO_FIRST];
     if (glyph & FINAL_ONLY)
@@ -444,6 +447,7 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
         width == 16 ? (unsigned)(parts[0][2 * r] | parts[1][2 * r] | parts[2][2 * r]) << 8 |
                           (parts[0][2 * r + 1] | parts[1][2 * r + 1] | parts[2][2 * r + 1])
                     : (unsigned)parts[0][r] << 8;
+    if (bits == 0 && !job->opaque) continue; /* a blank row, drawn transparent */
     if (bpp == 0)
       DrawMonoRow(job, x + c0, y + r, bits << c0);
     else if (bpp == 4)

@@ -2,11 +2,12 @@
  * buffers, with the fonts read in their file layouts from read-only memory.
  *
  * For microcontrollers and other small targets. The core uses no heap, no C
- * library call and no static data; every call works only on what it is given,
- * so any thread may call it at any time. The fonts stay as stored: a Hangul
- * font in the 8x4x4 jamo layout ("Han.Fnt", 11,008 bytes) composes all 11,172
- * syllables at draw time, and an English font ("Eng.Fnt", 1,536 bytes) gives
- * the ASCII characters 32..127. Both may sit in flash.
+ * library call and no writable static data (its few tables are constants);
+ * every call works only on what it is given, so any thread may call it at any
+ * time. The fonts stay as stored: a Hangul font in the 8x4x4 jamo layout
+ * ("Han.Fnt", 11,008 bytes) composes all 11,172 syllables at draw time, and an
+ * English font ("Eng.Fnt", 1,536 bytes) gives the ASCII characters 32..127.
+ * Both may sit in flash.
  *
  * Glossary
  *   code point   a Unicode character. The fonts have glyphs for the Hangul

@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh xvfb xdotool x11-apps xauth \
-  libncurses-dev libjpeg-dev libx11-dev  # headers a program may include beside ours
+  libncurses-dev libjpeg-dev libx11-dev \
+  gcc-arm-none-eabi libnewlib-arm-none-eabi  # headers beside ours; the core's Cortex-M0 build
 # The web playground: clang and wasm-ld build han.wasm, headless Chromium tests the page.
 bash scripts/setup.sh clang lld chromium python3
 build=build-test
@@ -17,3 +18,7 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== tests"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+
+echo "== embedded core: Cortex-M0 build, flash, RAM and stack"
+cd ..
+bash scripts/core_size.sh "$build/run"
