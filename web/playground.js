@@ -150,11 +150,12 @@ function centreWidth() {
   return width >= 32 && width <= 8192 ? width : 0;
 }
 
-// The text as the library draws UTF-8: a CR LF is one line break, every other control
-// character a blank, and in a centred paragraph a line break is a blank too.
+// The text as the library draws UTF-8: a CR LF is one line break and every other
+// control character a blank; in a centred paragraph every control character, a line
+// break too, is one blank (a CR LF two).
 function drawableText(text, centred) {
-  text = text.replace(/\r\n/g, '\n');
-  return centred ? text.replace(/[\x00-\x1f]/g, ' ') : text.replace(/[\x00-\x09\x0b-\x1f]/g, ' ');
+  if (centred) return text.replace(/[\x00-\x1f]/g, ' ');
+  return text.replace(/\r\n/g, '\n').replace(/[\x00-\x09\x0b-\x1f]/g, ' ');
 }
 
 // Draws the text box onto the canvas; returns the canvas size, or null on failure.

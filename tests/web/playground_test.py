@@ -236,6 +236,7 @@ CASES = [
     ("  Hello,\n세계  of bitmap fonts   and 한글   ", {"width": "160", "scale": "2", "bg": "transparent"},
      ["--width", "160", "--centre", "--scale", "2", "--bg", "transparent"]),
     ("ABCDEFGHIJKLMNOPQRST", {"width": "32"}, ["--width", "32", "--centre"]),
+    ("가나\r\n다라\tAB\nC", {"width": "64"}, ["--width", "64", "--centre"]),
 ]
 
 INSPECTED = ["가", "각", "한", "하", "어", "원", "뷁", "힣"]
