@@ -89,7 +89,8 @@ int CreateImagePalette(DibImage* image);
 // 에러!" otherwise). Returns 1 when read, 0 when the file
 // does not open or `path` is null (no message), is rejected (its message, the
 // record unchanged), or its image cannot be made; after a 0, HanLastError
-// (last_error.h) names the file and the rule it breaks or the system's reason.
+// (last_error.h) names the file and the system's reason or the rule it breaks
+// (set once the message has shown).
 int LoadPcx(DibImage* image, const char* path);
 
 // Decodes the run-length data at the stream's position into an image the caller
