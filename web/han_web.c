@@ -65,16 +65,13 @@ static size_t AlignUp(size_t value) { return (value + 15) & ~(size_t)15; }
 
 static char* TextStart(void) { return (char*)AlignUp((size_t)&__heap_base); }
 
+/* Sets `count` RGBA pixels to `colour` (0xRRGGBB), or to transparent black. */
 static void FillPixels(uint8_t* pixels, size_t count, uint32_t colour, int opaque) {
-  uint8_t r = (uint8_t)(colour >> 16), g = (uint8_t)(colour >> 8), b = (uint8_t)colour;
-  uint8_t a = opaque ? 255 : 0;
-  if (!opaque) r = g = b = 0;
-  for (size_t i = 0; i < count; ++i, pixels += 4) {
-    pixels[0] = r;
-    pixels[1] = g;
-    pixels[2] = b;
-    pixels[3] = a;
-  }
+  /* RGBA in memory is A << 24 | B << 16 | G << 8 | R in a little-endian word. */
+  uint32_t word =
+      opaque ? 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF) : 0;
+  uint32_t* to = (uint32_t*)pixels;
+  for (size_t i = 0; i < count; ++i) to[i] = word;
 }
 
 /* Enlarges `source` (width x height RGBA) by `scale` into `target`, each pixel a

@@ -175,8 +175,9 @@ function draw() {
   const width = wasm.han_web_picture_width();
   const height = wasm.han_web_picture_height();
   const canvas = ui.picture;
-  canvas.width = width;
-  canvas.height = height;
+  // Setting a canvas's size clears and reallocates it even when the size stays.
+  if (canvas.width !== width) canvas.width = width;
+  if (canvas.height !== height) canvas.height = height;
   if (width > 0 && height > 0) {
     const pixels = new Uint8ClampedArray(wasm.memory.buffer, pixelsAt, width * height * 4);
     canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
