@@ -345,6 +345,26 @@ def run(args, browser, base, results):
     results.check(found == "\0가마\0바", "the character under the pointer, centred and scaled",
                   repr(found))
 
+    # "Save PNG" downloads the canvas as it is.
+    downloads = tempfile.mkdtemp(prefix="han-web-save-")
+    try:
+        browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        browser.open(link(base, "저장 Save", {"scale": "2", "bg": "transparent"}))
+        shown = picture_of(browser)
+        browser.evaluate("document.getElementById('save').click()")
+        saved = os.path.join(downloads, "hangul.png")
+        for _ in range(100):
+            if os.path.exists(saved):
+                break
+            browser.evaluate("new Promise(r => setTimeout(r, 50))")
+        difference = "nothing saved"
+        if os.path.exists(saved):
+            with open(saved, "rb") as f:
+                difference = first_difference(decode_png(f.read()), shown)
+        results.check(difference is None, "Save PNG writes the canvas", difference)
+    finally:
+        shutil.rmtree(downloads, ignore_errors=True)
+
     # A picture wider than a canvas can be is refused with a message, not drawn.
     browser.open(link(base, "A" * 2100, {"scale": "2"}))
     title = browser.evaluate("playground.ready.then(() => document.title)")
