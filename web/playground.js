@@ -283,7 +283,7 @@ function pointAt(event) {
 
 // Every jamo glyph of the face: one row a set, labelled, groups one under another.
 function drawJamoView() {
-  const size = 2, cell = 16 * size + 4, left = 80;
+  const size = 2, cell = 16 * size + 3, left = 84;
   let rows = 0;
   for (const group of GROUPS) rows += group.sets + 1;
   const canvas = ui.jamo;
@@ -306,7 +306,7 @@ function drawJamoView() {
         const at = wasm.han_web_jamo(index, set, number);
         const glyph = new Uint8Array(wasm.memory.buffer, at, 32);
         context.fillStyle = '#eef1f6';
-        context.fillRect(left + (number - 1) * cell, y, cell - 4, cell - 4);
+        context.fillRect(left + (number - 1) * cell, y, cell - 3, cell - 3);
         paintGlyph(context, glyph, left + (number - 1) * cell, y, size, '#1b2a4a');
       }
     }
