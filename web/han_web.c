@@ -184,7 +184,8 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   int width = centreWidth ? centreWidth : han_core_text_width(text);
   int lines = 0;
   TextLine line = {text, text, text, 0, 0};
-  while (NextLine(&line, centreWidth)) ++lines;
+  /* Counted only as far as a picture can reach, so that no count overflows. */
+  while (lines <= MAX_PICTURE_SIDE / LINE_HEIGHT && NextLine(&line, centreWidth)) ++lines;
   int height = lines * LINE_HEIGHT;
   if ((size_t)width * scale > MAX_PICTURE_SIDE || (size_t)height * scale > MAX_PICTURE_SIDE)
     return 0;

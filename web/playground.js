@@ -383,6 +383,10 @@ const playground = {
 };
 window.playground = playground;
 playground.ready = start().catch((error) => {
-  fail(error.message);
+  // Browsers let a page opened as a file read no file beside it.
+  fail(location.protocol === 'file:' ?
+           'open the page through a server (bash scripts/web.sh, or any static server of ' +
+               'this folder): opened as a file it may not read han.wasm and the fonts' :
+           error.message);
   throw error;
 });

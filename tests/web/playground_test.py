@@ -145,6 +145,7 @@ class Browser:
         self.buffer = b""
         self.next_id = 0
         self.events = []
+        self.requests = []  # every URL any page asked for
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         self.session = self.call("Target.attachToTarget", targetId=target,
                                  flatten=True)["sessionId"]
@@ -160,7 +161,10 @@ class Browser:
                 raise RuntimeError("Chromium closed its pipe")
             self.buffer += chunk
         message, self.buffer = self.buffer.split(b"\0", 1)
-        return json.loads(message)
+        message = json.loads(message)
+        if message.get("method") == "Network.requestWillBeSent":
+            self.requests.append(message["params"]["request"]["url"])
+        return message
 
     def call(self, method, session=False, **params):
         self.next_id += 1
@@ -196,10 +200,6 @@ class Browser:
             raise RuntimeError(result["exceptionDetails"].get("exception", {}).get(
                 "description", str(result["exceptionDetails"])))
         return result["result"].get("value")
-
-    def requested_urls(self):
-        return [e["params"]["request"]["url"] for e in self.events
-                if e.get("method") == "Network.requestWillBeSent"]
 
     def close(self):
         try:
@@ -365,6 +365,13 @@ def run(args, browser, base, results):
     finally:
         shutil.rmtree(downloads, ignore_errors=True)
 
+    # Opened as a file, the page cannot read what lies beside it, and says so.
+    browser.open("file://" + os.path.abspath(os.path.join(args.web, "index.html")))
+    status = browser.evaluate("playground.ready.catch(() => document.getElementById('status')"
+                              ".textContent)")
+    results.check("through a server" in status, "opened as a file, the page asks for a server",
+                  status)
+
     # A picture wider than a canvas can be is refused with a message, not drawn.
     browser.open(link(base, "A" * 2100, {"scale": "2"}))
     title = browser.evaluate("playground.ready.then(() => document.title)")
@@ -430,10 +437,13 @@ def run(args, browser, base, results):
         "document.getElementById('jamo').height), 50)); })")
     results.check(drawn and drawn > 0, "jamo view of all sets drawn", f"height {drawn}")
 
-    # Nothing fetched from elsewhere.
-    foreign = [u for u in browser.requested_urls() if not u.startswith(base)
+    # Nothing fetched from elsewhere, by any page opened above.
+    own_folder = "file://" + os.path.abspath(args.web) + "/"
+    foreign = [u for u in browser.requests if not u.startswith((base, own_folder))
                and not u.startswith(("data:", "blob:", "about:"))]
-    results.check(not foreign, "nothing fetched but the page's own files", ", ".join(foreign))
+    results.check(browser.requests and not foreign,
+                  f"nothing fetched but the page's own files ({len(browser.requests)} requests)",
+                  ", ".join(foreign) or "no request seen")
 
     # Goals that are times: printed, not enforced.
     firsts, loads = [], []
