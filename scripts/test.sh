@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh xvfb xdotool x11-apps xauth
+bash scripts/setup.sh xvfb xdotool x11-apps xauth xfonts-utils
 build=build-test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON
 cmake --build "$build" -j "$(nproc)"
