@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tools/bitmap_font.h"
+#include "tools/tool_error.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string Unquote(std::string value) {
 }
 
 bool Fail(const std::string& name, int line, const char* what) {
-  std::fprintf(stderr, "Error: %s:%d: %s\n", name.c_str(), line, what);
+  std::fprintf(stderr, "%s%s:%d: %s\n", ToolErrorPrefix(), name.c_str(), line, what);
   return false;
 }
 

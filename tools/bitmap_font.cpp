@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/tool_error.h"
+
 namespace {
 
 // Fonts larger than this are taken for a wrong file; the largest X11 bitmap fonts
@@ -16,7 +18,7 @@ constexpr std::size_t kMaxFontBytes = std::size_t{256} << 20;
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   gzFile file = gzopen(path.c_str(), "rb");
   if (file == nullptr) {
-    std::fprintf(stderr, "Error: can't open %s\n", path.c_str());
+    std::fprintf(stderr, "%scan't open %s\n", ToolErrorPrefix(), path.c_str());
     return false;
   }
   bytes.clear();
@@ -25,7 +27,7 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     const int got = gzread(file, buffer, sizeof buffer);
     if (got < 0 || bytes.size() > kMaxFontBytes) {
       gzclose(file);
-      std::fprintf(stderr, "Error: can't read %s (%s)\n", path.c_str(),
+      std::fprintf(stderr, "%scan't read %s (%s)\n", ToolErrorPrefix(), path.c_str(),
                    got < 0 ? "broken compressed data" : "too large for a font");
       return false;
     }

@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "tools/bitmap_font.h"
+#include "tools/tool_error.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ struct Metrics {
 };
 
 bool Fail(const std::string& name, const char* what) {
-  std::fprintf(stderr, "Error: %s: %s\n", name.c_str(), what);
+  std::fprintf(stderr, "%s%s: %s\n", ToolErrorPrefix(), name.c_str(), what);
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/tool_error.h"
 #include "tools/unifont_hex.h"
 
 namespace {
@@ -38,8 +39,8 @@ bool ReadHexDrawings(const std::string& path, SyllableDrawings& drawings, Source
   for (int n = 0; n < kSyllables; ++n) {
     if (hex[n].empty()) continue;
     if (hex[n].size() != kJamoGlyphBytes) {
-      std::fprintf(stderr, "Error: %s: the glyph of U+%04X is not 16 pixels wide\n", path.c_str(),
-                   kFirstSyllable + n);
+      std::fprintf(stderr, "%s%s: the glyph of U+%04X is not 16 pixels wide\n", ToolErrorPrefix(),
+                   path.c_str(), kFirstSyllable + n);
       return false;
     }
     drawings.drawn[n] = 1;
@@ -111,8 +112,8 @@ bool ReadSyllableDrawings(const std::string& path, SyllableDrawings& drawings,
       bool supported = true;
       const unsigned unicode = GlyphUnicode(font, glyph.code, supported);
       if (!supported) {
-        std::fprintf(stderr, "Error: %s: charset %s-%s is neither ISO10646 nor KSC5601.1987\n",
-                     path.c_str(), font.registry.c_str(), font.encoding.c_str());
+        std::fprintf(stderr, "%s%s: charset %s-%s is neither ISO10646 nor KSC5601.1987\n",
+                     ToolErrorPrefix(), path.c_str(), font.registry.c_str(), font.encoding.c_str());
         return false;
       }
       if (unicode < kFirstSyllable || unicode >= kFirstSyllable + kSyllables) continue;
@@ -128,7 +129,8 @@ bool ReadSyllableDrawings(const std::string& path, SyllableDrawings& drawings,
     }
   }
   if (report.syllables == 0) {
-    std::fprintf(stderr, "Error: %s draws none of the syllables U+AC00..U+D7A3\n", path.c_str());
+    std::fprintf(stderr, "%s%s draws none of the syllables U+AC00..U+D7A3\n", ToolErrorPrefix(),
+                 path.c_str());
     return false;
   }
   return true;
