@@ -113,9 +113,10 @@ const std::vector<std::vector<int>> kGlyphUsers = MakeGlyphUsers();
 // One pixel position: which syllables have ink there, what getting each of them
 // right there is worth, and the glyph bits (read and improved in place).
 struct PixelProblem {
-  const std::uint8_t* ink;     // [kSyllables], 1 = ink
-  const std::int64_t* weight;  // [kSyllables]
-  std::uint8_t* bits;          // [kJamoGlyphs], 1 = ink
+  const std::uint8_t* ink;       // [kSyllables], 1 = ink
+  const std::int64_t* weight;    // [kSyllables]
+  const std::int64_t* inkCost;   // [kJamoGlyphs], the tie-break cost of ink in each glyph
+  std::uint8_t* bits;            // [kJamoGlyphs], 1 = ink
 };
 
 bool Composed(const std::uint8_t* bits, int n) {
@@ -134,6 +135,8 @@ std::int64_t Cost(const PixelProblem& p) {
   std::int64_t cost = 0;
   for (int n = 0; n < kSyllables; ++n)
     if (p.weight[n] != 0 && Wrong(p, n)) cost += p.weight[n];
+  for (int g = 0; g < kJamoGlyphs; ++g)
+    if (p.bits[g]) cost += p.inkCost[g];
   return cost;
 }
 
@@ -168,9 +171,14 @@ void SolveBlock(const Block& block, const PixelProblem& p) {
       inked[i] += lit[i * vowels + j];
       plain[i] += unlit[i * vowels + j];
     }
+  std::vector<std::int64_t> initialInk(initials), vowelInk(vowels);
+  for (int i = 0; i < initials; ++i)
+    initialInk[i] = p.inkCost[InitialGlyph(block.initialSet, block.initials[i])];
+  for (int j = 0; j < vowels; ++j) vowelInk[j] = p.inkCost[VowelGlyph(block.vowelSet, block.vowels[j])];
+  std::int64_t patternInk = 0;  // tie-break cost of the vowels inked by the pattern
   auto total = [&] {
-    std::int64_t sum = 0;
-    for (int i = 0; i < initials; ++i) sum += std::min(inked[i], plain[i]);
+    std::int64_t sum = patternInk;
+    for (int i = 0; i < initials; ++i) sum += std::min(inked[i] + initialInk[i], plain[i]);
     return sum;
   };
   std::int64_t best = total();
@@ -179,6 +187,7 @@ void SolveBlock(const Block& block, const PixelProblem& p) {
     const int j = __builtin_ctz(step);
     pattern ^= 1u << j;
     const bool on = (pattern >> j) & 1u;
+    patternInk += on ? vowelInk[j] : -vowelInk[j];
     for (int i = 0; i < initials; ++i) {
       const std::int64_t delta = lit[i * vowels + j] - unlit[i * vowels + j];
       plain[i] += on ? delta : -delta;
@@ -194,7 +203,7 @@ void SolveBlock(const Block& block, const PixelProblem& p) {
     for (int i = 0; i < initials; ++i) plain[i] += on ? lit[i * vowels + j] : unlit[i * vowels + j];
   }
   for (int i = 0; i < initials; ++i)
-    p.bits[InitialGlyph(block.initialSet, block.initials[i])] = inked[i] < plain[i];
+    p.bits[InitialGlyph(block.initialSet, block.initials[i])] = inked[i] + initialInk[i] < plain[i];
 }
 
 // Sets every final glyph to its best, the initials and vowels fixed.
@@ -206,7 +215,7 @@ void SolveFinals(const PixelProblem& p) {
       if (p.bits[s.initial] || p.bits[s.vowel]) continue;  // lit either way
       (p.ink[n] ? costPlain : costInked) += p.weight[n];
     }
-    p.bits[g] = costInked < costPlain;
+    p.bits[g] = costInked + p.inkCost[g] < costPlain;
   }
 }
 
@@ -254,18 +263,48 @@ Fidelity Tally(const SyllableDrawings& d, const std::vector<int>& wrong) {
   return f;
 }
 
+// A drawn syllable's weight is a multiple of this, so that the tie-break costs of all
+// glyphs of a pixel together stay below the least weight of a syllable.
+constexpr std::int64_t kDrawnScale = std::int64_t{1} << 16;
+constexpr std::int64_t kMaxInkCost = 255;  // 344 of them stay below kDrawnScale
+
+// Where drawn syllables leave the choice open (a stroke that either of two glyphs
+// could carry), ink goes to the glyph whose drawn syllables have ink there most
+// often: the stroke then belongs to the jamo it is part of, and the syllables without
+// a drawing, which combine the glyphs anew, get no stroke of a jamo they lack.
+// Returns the cost of ink in each glyph at each pixel, laid out as the bits.
+std::vector<std::int64_t> InkCosts(const SyllableDrawings& d) {
+  std::vector<std::int64_t> cost(static_cast<std::size_t>(kCellPixels) * kJamoGlyphs, kMaxInkCost);
+  for (int g = 0; g < kJamoGlyphs; ++g) {
+    std::vector<int> drawn;
+    for (const int n : kGlyphUsers[g])
+      if (d.drawn[n]) drawn.push_back(n);
+    if (drawn.empty()) continue;
+    for (int p = 0; p < kCellPixels; ++p) {
+      long inked = 0;
+      for (const int n : drawn) inked += d.ink[InkAt(p, n)];
+      cost[BitAt(p, g)] = kMaxInkCost * (static_cast<long>(drawn.size()) - inked) /
+                          static_cast<long>(drawn.size());
+    }
+  }
+  return cost;
+}
+
 // The rounds above, from `bits` as they are. Syllables in `held` (may be empty) carry a
 // weight that outweighs all others together, so that when `bits` start with them all
 // exact they stay exact. Returns the best bits seen.
 std::vector<std::uint8_t> RunRounds(const SyllableDrawings& d, std::vector<std::uint8_t> bits,
                                     const std::vector<std::uint8_t>& held) {
   constexpr std::int64_t kExactWorth = std::int64_t{1} << 20;
-  constexpr std::int64_t kHeldWorth = std::int64_t{1} << 46;
+  constexpr std::int64_t kHeldWorth = std::int64_t{1} << 48;
   constexpr int kMaxRounds = 12;
   std::vector<std::int64_t> weight(kSyllables);
-  for (int n = 0; n < kSyllables; ++n) weight[n] = !d.drawn[n] ? 0 : held[n] ? kHeldWorth : 1;
+  for (int n = 0; n < kSyllables; ++n)
+    weight[n] = !d.drawn[n] ? 0 : held[n] ? kHeldWorth : kDrawnScale;
+  const std::vector<std::int64_t> inkCost = InkCosts(d);
   auto problem = [&](int p) {
-    return PixelProblem{&d.ink[InkAt(p, 0)], weight.data(), &bits[BitAt(p, 0)]};
+    return PixelProblem{&d.ink[InkAt(p, 0)], weight.data(), &inkCost[BitAt(p, 0)],
+                        &bits[BitAt(p, 0)]};
   };
   for (int p = 0; p < kCellPixels; ++p) SolvePixel(problem(p));
 
@@ -281,7 +320,8 @@ std::vector<std::uint8_t> RunRounds(const SyllableDrawings& d, std::vector<std::
         if (!d.drawn[n]) continue;
         before[n] = Wrong(pp, n);
         const int elsewhere = wrong[n] - before[n];
-        weight[n] = held[n] ? kHeldWorth : 1 + (kExactWorth >> std::min(62, 2 * elsewhere));
+        weight[n] =
+            held[n] ? kHeldWorth : kDrawnScale * (1 + (kExactWorth >> std::min(62, 2 * elsewhere)));
       }
       SolvePixel(pp);
       for (int n = 0; n < kSyllables; ++n)
