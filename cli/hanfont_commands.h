@@ -13,7 +13,7 @@ int RunHanfontMake(int argc, char** argv);
 // Returns the exit status.
 int RunHanfontExport(int argc, char** argv);
 
-// hanfont sheet Han.Fnt [--eng Eng.Fnt] -o sheet.png (hanfont_sheet.cpp).
+// hanfont sheet Han.Fnt... [--eng Eng.Fnt] -o sheet.png (hanfont_sheet.cpp).
 // Returns the exit status.
 int RunHanfontSheet(int argc, char** argv);
 

@@ -253,7 +253,7 @@ bool BetterThan(const Fidelity& a, const Fidelity& b) {
 // What the eye sees on a sheet of the drawn syllables: each exact one counts, and each
 // wrong pixel elsewhere costs a hundredth of one. Past that trade the sheet shows more
 // smudged syllables than it gains clean ones (on a serif face, the local search's set
-// gave 27 more exact syllables for 17,000 more wrong pixels, a visibly worse sheet).
+// gave 29 more exact syllables for 17,900 more wrong pixels, a visibly worse sheet).
 long Score(const Fidelity& f) { return 100 * f.exact - f.wrongPixels; }
 
 Fidelity Tally(const SyllableDrawings& d, const std::vector<int>& wrong) {

@@ -181,6 +181,12 @@ TEST_F(HanfontTest, SheetOfAPatternedFontMatchesTheGoldenPicture) {
   }
   ASSERT_TRUE(ReadRgbaPng(golden, &expected)) << golden;
   EXPECT_EQ(ComparePictures(expected, actual), "");
+
+  // Several fonts make the faces picture: a label, the pangram and a sample line each.
+  const CliRun faces = RunCli(HANFONT_PATH, {"sheet", "Pattern.Fnt", "Pattern.Fnt", "--eng",
+                                             RunDir() + "/Eng.Fnt", "-o", "faces.png"});
+  ASSERT_EQ(faces.status, 0) << faces.errors;
+  EXPECT_EQ(faces.output, "faces.png: 464 x 136 pixels, 2 faces\n");
 }
 
 TEST_F(HanfontTest, CompareCountsAndColoursTheDifferences) {
