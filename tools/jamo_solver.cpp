@@ -113,10 +113,10 @@ const std::vector<std::vector<int>> kGlyphUsers = MakeGlyphUsers();
 // One pixel position: which syllables have ink there, what getting each of them
 // right there is worth, and the glyph bits (read and improved in place).
 struct PixelProblem {
-  const std::uint8_t* ink;       // [kSyllables], 1 = ink
-  const std::int64_t* weight;    // [kSyllables]
-  const std::int64_t* inkCost;   // [kJamoGlyphs], the tie-break cost of ink in each glyph
-  std::uint8_t* bits;            // [kJamoGlyphs], 1 = ink
+  const std::uint8_t* ink;      // [kSyllables], 1 = ink
+  const std::int64_t* weight;   // [kSyllables]
+  const std::int64_t* inkCost;  // [kJamoGlyphs], the tie-break cost of ink in each glyph
+  std::uint8_t* bits;           // [kJamoGlyphs], 1 = ink
 };
 
 bool Composed(const std::uint8_t* bits, int n) {
@@ -174,7 +174,8 @@ void SolveBlock(const Block& block, const PixelProblem& p) {
   std::vector<std::int64_t> initialInk(initials), vowelInk(vowels);
   for (int i = 0; i < initials; ++i)
     initialInk[i] = p.inkCost[InitialGlyph(block.initialSet, block.initials[i])];
-  for (int j = 0; j < vowels; ++j) vowelInk[j] = p.inkCost[VowelGlyph(block.vowelSet, block.vowels[j])];
+  for (int j = 0; j < vowels; ++j)
+    vowelInk[j] = p.inkCost[VowelGlyph(block.vowelSet, block.vowels[j])];
   std::int64_t patternInk = 0;  // tie-break cost of the vowels inked by the pattern
   auto total = [&] {
     std::int64_t sum = patternInk;
@@ -283,8 +284,8 @@ std::vector<std::int64_t> InkCosts(const SyllableDrawings& d) {
     for (int p = 0; p < kCellPixels; ++p) {
       long inked = 0;
       for (const int n : drawn) inked += d.ink[InkAt(p, n)];
-      cost[BitAt(p, g)] = kMaxInkCost * (static_cast<long>(drawn.size()) - inked) /
-                          static_cast<long>(drawn.size());
+      cost[BitAt(p, g)] =
+          kMaxInkCost * (static_cast<long>(drawn.size()) - inked) / static_cast<long>(drawn.size());
     }
   }
   return cost;
