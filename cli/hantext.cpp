@@ -212,8 +212,8 @@ int DrawCentredText(DibImage* canvas, const HantextOptions& options, CliColour p
 }
 
 // The number of lines of `text`: its line breaks plus one.
-int CountLines(const std::string& text) {
-  int lines = 1;
+std::int64_t CountLines(const std::string& text) {
+  std::int64_t lines = 1;
   for (char c : text) lines += c == '\n' ? 1 : 0;
   return lines;
 }
@@ -270,9 +270,15 @@ int main(int argc, char** argv) {
   } else if (options.centre) {
     drawn = DrawCentredText(&canvas, options, paper, &reason);
   } else {
-    const int width = Utf8TextWidth(options.text.c_str()) + 2 * options.margin;
-    const int height = LINE_HEIGHT * CountLines(options.text) + 2 * options.margin;
-    drawn = MakeCliCanvas(&canvas, width, height, paper, &reason);
+    const std::int64_t width =
+        std::int64_t{Utf8TextWidth(options.text.c_str())} + 2 * options.margin;
+    const std::int64_t height = LINE_HEIGHT * CountLines(options.text) + 2 * options.margin;
+    if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max()) {
+      reason = "the text is too long for one picture";
+    } else {
+      drawn =
+          MakeCliCanvas(&canvas, static_cast<int>(width), static_cast<int>(height), paper, &reason);
+    }
     if (drawn) PutUtf8StringXY(&canvas, options.margin, options.margin, options.text.c_str());
   }
   if (!drawn) {

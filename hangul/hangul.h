@@ -54,11 +54,13 @@ struct FontSlot {
 
 // Opens the library: loads `hanFontFile` and `engFontFile` (found as
 // SetHanDataDir describes) into font slot `slot` (0..9) and, on the first
-// successful call, reads "Code.Dat" (found the same way) into CodeTable and makes the two glyph
-// canvases. Call it once for each font; later calls only load fonts, and make again a glyph canvas
-// that CloseHan released or that could not be made (such a canvas starts with a new image's
-// colours; a canvas that exists keeps its own). `reserved` is not read. Returns 1, or 0 after
-// showing a message (caption "오류") and setting HanLastError, in this order:
+// successful call, reads "Code.Dat" (found the same way) into CodeTable and
+// makes the two glyph canvases. Call it once for each font; later calls only
+// load fonts, and make again a glyph canvas that CloseHan released or that could
+// not be made (such a canvas starts with a new image's colours; a canvas that
+// exists keeps its own). `reserved` is not read.
+// Returns 1, or 0 after setting HanLastError (platform/last_error.h) and showing
+// a message (caption "오류"), in this order:
 //   - slot greater than 9: nothing is opened or changed;
 //   - the Hangul font file does not open (or a name is null): the slot is kept;
 //   - the English font file does not open: the slot's Hangul part is already new;

@@ -89,7 +89,8 @@ int CreateImagePalette(DibImage* image);
 // 에러!" otherwise). Returns 1 when read, 0 when the file
 // does not open or `path` is null (no message), is rejected (its message, the
 // record unchanged), or its image cannot be made; after a 0, HanLastError
-// (last_error.h) names the file and the rule it breaks or the system's reason.
+// (last_error.h) names the file and the system's reason or the rule it breaks
+// (set once the message has shown).
 int LoadPcx(DibImage* image, const char* path);
 
 // Decodes the run-length data at the stream's position into an image the caller
@@ -112,11 +113,12 @@ void ReadPcxPixels(std::FILE* stream, DibImage* image);
 // bits a sample) becomes a 24-bit image. Transparency is dropped by blending
 // onto white: a fully transparent pixel reads as white, whether from an alpha
 // channel or a palette entry's transparency. The whole file is decoded before
-// the record is touched. Returns 1 when read; 0 when the file does not open or
-// `path` is null (no message); when it is no PNG or any chunk up to its last
-// pixel is broken or cut short ("파일 인식 에러!", the record unchanged; a file
-// that lacks only its closing chunk is read); or when its image cannot be made
-// (the toolkit's memory message; the record left empty as CreateImage leaves it).
+// the record is touched. Returns 1 when read; 0 when the file does not open,
+// is not a regular file or `path` is null (no message); when it is no PNG or
+// any chunk up to its last pixel is broken or cut short ("파일 인식 에러!",
+// the record unchanged; a file that lacks only its closing chunk is read); or
+// when its image cannot be made (the toolkit's memory message; the record left
+// empty as CreateImage leaves it).
 int LoadPng(DibImage* image, const char* path);
 
 // Writes the image to `path` as a PNG: a 1-bit image as a two-colour palette

@@ -12,7 +12,14 @@ extern const char kPcxFormatErrorText[] = "256 칼라 에러!";
 extern const char kPcxPaletteErrorText[] = "팔레트 찾기 에러!";
 extern const char kPngFileErrorText[] = "파일 인식 에러!";
 
+namespace {
+const char* lastNotice = nullptr;
+}  // namespace
+
 int Notice(const char* text) {
+  lastNotice = text;
   MessageBoxA(nullptr, text, kNoticeCaption, MB_OK);
   return 0;
 }
+
+const char* LastNotice() { return lastNotice; }

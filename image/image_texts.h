@@ -13,3 +13,8 @@ extern const char kPngFileErrorText[];     // LoadPng: no PNG, or broken
 // Shows `text` under kNoticeCaption in a modal box with only an OK button and
 // returns 0, so that a failure reads as one line: `return Notice(kPixelMemoryText);`
 int Notice(const char* text);
+
+// Returns the text of the last Notice (one of the constants above), null before
+// the first; a caller that gets 0 back from deeper down learns from it what was
+// shown.
+const char* LastNotice();

@@ -175,32 +175,18 @@ std::unique_ptr<std::uint8_t[]> DecodeBuffers(const PcxLayout& layout) {
                                              std::uint8_t[layout.LineBytes() + kReadBlockBytes]);
 }
 
-// Refuses the file: HanLastError says which rule it breaks, the user sees `text`.
-int Refuse(const char* path, const char* text, const std::string& why) {
-  SetHanLastError("LoadPcx", path, why);
-  return Notice(text);
-}
-
 // Everything of LoadPcx after the file is open; the caller closes it.
-int LoadOpenPcx(DibImage* image, std::FILE* file, const char* path) {
+int LoadOpenPcx(DibImage* image, std::FILE* file) {
   std::uint8_t header[kHeaderBytes];
-  if (std::fread(header, 1, kHeaderBytes, file) != kHeaderBytes)
-    return Refuse(path, kPcxHeaderErrorText, "shorter than the 128-byte PCX header");
+  if (std::fread(header, 1, kHeaderBytes, file) != kHeaderBytes) return Notice(kPcxHeaderErrorText);
   if (header[kManufacturerOffset] != 10 || header[kVersionOffset] != 5)
-    return Refuse(path, kPcxFormatErrorText, "not a version-5 PCX file");
+    return Notice(kPcxFormatErrorText);
   const PcxLayout layout{header[kBitsPerPixelOffset], header[kPlanesOffset],
                          Field16(header, kBytesPerLineOffset)};
-  if (!layout.Known())
-    return Refuse(path, kPcxFormatErrorText,
-                  std::to_string(layout.bitsPerPixel) + " bits x " + std::to_string(layout.planes) +
-                      " planes is not a layout that is read (8 x 1, 8 x 3, 1 x 1, 1 x 4)");
+  if (!layout.Known()) return Notice(kPcxFormatErrorText);
   const int ymin = Field16(header, kYminOffset);
   const int ymax = Field16(header, kYmaxOffset);
-  if (layout.bytesPerLine <= 0 || ymax < ymin)
-    return Refuse(path, kPcxHeaderErrorText,
-                  "impossible header: " + std::to_string(layout.bytesPerLine) +
-                      " bytes per line, rows " + std::to_string(ymin) + " to " +
-                      std::to_string(ymax));
+  if (layout.bytesPerLine <= 0 || ymax < ymin) return Notice(kPcxHeaderErrorText);
 
   // An 8-bit picture's file must be long enough to end in a palette section, and
   // a one-plane one takes its colours from there when the marker is in place. The
@@ -209,17 +195,15 @@ int LoadOpenPcx(DibImage* image, std::FILE* file, const char* path) {
   std::uint8_t palette[256][3];
   bool ownPalette = false;
   if (layout.bitsPerPixel == 8) {
-    if (std::fseek(file, -kPaletteSectionBytes, SEEK_END) != 0)
-      return Refuse(path, kPcxPaletteErrorText,
-                    "an 8-bit picture shorter than its 769-byte palette section");
+    if (std::fseek(file, -kPaletteSectionBytes, SEEK_END) != 0) return Notice(kPcxPaletteErrorText);
     ownPalette = layout.planes == 1 && std::getc(file) == kPaletteMarker &&
                  std::fread(palette, 1, sizeof palette, file) == sizeof palette;
     if (std::fseek(file, static_cast<long>(kHeaderBytes), SEEK_SET) != 0)
-      return Refuse(path, kPcxPaletteErrorText, "the file cannot be read again from its start");
+      return Notice(kPcxPaletteErrorText);
   }
 
   const std::unique_ptr<std::uint8_t[]> buffers = DecodeBuffers(layout);
-  if (buffers == nullptr) return Refuse(path, kPixelMemoryText, "no memory for a scan line");
+  if (buffers == nullptr) return Notice(kPixelMemoryText);
 
   // Colours. One-bit pictures become 8-bit indexed images with colours of their
   // own: black and white, or the header's 16 colours; the rest of the table keeps
@@ -243,14 +227,20 @@ int LoadOpenPcx(DibImage* image, std::FILE* file, const char* path) {
     }
     image->hasPalette = 1;
   }
-  if (CreateImage(image, width, ymax - ymin + 1, depth) == 0) {
-    SetHanLastError("LoadPcx", path,
-                    "no memory for an image of " + std::to_string(width) + " x " +
-                        std::to_string(ymax - ymin + 1) + " pixels");
-    return 0;  // it said why
-  }
+  if (CreateImage(image, width, ymax - ymin + 1, depth) == 0) return 0;  // it said why
   DecodeImage(file, image, layout, buffers.get(), buffers.get() + layout.LineBytes());
   return 1;
+}
+
+// The rule behind the message a refused file showed, for HanLastError.
+std::string RefusalReason(const char* shown) {
+  if (shown == kPcxHeaderErrorText)
+    return "the header is short or impossible, or the data cut short";
+  if (shown == kPcxFormatErrorText)
+    return "not a version-5 PCX file of a layout that is read (8 bits x 1 or 3 planes, 1 bit x 1 "
+           "or 4 planes)";
+  if (shown == kPcxPaletteErrorText) return "an 8-bit picture shorter than its palette section";
+  return "no memory for the picture";
 }
 
 }  // namespace
@@ -265,8 +255,9 @@ int LoadPcx(DibImage* image, const char* path) {
     SetHanLastError("LoadPcx", path, std::strerror(errno));
     return 0;
   }
-  const int result = LoadOpenPcx(image, file, path);
+  const int result = LoadOpenPcx(image, file);
   std::fclose(file);
+  if (result == 0) SetHanLastError("LoadPcx", path, RefusalReason(LastNotice()));
   return result;
 }
 

@@ -6,6 +6,7 @@
 // the buffer's size is checked against the largest block the platform hands
 // out before anything is allocated for it.
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -33,9 +34,12 @@ struct PngPicture {
   int colourCount;
 };
 
-// Rejects the file: HanLastError says why, the user sees the toolkit's message.
-int Reject(const char* path, const std::string& why) {
-  SetHanLastError(kCall, path, why);
+// Rejects the file: HanLastError says why (libpng's words; a file that ends too
+// early says so, where libpng only reports a failed read), the user sees the
+// toolkit's message.
+int Reject(std::FILE* file, const char* path, const std::string& why) {
+  SetHanLastError(kCall, path,
+                  std::feof(file) != 0 ? "the file ends too early (" + why + ")" : why);
   return Notice(kPngFileErrorText);
 }
 
@@ -47,7 +51,7 @@ int DecodePng(std::FILE* file, const char* path, PngPicture* picture) {
   if (png_image_begin_read_from_stdio(&png, file) == 0) {
     const std::string why = png.message;
     png_image_free(&png);
-    return Reject(path, why);
+    return Reject(file, path, why);
   }
   picture->indexed = (png.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
   // Transparency is blended onto white, so that the picture shows as it would
@@ -71,7 +75,7 @@ int DecodePng(std::FILE* file, const char* path, PngPicture* picture) {
                             static_cast<png_int_32>(picture->rowBytes), colourmap) == 0) {
     const std::string why = png.message;
     png_image_free(&png);
-    return Reject(path, why);
+    return Reject(file, path, why);
   }
   picture->colourCount = picture->indexed ? static_cast<int>(png.colormap_entries) : 0;
   std::memcpy(picture->colours, DefaultPalette, sizeof picture->colours);
@@ -91,6 +95,13 @@ int LoadPng(DibImage* image, const char* path) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
     SetHanLastError(kCall, path, std::strerror(errno));
+    return 0;
+  }
+  // A folder opens for reading too, and then fails to read.
+  struct stat status {};
+  if (fstat(fileno(file), &status) == 0 && !S_ISREG(status.st_mode)) {
+    std::fclose(file);
+    SetHanLastError(kCall, path, "not a regular file");
     return 0;
   }
   PngPicture picture{};

@@ -1,4 +1,6 @@
-// The text of HanLastError: one line, kept until the next failure.
+// The text of HanLastError: one line, kept until the next failure. Each thread
+// has its own, as with errno, so that a failure on one thread never shows as
+// another's.
 #include "platform/last_error.h"
 
 #include <string>
@@ -8,8 +10,8 @@
 namespace {
 
 std::string& LastError() {
-  static auto* line = new std::string;  // never destroyed: readable from exit handlers
-  return *line;
+  thread_local std::string line;
+  return line;
 }
 
 }  // namespace

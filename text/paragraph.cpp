@@ -4,8 +4,9 @@
 // Lines are held as std::string rather than in fixed 256-byte records: a control
 // 2056 pixels wide or more lets a line run to 256 bytes (a double-byte character
 // that begins at byte 254), which such a record cannot hold with its terminator.
-// The layout itself never takes a character that begins past byte 254, so no
-// line is ever longer than that.
+// DrawHanParagraph never takes a character that begins past byte 254, so none
+// of its lines is longer than that; PutUtf8Paragraph lays out texts of any
+// length with the same rules, its lines as long as the image is wide.
 #include <cstdint>
 #include <cstring>
 #include <limits>

@@ -116,6 +116,7 @@ TEST_F(HantextTest, PictureIsTheTextsSizePlusMarginsTimesTheScale) {
       {{"한글", "ABC"}, 64, 16},                          // words joined by a space
       {{"--margin", "3", "가"}, 22, 22},                  //
       {{"--scale", "2", "--margin", "1", "ab"}, 36, 36},  // (16 + 2) x 2, (16 + 2) x 2
+      {{"--", "-5"}, 16, 16},                             // "--" ends the options
       {{"a\nbcd\n가"}, 24, 48},                           // widest line, three lines
       {{"--width", "100", "--centre", "--margin", "2", "ab"}, 104, 20},
       // Over a picture the picture's size counts, whatever the text's.

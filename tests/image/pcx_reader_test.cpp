@@ -322,27 +322,24 @@ TEST_F(PcxReaderTest, RejectionsShowTheirMessageAndLeaveTheRecordUnchanged) {
   EXPECT_EQ(std::memcmp(&before, &image_, sizeof before), 0);
 }
 
-// After each refusal, HanLastError names the call, the file and the rule.
-TEST_F(PcxReaderTest, HanLastErrorNamesTheRuleAFileBreaks) {
+// After a 0, HanLastError names the call, the file and the reason.
+TEST_F(PcxReaderTest, HanLastErrorNamesTheFileAndTheReason) {
   const Palette palette = TestPalette();
   const Bytes pixels = Pattern(8, 4, 100);
   const std::string good = MakePcx8(8, 4, pixels.data(), palette.rgb);
   std::string layout = good;
   layout[3] = 4;  // 4 bits x 1 plane
-  std::string lines = good;
-  lines[66] = 0, lines[67] = 0;  // 0 bytes per line
   struct Case {
     std::string file;
     const char* line;
   } const cases[] = {
-      {good.substr(0, 100), "LoadPcx: picture.pcx: shorter than the 128-byte PCX header"},
-      {"\x0A\x03" + good.substr(2), "LoadPcx: picture.pcx: not a version-5 PCX file"},
+      {good.substr(0, 100),
+       "LoadPcx: picture.pcx: the header is short or impossible, or the data cut short"},
       {layout,
-       "LoadPcx: picture.pcx: 4 bits x 1 planes is not a layout that is read (8 x 1, 8 x 3, 1 x 1, "
-       "1 x 4)"},
-      {lines, "LoadPcx: picture.pcx: impossible header: 0 bytes per line, rows 0 to 3"},
+       "LoadPcx: picture.pcx: not a version-5 PCX file of a layout that is read (8 bits x 1 or 3 "
+       "planes, 1 bit x 1 or 4 planes)"},
       {good.substr(0, 700),
-       "LoadPcx: picture.pcx: an 8-bit picture shorter than its 769-byte palette section"},
+       "LoadPcx: picture.pcx: an 8-bit picture shorter than its palette section"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Load(c.file), 0);

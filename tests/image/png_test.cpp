@@ -156,15 +156,16 @@ TEST_F(PngTest, BrokenFilesAreRefusedAndLeaveTheRecordAlone) {
   struct Case {
     const char* what;
     std::string bytes;
+    const char* says;  // a part of the reason
   };
   const Case cases[] = {
-      {"empty", ""},
-      {"no PNG", "GIF89a and then some bytes of no picture at all"},
-      {"signature only", valid.substr(0, 8)},
-      {"cut in the header", valid.substr(0, 20)},
-      {"cut in the pixels", valid.substr(0, valid.size() - 30)},
-      {"header CRC", badCrc},
-      {"pixel data", badData},
+      {"empty", "", "ends too early"},
+      {"no PNG", "GIF89a and then some bytes of no picture at all", "Not a PNG file"},
+      {"signature only", valid.substr(0, 8), "ends too early"},
+      {"cut in the header", valid.substr(0, 20), "ends too early"},
+      {"cut in the pixels", valid.substr(0, valid.size() - 30), "ends too early"},
+      {"header CRC", badCrc, "CRC"},
+      {"pixel data", badData, ""},
   };
   for (const Case& c : cases) {
     WriteFile("bad.png", c.bytes);
@@ -181,6 +182,7 @@ TEST_F(PngTest, BrokenFilesAreRefusedAndLeaveTheRecordAlone) {
     const std::string line = HanLastError();
     EXPECT_EQ(line.rfind("LoadPng: bad.png: ", 0), 0u) << line;
     EXPECT_GT(line.size(), std::string("LoadPng: bad.png: ").size()) << c.what;
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
   }
   // Every pixel is there and only the closing chunk is missing: read, as a
   // picture that lost nothing.
@@ -224,6 +226,9 @@ TEST_F(PngTest, FilesThatDoNotOpenOrCannotBeWrittenGiveZeroAndALine) {
   EXPECT_STREQ(HanLastError(), "LoadPng: missing.png: No such file or directory");
   EXPECT_EQ(LoadPng(&image, nullptr), 0);
   EXPECT_STREQ(HanLastError(), "LoadPng: no file name given");
+  mkdir("folder.png", 0700);
+  EXPECT_EQ(LoadPng(&image, "folder.png"), 0);
+  EXPECT_STREQ(HanLastError(), "LoadPng: folder.png: not a regular file");
 
   Image picture(4, 4, 24);
   Image sixteen(4, 4, 16);

@@ -180,8 +180,10 @@ TEST(MessageBox, AHandlerGetsEveryMessageInUtf8AndCp949) {
   EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONERROR), 7);
   EXPECT_EQ(seen.fields, (std::vector<std::string>{"알림", "메모리가 부족합니다.", caption, text}));
   // The library's own messages take the same road.
+  const ScopedTempDir dir;
+  WriteFile("not.png", "no picture");
   DibImage image{};
-  EXPECT_EQ(LoadPng(&image, "/dev/null"), 0);  // opens, and is no PNG
+  EXPECT_EQ(LoadPng(&image, "not.png"), 0);
   EXPECT_EQ(seen.fields[1], "파일 인식 에러!");
   EXPECT_EQ(seen.types, (std::vector<UINT>{MB_ICONERROR, MB_OK}));
   EXPECT_TRUE(TakeMessageBoxes().empty());
