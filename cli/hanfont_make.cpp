@@ -5,6 +5,7 @@
 #include "cli/hanfont_commands.h"
 #include "cli/hanfont_fonts.h"
 #include "tools/jamo_solver.h"
+#include "tools/legibility.h"
 #include "tools/syllable_source.h"
 
 int RunHanfontMake(int argc, char** argv) {
@@ -41,5 +42,13 @@ int RunHanfontMake(int argc, char** argv) {
         "(top %ld, bottom %ld, left %ld, right %ld)\n",
         out.c_str(), source.cutPixels, source.cutGlyphs, source.cutTop, source.cutBottom,
         source.cutLeft, source.cutRight);
+  // What the eye will see in the syllables the source does not draw.
+  const Legibility l = MeasureLegibility(font, drawings);
+  if (l.undrawn > 0)
+    std::printf(
+        "%s: of the %ld syllables without a drawing, %ld show a solid %dx%d blob "
+        "(drawings: %ld) and %ld more ink than any drawing; look at its sheet\n",
+        out.c_str(), l.undrawn, l.undrawnBlobbed, l.blobSize, l.blobSize, l.drawnBlobbed,
+        l.undrawnHeavier);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "tools/jamo_solver.h"
+#include "tools/legibility.h"
 #include "tools/output_file.h"
 #include "tools/syllable_source.h"
 
@@ -31,5 +32,11 @@ int main(int argc, char** argv) {
       "(top %ld, bottom %ld, left %ld, right %ld)\n",
       argv[2], source.baselineRow, source.cutGlyphs, source.cutPixels, source.cutTop,
       source.cutBottom, source.cutLeft, source.cutRight);
+  const Legibility l = MeasureLegibility(JamoFontBytes(bits), drawings);
+  std::printf(
+      "%s: of %ld syllables without a drawing, %ld have a solid %dx%d blob (drawings: "
+      "%ld of %ld) and %ld more ink than any drawing (%d pixels)\n",
+      argv[2], l.undrawn, l.undrawnBlobbed, l.blobSize, l.blobSize, l.drawnBlobbed, f.drawn,
+      l.undrawnHeavier, l.heaviestDrawn);
   return 0;
 }
