@@ -55,7 +55,9 @@ void SyllableJamoGlyphs(int n, int& initial, int& vowel, int& final);
 // Derives the glyphs for the drawings. Per pixel position it minimises wrong pixels,
 // then weighs syllables by how close they are to exact; then it searches for a large
 // set of drawn syllables that can all be exact at once and solves again with that set
-// held exact, keeping whichever result has more exact syllables. Glyphs that no drawn
+// held exact, keeping a result only when it gains (each exact syllable counts 100,
+// each wrong pixel 1). Where the drawings leave open which glyph carries a stroke, the
+// glyph whose drawn syllables have ink there most often gets it. Glyphs that no drawn
 // syllable uses take the shape of the same jamo in the set whose other glyphs are most
 // like their own set's. Deterministic. Returns the glyph bits, bits[p * kJamoGlyphs + g]
 // = 1 when glyph g has ink at pixel p.
