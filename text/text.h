@@ -117,9 +117,9 @@ int Utf8TextWidth(const char* utf8);
 // blanks trimmed, each line centred, the block centred by the same estimate)
 // and draws it into the image as PutUtf8StringXY does, for a text of any
 // length: there is no limit of 255 bytes or 80 lines, and lines that fall
-// outside the image are clipped. A line break is laid out as a blank like any
-// other control character. Draws nothing where PutUtf8StringXY draws nothing,
-// and on images narrower than 32 pixels.
+// outside the image are clipped. Every control character, a line break
+// included, is laid out as one blank ("\r\n" as two). Draws nothing where
+// PutUtf8StringXY draws nothing, and on images narrower than 32 pixels.
 void PutUtf8Paragraph(DibImage* image, const char* utf8);
 
 // Draws `utf8` on the control from cell (column, row). See DrawUtf8StringXY.

@@ -25,8 +25,10 @@ bool IsLead(char byte) { return (static_cast<std::uint8_t>(byte) & 0x80) != 0; }
 
 // The text as the calls here draw it: Johab, with "\r\n" as "\n" and every other
 // control character as a space (the fonts have no glyph below 32, and the
-// composer reads no glyph for them). With `breaks` false a line break becomes a
-// space too. Trail bytes are never touched: Utf8ToJohab puts none below 0x41.
+// composer reads no glyph for them). With `breaks` false every control
+// character, line breaks included, becomes one space, so that the text keeps
+// the byte count of Utf8ToJohab's (and lays out as it would). Trail bytes are
+// never touched: Utf8ToJohab puts none below 0x41.
 std::string DrawableJohab(const char* utf8, bool breaks) {
   const std::string johab = Utf8ToJohab(utf8);
   std::string text;
@@ -36,7 +38,7 @@ std::string DrawableJohab(const char* utf8, bool breaks) {
     if (IsLead(byte) && i + 1 < johab.size()) {
       text += byte;
       text += johab[++i];
-    } else if (byte == '\r' && i + 1 < johab.size() && johab[i + 1] == '\n') {
+    } else if (breaks && byte == '\r' && i + 1 < johab.size() && johab[i + 1] == '\n') {
       continue;  // the line break that follows stands for both
     } else if (byte == '\n' && breaks) {
       text += byte;

@@ -218,6 +218,14 @@ TEST_F(Utf8Test, ParagraphIsDrawHanParagraphsLayoutWithoutItsLimits) {
   EXPECT_GE(FindLines(control, PAPER).size(), 3u);
   EXPECT_EQ(FirstDifference(image, control, 120), "");
 
+  // Control characters, line breaks included, are laid out as one blank each.
+  Control blanks(64, 64, PAPER);
+  Image controls(64, 64, 24);
+  FillImage(controls, PAPER);
+  DrawHanParagraph(blanks.get(), "ab  cd efghij");
+  PutUtf8Paragraph(&controls.d, "ab\r\ncd\tefghij");
+  EXPECT_EQ(FirstDifference(controls, blanks, 64), "");
+
   // 600 bytes on lines of 5 cells: DrawHanParagraph stops at byte 255, the
   // UTF-8 paragraph lays out all 120 lines.
   const std::string text(600, 'x');
