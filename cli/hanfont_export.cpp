@@ -52,9 +52,11 @@ std::string BdfText(const std::vector<ExportGlyph>& glyphs, const std::string& f
   text += NoticeLines(notice, "COMMENT ", kNoNotice);
   text += "FONT -HanBitmap-" + family + "-Medium-R-Normal--16-160-75-75-C-160-ISO10646-1\n";
   text += "SIZE 16 75 75\nFONTBOUNDINGBOX 16 16 0 -2\n";
-  text += "STARTPROPERTIES 6\n";
+  // The cell is 16 pixels wide (AVERAGE_WIDTH in tenths), as the console font maker
+  // needs to know; ASCII takes the left half of it there.
+  text += "STARTPROPERTIES 8\n";
   text += "FAMILY_NAME \"" + family + "\"\n";
-  text += "PIXEL_SIZE 16\nFONT_ASCENT 14\nFONT_DESCENT 2\n";
+  text += "PIXEL_SIZE 16\nSPACING \"C\"\nAVERAGE_WIDTH 160\nFONT_ASCENT 14\nFONT_DESCENT 2\n";
   text += "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n";
   text += "CHARS " + std::to_string(glyphs.size()) + "\n";
   char name[32];

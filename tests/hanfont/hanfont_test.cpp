@@ -1,7 +1,7 @@
 // hanfont as a user runs it. make on a hand-made .hex and BDF fixture; export read
-// back by our BDF reader and by Debian's bdftopcf; the C array compiled and read back;
-// the sheet of a patterned font compared pixel by pixel with golden/; compare; and
-// each failure one line on standard error with its exit status.
+// back by our BDF reader and taken by Debian's bdftopcf and bdf2psf; the C array compiled and read
+// back; the sheet of a patterned font compared pixel by pixel with golden/; compare; and each
+// failure one line on standard error with its exit status.
 //
 // After a deliberate change of the sheet, HAN_UPDATE_GOLDEN=1 rewrites the golden
 // picture from what the program draws now; look at it before committing.
@@ -136,6 +136,19 @@ TEST_F(HanfontTest, ExportedBdfReadsBackThroughOurReaderAndBdftopcf) {
   const CliRun pcf = RunCli(HAN_BDFTOPCF, {"-o", "batang.pcf", "batang.bdf"});
   EXPECT_EQ(pcf.status, 0);
   EXPECT_EQ(pcf.errors, "");
+  // Debian's bdf2psf makes a framebuffer console font of it: 16 pixels wide.
+  ASSERT_NE(std::string(HAN_BDF2PSF), "") << "bdf2psf is not installed";
+  WriteFile("hangul.set", "U+AC00\nU+AC01\nU+D7A3\nU+3131\n");
+  const CliRun psf =
+      RunCli(HAN_BDF2PSF, {"--fb", "batang.bdf", "/usr/share/bdf2psf/standard.equivalents",
+                           "/usr/share/bdf2psf/ascii.set+hangul.set", "512", "batang.psf"});
+  EXPECT_EQ(psf.status, 0) << psf.errors;
+  EXPECT_EQ(psf.errors, "");
+  const std::string console = ReadFile("batang.psf");
+  ASSERT_GE(console.size(), 32u);
+  EXPECT_EQ(console.substr(0, 4), "\x72\xB5\x4A\x86");     // PSF2
+  EXPECT_EQ(static_cast<unsigned char>(console[28]), 16);  // width, little-endian
+
   BitmapFont fromPcf;
   ASSERT_TRUE(ReadBitmapFont("batang.pcf", fromPcf));
   ASSERT_EQ(fromPcf.glyphs.size(), font.glyphs.size());
