@@ -37,6 +37,7 @@ constexpr const char* USAGE =
     "  -o FILE               the PNG to write (required)\n"
     "  --data DIR            look for the font files and Code.Dat in DIR\n"
     "  --font-file HAN,ENG   the Hangul and English font files (Han.Fnt,Eng.Fnt)\n"
+    "  --family NAME         the Hangul face: unifont (Han.Fnt), the only one carried\n"
     "  --fg #rrggbb          the ink (#000000)\n"
     "  --bg #rrggbb|transparent\n"
     "                        the background (#ffffff; over a --background\n"
@@ -91,8 +92,9 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       continue;
     }
     const bool known = name == "-o" || name == "--data" || name == "--font-file" ||
-                       name == "--fg" || name == "--bg" || name == "--scale" ||
-                       name == "--margin" || name == "--width" || name == "--background";
+                       name == "--family" || name == "--fg" || name == "--bg" ||
+                       name == "--scale" || name == "--margin" || name == "--width" ||
+                       name == "--background";
     if (!known) return ReportCliUsageError("unknown option " + name);
     std::string value;
     if (!TakeCliValue(&arguments, hasInline, inlineValue, &value)) {
@@ -102,6 +104,13 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       options->output = value;
     } else if (name == "--data") {
       options->dataDir = value;
+    } else if (name == "--family") {
+      // The faces fit to use, by name, and their Hangul font files. The faces made
+      // from Baekmuk's fonts are not among them: see the README's Fonts section.
+      if (value != "unifont") {
+        return ReportCliUsageError("--family knows unifont, got '" + value + "'");
+      }
+      options->hanFont = "Han.Fnt";
     } else if (name == "--font-file") {
       const std::size_t comma = value.find(',');
       if (comma == std::string::npos || comma == 0 || comma + 1 == value.size()) {

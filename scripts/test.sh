@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh xvfb xdotool x11-apps xauth \
+bash scripts/setup.sh xvfb xdotool x11-apps xauth xfonts-utils bdf2psf \
   libncurses-dev libjpeg-dev libx11-dev \
   gcc-arm-none-eabi libnewlib-arm-none-eabi  # headers beside ours; the core's Cortex-M0 build
 # The web playground: clang and wasm-ld build han.wasm, headless Chromium tests the page.
