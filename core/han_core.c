@@ -394,18 +394,23 @@ static void MakeQuads(GlyphJob* job) {
 }
 
 /* `n` pixels from `d` on (n a multiple of 4), their ink bits from bit 15 of
- * `bits` down. */
+ * `bits` down. The values it needs are copied out of the job first: the
+ * stores may alias anything, and would make the compiler read them again. */
 static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* job) {
+  const HanWords* quads = job->quads;
   int i;
-  for (i = 0; i < n; i += 4, bits <<= 4) {
-    const unsigned nibble = bits >> 12 & 15u;
-    HanWords v = job->quads[nibble];
-    if (!job->opaque) {
-      HanWords old;
-      __builtin_memcpy(&old, d + 4 * i, 16);
-      v = old ^ ((old ^ job->quads[15]) & job->masks[nibble]); /* quads[15]: all ink */
+  if (job->opaque) {
+    for (i = 0; i < n; i += 4, bits <<= 4)
+      __builtin_memcpy(d + 4 * i, &quads[bits >> 12 & 15u], 16);
+  } else {
+    const HanWords* masks = job->masks;
+    const HanWords ink = quads[15]; /* all four pixels ink */
+    for (i = 0; i < n; i += 4, bits <<= 4) {
+      HanWords v;
+      __builtin_memcpy(&v, d + 4 * i, 16);
+      v ^= (v ^ ink) & masks[bits >> 12 & 15u];
+      __builtin_memcpy(d + 4 * i, &v, 16);
     }
-    __builtin_memcpy(d + 4 * i, &v, 16);
   }
 }
 #else
@@ -430,11 +435,16 @@ static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* jo
  * path; clipped rows the general one. */
 static void DrawWordGlyph(const GlyphJob* job, int x, int y, int width, int c0, int r, int r1) {
   const HanSurface* s = job->surface;
-  const int columns = job->columns;
-  uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * s->stride + (ptrdiff_t)(x + c0) * 4;
-  for (; r < r1; ++r, d += s->stride) {
-    const unsigned bits = RowBits(job->parts, width, r) << c0;
-    if (bits == 0 && !job->opaque) continue; /* a blank row, drawn transparent */
+  const int columns = job->columns, opaque = job->opaque;
+  const ptrdiff_t stride = s->stride;
+  uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * stride + (ptrdiff_t)(x + c0) * 4;
+  uint8_t glyph[HAN_GLYPH_BYTES]; /* a syllable's jamo ORed once, not row by row */
+  if (width == 16) OrGlyphs(glyph, job->parts[0], job->parts[1], job->parts[2]);
+  for (; r < r1; ++r, d += stride) {
+    const unsigned bits = (width == 16 ? (unsigned)glyph[2 * r] << 8 | glyph[2 * r + 1]
+                                       : (unsigned)job->parts[0][r] << 8)
+                          << c0;
+    if (bits == 0 && !opaque) continue; /* a blank row, drawn transparent */
     if (columns == 16)
       PutWords(d, bits, 16, job);
     else if (columns == 8)
