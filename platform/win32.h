@@ -4,7 +4,7 @@
 //
 //   kernel.cpp     GlobalAlloc, GlobalLock, GlobalUnlock, GlobalFree (movable blocks)
 //   palette.cpp    CreatePalette, DeleteObject (logical palettes)
-//   user.cpp       MessageBoxA (SDL2 message box, or standard error without a display)
+//   user.cpp       MessageBoxA (a program's handler, an SDL2 box, or standard error)
 //   gdi_*.cpp      device contexts on 32-bit off-screen bitmaps, StretchDIBits,
 //                  StretchBlt, SetStretchBltMode, SelectPalette, RealizePalette, SetPixelV
 //
@@ -36,16 +36,33 @@ using HPALETTE = HPALETTE__*;
 using HDC = HDC__*;
 using HGDIOBJ = void*;
 
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
+// TRUE and FALSE are macros, as on Win32, and many C libraries (curses, the JPEG
+// library, parts of X11) define them too, some with #ifndef and some after an
+// #undef. Defining them only when nobody has lets either order of inclusion work:
+// every definition in use means 1 and 0.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
 
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+// The colour helpers are functions here. Their names stand in parentheses so that
+// they are declared even where another library has made them function-like macros
+// (as windows.h does); calls written without parentheses then use that library's
+// macro, which computes the same values.
+//
+// Returns the colour 0x00BBGGRR of the given red, green and blue.
+constexpr COLORREF(RGB)(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
          (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
+// Returns the red of a colour (its lowest byte).
+constexpr BYTE(GetRValue)(COLORREF c) { return static_cast<BYTE>(c); }
+// Returns the green of a colour (its second byte).
+constexpr BYTE(GetGValue)(COLORREF c) { return static_cast<BYTE>(c >> 8); }
+// Returns the blue of a colour (its third byte).
+constexpr BYTE(GetBValue)(COLORREF c) { return static_cast<BYTE>(c >> 16); }
 
 // ---------------------------------------------------------------------------
 // Kernel: movable global memory (kernel.cpp)
@@ -211,7 +228,9 @@ constexpr UINT MB_ICONWARNING = 0x00000030;
 constexpr UINT MB_ICONINFORMATION = 0x00000040;
 constexpr int IDOK = 1;
 
-// Shows `text` under `caption`, both CP949, in a modal box with an OK button and
-// returns IDOK once it is closed. Without a display, writes caption and text to
-// standard error (as UTF-8) and returns IDOK at once.
+// Shows `text` under `caption`, both CP949: through the program's handler when
+// it set one (SetMessageBoxHandler in user.h, which returns the button), else
+// in a modal box with an OK button while a window of ours runs or
+// HAN_MESSAGE_BOX is "window" (IDOK once it is closed), else as one line
+// "caption: text" in UTF-8 on standard error (IDOK at once).
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);

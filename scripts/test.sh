@@ -3,8 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh xvfb xdotool x11-apps xauth \
-  gcc-arm-none-eabi libnewlib-arm-none-eabi  # the embedded core's Cortex-M0 build
+bash scripts/setup.sh xvfb xdotool x11-apps xauth xfonts-utils bdf2psf \
+  libncurses-dev libjpeg-dev libx11-dev \
+  gcc-arm-none-eabi libnewlib-arm-none-eabi  # headers a program may include beside ours; the embedded core's Cortex-M0 build
 build=build-test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON
 cmake --build "$build" -j "$(nproc)"
