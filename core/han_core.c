@@ -316,12 +316,15 @@ static int SurfaceUsable(const HanSurface* s) {
 #define HAN_WORD_ROWS 1
 #endif
 
-/* Compilers with GNU vector extensions on a little-endian target write the
- * four-byte formats four pixels at once, from quads of pixels made once a
- * call; HAN_CORE_NO_VECTORS asks for the plain twin, which the tests build
- * too. */
-#if HAN_WORD_ROWS && defined(__GNUC__) && defined(__BYTE_ORDER__) && \
-    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !defined(HAN_CORE_NO_VECTORS)
+/* On little-endian targets with vector registers (SSE2, NEON, wasm SIMD) and
+ * compilers with GNU vector extensions, the four-byte formats are written four
+ * pixels at once, from quads of pixels made once a call (512 bytes of stack);
+ * elsewhere, and where HAN_CORE_NO_VECTORS asks for it (the tests build it
+ * too), by the plain twin. */
+#if HAN_WORD_ROWS && defined(__GNUC__) && defined(__BYTE_ORDER__) &&           \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ &&                               \
+    (defined(__SSE2__) || defined(__ARM_NEON) || defined(__wasm_simd128__)) && \
+    !defined(HAN_CORE_NO_VECTORS)
 #define HAN_WORD_VECTORS 1
 typedef uint32_t HanWords __attribute__((vector_size(16)));
 #else
