@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -157,6 +158,19 @@ void BM_ScreenCore(benchmark::State& state) {
 BENCHMARK(BM_ScreenCore)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(REPETITIONS)
+    ->ReportAggregatesOnly(true);
+
+// The floor under both: every byte of the 608x416 BGRA8888 screen written once.
+void BM_ScreenMemset(benchmark::State& state) {
+  std::vector<std::uint8_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT * 4, 0xFF);
+  for (auto _ : state) {
+    std::memset(pixels.data(), static_cast<int>(state.iterations() & 0xFF), pixels.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScreenMemset)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(REPETITIONS)
     ->ReportAggregatesOnly(true);

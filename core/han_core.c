@@ -306,6 +306,31 @@ static int SurfaceUsable(const HanSurface* s) {
   return s->stride > 0 && (uint32_t)s->stride >= rowBytes;
 }
 
+/* Built for speed, the four-byte formats, the usual screens, get a glyph
+ * function of their own that writes whole rows without a branch on a pixel;
+ * built for size (-Os, as for a microcontroller), they take the general row,
+ * which keeps both the code and the stack smaller. */
+#ifdef __OPTIMIZE_SIZE__
+#define HAN_WORD_ROWS 0
+#else
+#define HAN_WORD_ROWS 1
+#endif
+
+/* On little-endian targets with vector registers (SSE2, NEON, wasm SIMD) and
+ * compilers with GNU vector extensions, the four-byte formats are written four
+ * pixels at once, from quads of pixels made once a call (512 bytes of stack);
+ * elsewhere, and where HAN_CORE_NO_VECTORS asks for it (the tests build it
+ * too), by the plain twin. */
+#if HAN_WORD_ROWS && defined(__GNUC__) && defined(__BYTE_ORDER__) &&           \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ &&                               \
+    (defined(__SSE2__) || defined(__ARM_NEON) || defined(__wasm_simd128__)) && \
+    !defined(HAN_CORE_NO_VECTORS)
+#define HAN_WORD_VECTORS 1
+typedef uint32_t HanWords __attribute__((vector_size(16)));
+#else
+#define HAN_WORD_VECTORS 0
+#endif
+
 /* One call's drawing: where, with what, and the glyph under way. */
 typedef struct GlyphJob {
   const HanSurface* surface; /* 0 when it cannot be drawn on: measure only */
@@ -313,14 +338,26 @@ typedef struct GlyphJob {
   uint32_t ink, background;  /* pixels as PixelOf gives them */
   int opaque;
   int columns; /* pixels of each row of the glyph inside the surface */
+#if HAN_WORD_VECTORS
+  HanWords quads[16]; /* four pixels for each four ink bits (bit 3 leftmost), opaque */
+  HanWords masks[16]; /* the same with all ones for ink and zeros elsewhere */
+#endif
 } GlyphJob;
+
+/* Row r of a glyph of `width` pixels (see FindGlyph), the leftmost pixel in
+ * bit 15. */
+static inline unsigned RowBits(const uint8_t* const* parts, int width, int r) {
+  if (width == 8) return (unsigned)parts[0][r] << 8;
+  return (unsigned)(parts[0][2 * r] | parts[1][2 * r] | parts[2][2 * r]) << 8 |
+         (parts[0][2 * r + 1] | parts[1][2 * r + 1] | parts[2][2 * r + 1]);
+}
 
 /* The row functions draw `job->columns` pixels of one glyph row from (px, py)
  * rightwards; `bits` holds them from bit 15 down, 1 for ink. They are kept out
  * of line, leaves with few locals, so that the text loop and the pixel loop do
  * not share one frame: the stack stays small. */
 
-/* A row onto a surface of one to three bytes a pixel. */
+/* A row onto a surface of whole bytes a pixel. */
 HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, unsigned bits) {
   const HanSurface* s = job->surface;
   const int bpp = Formats[s->format].bytes;
@@ -340,69 +377,86 @@ HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, unsig
   }
 }
 
-/* Built for speed, the four-byte formats get rows of their own, written a
- * word a pixel; built for size (-Os, as for a microcontroller), they take the
- * general row, which keeps both the code and the stack smaller. */
-#ifdef __OPTIMIZE_SIZE__
-#define HAN_WORD_ROWS 0
-#else
-#define HAN_WORD_ROWS 1
-#endif
-
 #if HAN_WORD_ROWS
-/* Four bytes of a pixel, lowest first. Where the compiler knows the target
- * stores words at any address in this byte order, one word move; elsewhere
- * byte by byte. Both give the same bytes. */
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && \
-    (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__wasm__))
-static void PutWord(uint8_t* d, uint32_t v) { __builtin_memcpy(d, &v, 4); }
-static uint32_t GetWord(const uint8_t* d) {
-  uint32_t v;
-  __builtin_memcpy(&v, d, 4);
-  return v;
-}
-#else
-static void PutWord(uint8_t* d, uint32_t v) {
-  d[0] = (uint8_t)v;
-  d[1] = (uint8_t)(v >> 8);
-  d[2] = (uint8_t)(v >> 16);
-  d[3] = (uint8_t)(v >> 24);
-}
-static uint32_t GetWord(const uint8_t* d) {
-  return (uint32_t)d[0] | (uint32_t)d[1] << 8 | (uint32_t)d[2] << 16 | (uint32_t)d[3] << 24;
-}
-#endif
-
-/* `n` pixels of four bytes from `d` on, as DrawWordRow says. Inline, so that
- * the calls with a fixed `n` become straight code where speed is asked for. */
-static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* job) {
-  const uint32_t ink = job->ink, background = job->background;
-  const int opaque = job->opaque;
-  int i;
-  for (i = 0; i < n; ++i) {
-    const int set = (bits << i & 0x8000u) != 0;
-    PutWord(d + 4 * i, set ? ink : opaque ? background : GetWord(d + 4 * i));
+/* Where the ink falls follows the glyph, nothing a branch predictor could
+ * learn, so every pixel of a row is written: the ink where its bit is set,
+ * else the background (opaque) or what was there (transparent). The vector
+ * form writes four pixels at once, the plain twin one at a time; both give
+ * the same bytes. */
+#if HAN_WORD_VECTORS
+/* Makes the job's quads and masks from its ink and background. */
+static void MakeQuads(GlyphJob* job) {
+  int n, k;
+  for (n = 0; n < 16; ++n) {
+    for (k = 0; k < 4; ++k) {
+      const int set = n >> (3 - k) & 1;
+      job->quads[n][k] = set ? job->ink : job->background;
+      job->masks[n][k] = set ? ~0u : 0u;
+    }
   }
 }
 
-/* A row onto a surface of four bytes a pixel, the usual screen. Where the ink
- * falls follows the glyph, nothing a branch predictor could learn, so every
- * pixel is written without a branch: the ink where its bit is set, else the
- * background (opaque) or what was there (transparent). */
-HAN_NOINLINE static void DrawWordRow(const GlyphJob* job, int px, int py, unsigned bits) {
-  const HanSurface* s = job->surface;
-  uint8_t* d = s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * 4;
-  if (job->columns == 16)
-    PutWords(d, bits, 16, job); /* a whole syllable's row */
-  else if (job->columns == 8)
-    PutWords(d, bits, 8, job); /* a whole ASCII row */
-  else
-    PutWords(d, bits, job->columns, job);
+/* `n` pixels from `d` on (n a multiple of 4), their ink bits from bit 15 of
+ * `bits` down. The values it needs are copied out of the job first: the
+ * stores may alias anything, and would make the compiler read them again. */
+static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* job) {
+  const HanWords* quads = job->quads;
+  int i;
+  if (job->opaque) {
+    for (i = 0; i < n; i += 4, bits <<= 4)
+      __builtin_memcpy(d + 4 * i, &quads[bits >> 12 & 15u], 16);
+  } else {
+    const HanWords* masks = job->masks;
+    const HanWords ink = quads[15]; /* all four pixels ink */
+    for (i = 0; i < n; i += 4, bits <<= 4) {
+      HanWords v;
+      __builtin_memcpy(&v, d + 4 * i, 16);
+      v ^= (v ^ ink) & masks[bits >> 12 & 15u];
+      __builtin_memcpy(d + 4 * i, &v, 16);
+    }
+  }
 }
-
 #else
-#define DrawWordRow DrawBytesRow /* built for size: the general row */
-#endif                           /* HAN_WORD_ROWS */
+/* The plain twin: `n` pixels, one at a time, byte by byte (lowest first). */
+static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* job) {
+  int i;
+  for (i = 0; i < n; ++i, d += 4) {
+    const uint32_t old =
+        (uint32_t)d[0] | (uint32_t)d[1] << 8 | (uint32_t)d[2] << 16 | (uint32_t)d[3] << 24;
+    const uint32_t v = bits << i & 0x8000u ? job->ink : job->opaque ? job->background : old;
+    d[0] = (uint8_t)v;
+    d[1] = (uint8_t)(v >> 8);
+    d[2] = (uint8_t)(v >> 16);
+    d[3] = (uint8_t)(v >> 24);
+  }
+}
+#endif
+
+/* Rows r .. r1 - 1 of the job's glyph of `width` pixels, each from column c0
+ * on, onto a surface of four bytes a pixel: the glyph's top-left pixel at
+ * (x, y). Whole rows of 16 or 8 pixels, the usual case, take the fixed-length
+ * path; clipped rows the general one. */
+static void DrawWordGlyph(const GlyphJob* job, int x, int y, int width, int c0, int r, int r1) {
+  const HanSurface* s = job->surface;
+  const int columns = job->columns, opaque = job->opaque;
+  const ptrdiff_t stride = s->stride;
+  uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * stride + (ptrdiff_t)(x + c0) * 4;
+  uint8_t glyph[HAN_GLYPH_BYTES]; /* a syllable's jamo ORed once, not row by row */
+  if (width == 16) OrGlyphs(glyph, job->parts[0], job->parts[1], job->parts[2]);
+  for (; r < r1; ++r, d += stride) {
+    const unsigned bits = (width == 16 ? (unsigned)glyph[2 * r] << 8 | glyph[2 * r + 1]
+                                       : (unsigned)job->parts[0][r] << 8)
+                          << c0;
+    if (bits == 0 && !opaque) continue; /* a blank row, drawn transparent */
+    if (columns == 16)
+      PutWords(d, bits, 16, job);
+    else if (columns == 8)
+      PutWords(d, bits, 8, job);
+    else
+      DrawBytesRow(job, x + c0, y + r, bits);
+  }
+}
+#endif /* HAN_WORD_ROWS */
 
 /* A row onto a mono surface: one bit a pixel, walked by its byte and mask. */
 HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, unsigned bits) {
@@ -441,19 +495,19 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   job->columns = (s->width - x < width ? s->width - x : width) - c0;
   r = y < 0 ? -y : 0;
   r1 = s->height - y < GLYPH_ROWS ? s->height - y : GLYPH_ROWS;
+#if HAN_WORD_ROWS
+  if (bpp == 4) {
+    DrawWordGlyph(job, x, y, width, c0, r, r1);
+    return;
+  }
+#endif
   for (; r < r1; ++r) {
-    const uint8_t* const* parts = job->parts;
-    const unsigned bits =
-        width == 16 ? (unsigned)(parts[0][2 * r] | parts[1][2 * r] | parts[2][2 * r]) << 8 |
-                          (parts[0][2 * r + 1] | parts[1][2 * r + 1] | parts[2][2 * r + 1])
-                    : (unsigned)parts[0][r] << 8;
+    const unsigned bits = RowBits(job->parts, width, r) << c0;
     if (bits == 0 && !job->opaque) continue; /* a blank row, drawn transparent */
     if (bpp == 0)
-      DrawMonoRow(job, x + c0, y + r, bits << c0);
-    else if (bpp == 4)
-      DrawWordRow(job, x + c0, y + r, bits << c0);
+      DrawMonoRow(job, x + c0, y + r, bits);
     else
-      DrawBytesRow(job, x + c0, y + r, bits << c0);
+      DrawBytesRow(job, x + c0, y + r, bits);
   }
 }
 
@@ -467,6 +521,9 @@ int han_core_draw_utf8(const HanCoreFont* font, const HanSurface* surface, int x
   job.ink = PixelOf(surface->format, ink);
   job.background = PixelOf(surface->format, background);
   job.opaque = opaque;
+#if HAN_WORD_VECTORS
+  if (job.surface != 0 && Formats[surface->format].bytes == 4) MakeQuads(&job);
+#endif
   while (*text != 0) {
     const uint32_t c = DecodeUtf8(&text);
     int width;

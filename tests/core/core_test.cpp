@@ -214,9 +214,9 @@ TEST(CoreDraw, EachFormatMatchesTheLibrary) {
       const int pen = han_core_draw_utf8(&font, &buffer.surface, x, 0, text, PaletteRgb(ink),
                                          coreBackground, opaque);
       EXPECT_EQ(pen, x + han_core_text_width(text));
-      // The library puts a whole 32-pixel glyph canvas for every character, so
-      // opaque, its last one paints background past the text; the core paints
-      // each glyph's own cell and nothing after the pen.
+      // Up to the pen, the library's pixels; past it, nothing drawn. (The library
+      // puts a 32-pixel glyph canvas, which opaque may paint background past the
+      // text; the core paints each glyph's own cell only.)
       for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px)
           ASSERT_EQ(buffer.At(px, py),
