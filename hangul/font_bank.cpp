@@ -5,6 +5,7 @@
 
 #include "hangul/hangul_state.h"
 #include "hangul/hangul_texts.h"
+#include "platform/data_file.h"
 
 // All of it is static and zero at program start; nothing else initialises it.
 FontSlot FontBank[FONT_SLOT_COUNT];
@@ -31,8 +32,7 @@ bool SlotInRange(int slot) { return slot >= 0 && slot < FONT_SLOT_COUNT; }
 // that a short file leaves the rest zero. False when the file does not open; how
 // much was read is not examined, since a short font is a font with blank rows.
 bool ReadFileStart(const char* fileName, std::uint8_t* buffer, std::size_t bytes) {
-  if (fileName == nullptr) return false;
-  std::FILE* file = std::fopen(fileName, "rb");
+  std::FILE* file = OpenDataFile(fileName);  // null for no name and for what is no regular file
   if (file == nullptr) return false;
   const std::size_t ignored = std::fread(buffer, 1, bytes, file);
   (void)ignored;
@@ -124,7 +124,7 @@ int OpenHan(const char* hanFontFile, const char* engFontFile, const char* reserv
     return 1;
   }
 
-  std::FILE* codeFile = std::fopen("Code.Dat", "rb");
+  std::FILE* codeFile = OpenDataFile("Code.Dat");
   if (codeFile == nullptr) return HanError(kCodeFileText);
   // The table's byte is 0 here: either the first start or a table whose entry is
   // zero, and both make fresh canvases (CreateImage releases an existing one).
