@@ -1,5 +1,6 @@
 // The tables that turn a Johab code into glyph numbers and variant sets. Shared by
 // the composer and by the font maker in tools/, which must agree with it exactly.
+// Threads: constant tables, readable from any thread.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,14 @@
 // MessageBoxA: a real modal box through SDL2 when a display is there, standard
-// error otherwise, or a record for tests.
+// error otherwise, or a record for tests. Any thread may show a box; the record
+// of captured boxes is guarded by a mutex.
 #include "platform/user.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,8 @@
 
 namespace {
 
-bool capturing = false;
+std::atomic<bool> capturing{false};
+std::mutex capturedLock;  // guards Captured()
 std::vector<CapturedMessageBox>& Captured() {
   static auto* boxes = new std::vector<CapturedMessageBox>;
   return *boxes;
@@ -43,6 +47,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   const std::string textBytes = text != nullptr ? text : "";
   const std::string captionBytes = caption != nullptr ? caption : "";
   if (capturing) {
+    const std::lock_guard<std::mutex> guard(capturedLock);
     Captured().push_back({captionBytes, textBytes, type, owner});
     return IDOK;
   }
@@ -61,4 +66,7 @@ void PlatformSetMessageBoxParent(SDL_Window* window) { parentWindow = window; }
 
 void PlatformCaptureMessageBoxes(bool on) { capturing = on; }
 const std::vector<CapturedMessageBox>& PlatformCapturedMessageBoxes() { return Captured(); }
-void PlatformClearCapturedMessageBoxes() { Captured().clear(); }
+void PlatformClearCapturedMessageBoxes() {
+  const std::lock_guard<std::mutex> guard(capturedLock);
+  Captured().clear();
+}

@@ -1,4 +1,5 @@
 // Platform-side settings of the message boxes that are not part of Win32.
+// Threads: set on the user-interface thread, before other threads show boxes.
 #pragma once
 
 struct SDL_Window;

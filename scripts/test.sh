@@ -14,3 +14,12 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== tests"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+
+# The thread test again under ThreadSanitizer, in a build of its own: only the
+# platform, image and text libraries it links and the test itself.
+echo "== thread test under ThreadSanitizer"
+cd ..
+tsan=build-tsan
+cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DHAN_TSAN=ON -DHAN_BENCH=OFF >/dev/null
+cmake --build "$tsan" --target image_threads_test -j "$(nproc)"
+TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/image_threads_test"
