@@ -26,7 +26,7 @@ std::unordered_set<HGLOBAL>& LiveBlocks() {
   static auto* blocks = new std::unordered_set<HGLOBAL>;  // never destroyed: safe at exit
   return *blocks;
 }
-std::mutex bookkeeping;  // guards everything below and the lock counts
+std::mutex bookkeeping;  // guards the live set, what follows and every block's `locks`
 SIZE_T liveBytes = 0;
 long allocationCount = 0;
 long failAt = 0;  // allocation number (of allocationCount) that fails; 0: none
