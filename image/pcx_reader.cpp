@@ -18,15 +18,18 @@
 //     scan line is whole, so a refused picture leaves the caller's record as it was.
 //     (ReadPcxPixels, which cannot refuse, decodes every missing byte as 255.)
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "image/image.h"
 #include "image/image_texts.h"
 #include "platform/data_file.h"
+#include "platform/last_error_internal.h"
 
 namespace {
 
@@ -302,13 +305,33 @@ int LoadOpenPcx(DibImage* image, std::FILE* file) {
   return 1;
 }
 
+// The rule behind the message a refused file showed, for HanLastError.
+std::string RefusalReason(const char* shown) {
+  if (shown == kPcxHeaderErrorText)
+    return "the header is short or impossible, asks for more data than the file holds, or the "
+           "data is cut short";
+  if (shown == kPcxFormatErrorText)
+    return "not a version-5 PCX file of a layout that is read (8 bits x 1 or 3 planes, 1 bit x 1 "
+           "or 4 planes)";
+  if (shown == kPcxPaletteErrorText) return "a 256-colour picture shorter than its palette section";
+  return "no memory for the picture";
+}
+
 }  // namespace
 
 int LoadPcx(DibImage* image, const char* path) {
-  std::FILE* file = OpenDataFile(path);
-  if (file == nullptr) return 0;  // no name, no file, or not a regular file: no message
+  if (path == nullptr) {  // no name: a file that does not open
+    SetHanLastError("LoadPcx", "", "no file name given");
+    return 0;
+  }
+  std::FILE* file = OpenDataFile(path);  // null too for what is no regular file
+  if (file == nullptr) {
+    SetHanLastError("LoadPcx", path, DataFileOpenError(errno));
+    return 0;
+  }
   const int result = LoadOpenPcx(image, file);
   std::fclose(file);
+  if (result == 0) SetHanLastError("LoadPcx", path, RefusalReason(LastNotice()));
   return result;
 }
 

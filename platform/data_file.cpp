@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 std::FILE* OpenDataFile(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) {
@@ -32,4 +33,8 @@ std::FILE* OpenDataFile(const char* path, const char* mode) {
     errno = error;
   }
   return file;
+}
+
+std::string DataFileOpenError(int error) {
+  return error == EINVAL ? "not a regular file" : std::strerror(error);
 }

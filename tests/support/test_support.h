@@ -51,3 +51,18 @@ void CopyFromRunDir(const std::string& name);
 std::vector<CapturedMessageBox> TakeMessageBoxes();
 // The UTF-8 text as CP949 bytes, to compare with captured messages.
 std::string Cp949(const std::string& utf8);
+
+// Sets an environment variable (or unsets it, for a null value) for one scope,
+// and puts back what was there.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  std::string name_;
+  bool had_ = false;
+  std::string old_;
+};
