@@ -22,3 +22,11 @@ ctest --output-on-failure -j "$(nproc)"
 echo "== embedded core: Cortex-M0 build, flash, RAM and stack"
 cd ..
 bash scripts/core_size.sh "$build/run"
+
+# The thread test again under ThreadSanitizer, in a build of its own: only the
+# platform, image and text libraries it links and the test itself.
+echo "== thread test under ThreadSanitizer"
+tsan=build-tsan
+cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DHAN_TSAN=ON -DHAN_BENCH=OFF >/dev/null
+cmake --build "$tsan" --target image_threads_test -j "$(nproc)"
+TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/image_threads_test"
