@@ -29,9 +29,14 @@ class PngTest : public ::testing::Test {
 
 std::vector<std::uint8_t> TableOf(const DibImage& image, int entries) {
   std::vector<std::uint8_t> rgb;
+  rgb.reserve(3 * entries);
   for (int i = 0; i < entries; ++i) {
+    // One byte at a time: GCC 12's release build misreads an initializer-list insert
+    // here as a write out of bounds.
     const RGBQUAD& q = image.bitmapInfo->bmiColors[i];
-    rgb.insert(rgb.end(), {q.rgbRed, q.rgbGreen, q.rgbBlue});
+    rgb.push_back(q.rgbRed);
+    rgb.push_back(q.rgbGreen);
+    rgb.push_back(q.rgbBlue);
   }
   return rgb;
 }
