@@ -30,3 +30,9 @@ tsan=build-tsan
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DHAN_TSAN=ON -DHAN_BENCH=OFF >/dev/null
 cmake --build "$tsan" --target image_threads_test -j "$(nproc)"
 TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/image_threads_test"
+
+# The optimiser's warnings differ from the debug build's, and -Werror makes them
+# errors: build what run.sh builds, so the main command cannot break unseen.
+echo "== release build, as scripts/run.sh makes it"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)"
