@@ -2,10 +2,16 @@
 // bitmap of 1, 8 or 24 bits per pixel, StretchBlt from another context or from
 // the same one.
 //
-// Sampling (every stretch mode): destination pixel i of a rectangle of width dw
-// takes the source pixel under its centre, column sx + floor((i + 1/2) * sw / dw);
-// the same for rows. Destination pixels outside the destination bitmap are not
-// touched, nor are those whose source pixel lies outside the source bitmap.
+// Sampling (every stretch mode), as Win32's GDI does it: along an axis where m
+// destination pixels come from n source pixels, destination pixel i (counted
+// from the rectangle's left or top edge as it shows on screen) takes source pixel
+//   i                          when m = n,
+//   ((2i + 1)n - 1) div 2m     when enlarging (an exact tie goes to the lower pixel),
+//   ((2i + 2)n - m) div 2m     when shrinking columns,
+//   (2in + m) div 2m           when shrinking rows,
+// counted from the source rectangle's edge. Destination pixels outside the
+// destination bitmap are not touched, nor are those whose source pixel lies
+// outside the source bitmap.
 // Raster operations that do not read the source (BLACKNESS, PATCOPY, DSTINVERT, ...)
 // apply to the whole destination rectangle. Negative sizes (Win32's mirroring) and
 // zero sizes draw nothing.
@@ -28,16 +34,24 @@ struct Rect {
   i64 x, y, w, h;
 };
 
-// Steps through floor(origin + (2i + 1) * size / (2 * count)) for i = first,
+// The constant term b of the sampling rule (2in + b) div 2m for a source span
+// of n pixels drawn onto m; it is never negative.
+i64 SamplingOffset(i64 n, i64 m, bool columns) {
+  if (m == n) return 0;
+  if (m > n) return n - 1;
+  return columns ? 2 * n - m : m;
+}
+
+// Steps through origin + (2i * size + offset) div (2 * count) for i = first,
 // first + 1, ... without a division per step. Every product fits 64 bits, since
-// i < count and size, count < 2^31.
+// i < count, offset < 2 * max(size, count) and size, count < 2^31.
 class Sampler {
  public:
-  Sampler(i64 first, i64 origin, i64 size, i64 count)
+  Sampler(i64 first, i64 origin, i64 size, i64 count, bool columns)
       : denominator_(2 * count),
         step_(2 * size / denominator_),
         stepRest_(2 * size % denominator_) {
-    const i64 numerator = (2 * first + 1) * size;
+    const i64 numerator = 2 * first * size + SamplingOffset(size, count, columns);
     value_ = origin + numerator / denominator_;
     rest_ = numerator % denominator_;
   }
@@ -149,7 +163,7 @@ void Blit(HDC dc, const Rect& dst, const Rect& src, const Source& source, Op op)
     i1 = std::min(i1, source.x1 - src.x);
   }
   if (j0 >= j1 || i0 >= i1) return;
-  Sampler rows(j0, src.y, src.h, dst.h);
+  Sampler rows(j0, src.y, src.h, dst.h, false);
   for (i64 j = j0; j < j1; ++j, rows.Next()) {
     const i64 v = rows.value();
     if (v < source.y0 || v >= source.y1) continue;
@@ -159,7 +173,7 @@ void Blit(HDC dc, const Rect& dst, const Rect& src, const Source& source, Op op)
       CopyRow(source, row, src.x + i0, out + dst.x + i0, i1 - i0, op);
       continue;
     }
-    Sampler columns(i0, src.x, src.w, dst.w);
+    Sampler columns(i0, src.x, src.w, dst.w, true);
     for (i64 i = i0; i < i1; ++i, columns.Next()) {
       const i64 u = columns.value();
       if (u < source.x0 || u >= source.x1) continue;
