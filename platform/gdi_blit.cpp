@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
+#include "platform/bit_expand.h"
 #include "platform/gdi_bitmap.h"
 #include "platform/gdi_internal.h"
 
@@ -29,6 +31,7 @@ using i64 = std::int64_t;
 
 constexpr unsigned CODE_SRCCOPY = 0xCC;
 constexpr unsigned CODE_SRCAND = 0x88;
+constexpr std::uint32_t WHITE_PIXEL = 0x00FFFFFFu;
 
 struct Rect {
   i64 x, y, w, h;
@@ -47,10 +50,14 @@ i64 SamplingOffset(i64 n, i64 m, bool columns) {
 // i < count, offset < 2 * max(size, count) and size, count < 2^31.
 class Sampler {
  public:
-  Sampler(i64 first, i64 origin, i64 size, i64 count, bool columns)
-      : denominator_(2 * count),
-        step_(2 * size / denominator_),
-        stepRest_(2 * size % denominator_) {
+  Sampler(i64 first, i64 origin, i64 size, i64 count, bool columns) : denominator_(2 * count) {
+    if (size == count) {  // one for one, the common case: no division
+      step_ = 1;
+      value_ = origin + first;
+      return;
+    }
+    step_ = 2 * size / denominator_;
+    stepRest_ = 2 * size % denominator_;
     const i64 numerator = 2 * first * size + SamplingOffset(size, count, columns);
     value_ = origin + numerator / denominator_;
     rest_ = numerator % denominator_;
@@ -66,7 +73,7 @@ class Sampler {
   }
 
  private:
-  i64 denominator_, step_, stepRest_;
+  i64 denominator_, step_ = 0, stepRest_ = 0;
   i64 value_ = 0, rest_ = 0;
 };
 
@@ -126,8 +133,32 @@ void CopyRow(const Source& source, Row row, i64 u0, std::uint32_t* out, i64 n, O
   for (i64 k = 0; k < n; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
 }
 
-// One-bit rows, the glyph canvases: a whole byte of source bits at a time, each
-// bit choosing between the two colours without a branch or a table look-up.
+// Eight pixels of one source byte through the operation: SRCCOPY writes them as
+// they are.
+void ExpandOp(unsigned bits, std::uint32_t zero, std::uint32_t flip, std::uint32_t* out, CopyOp) {
+  ExpandByte(bits, zero, flip, out);
+}
+template <class Op>
+void ExpandOp(unsigned bits, std::uint32_t zero, std::uint32_t flip, std::uint32_t* out, Op op) {
+  std::uint32_t pixels[8];
+  ExpandByte(bits, zero, flip, pixels);
+  for (int b = 0; b < 8; ++b) out[b] = op(pixels[b], out[b]);
+}
+
+// SRCAND of n one-bit pixels whose colour 0 is white, from a byte boundary of the
+// row: white ANDs every pixel (0x00RRGGBB) to itself, so only the pixels of 1
+// bits change. Up to 32 bits at a time, so blank stretches cost one test.
+void AndInk(const std::uint8_t* bytes, std::uint32_t* out, i64 n, std::uint32_t one) {
+  for (i64 k = 0; k < n; k += 32, bytes += 4) {
+    const i64 count = std::min<i64>(32, n - k);
+    std::uint32_t word = 0;
+    for (i64 b = 0; b < (count + 7) / 8; ++b) word |= std::uint32_t{bytes[b]} << (24 - 8 * b);
+    word &= ~std::uint32_t{0} << (32 - count);  // the span's own bits
+    for (; word != 0; word &= word - 1) out[k + 31 - __builtin_ctz(word)] &= one;
+  }
+}
+
+// One-bit rows, the glyph canvases: a whole byte of source bits at a time.
 template <class Op>
 void CopyRow(const Dib1& source, const std::uint8_t* row, i64 u0, std::uint32_t* out, i64 n,
              Op op) {
@@ -135,13 +166,11 @@ void CopyRow(const Dib1& source, const std::uint8_t* row, i64 u0, std::uint32_t*
   const std::uint32_t flip = zero ^ source.colours[1];
   i64 k = 0;
   for (; k < n && ((u0 + k) & 7) != 0; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
-  for (; k + 8 <= n; k += 8) {
-    const unsigned bits = row[(u0 + k) >> 3];
-    for (int b = 0; b < 8; ++b) {
-      const std::uint32_t mask = 0u - ((bits >> (7 - b)) & 1u);
-      out[k + b] = op(zero ^ (flip & mask), out[k + b]);
-    }
+  if (std::is_same<Op, AndOp>::value && zero == WHITE_PIXEL) {
+    AndInk(row + ((u0 + k) >> 3), out + k, n - k, source.colours[1]);
+    return;
   }
+  for (; k + 8 <= n; k += 8) ExpandOp(row[(u0 + k) >> 3], zero, flip, out + k, op);
   for (; k < n; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
 }
 
