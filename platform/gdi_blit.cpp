@@ -133,15 +133,12 @@ void CopyRow(const Source& source, Row row, i64 u0, std::uint32_t* out, i64 n, O
   for (i64 k = 0; k < n; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
 }
 
-// Eight pixels of one source byte through the operation: SRCCOPY writes them as
-// they are.
-void ExpandOp(unsigned bits, std::uint32_t zero, std::uint32_t flip, std::uint32_t* out, CopyOp) {
-  ExpandByte(bits, zero, flip, out);
-}
+// Eight pixels of one source byte through the operation.
 template <class Op>
 void ExpandOp(unsigned bits, std::uint32_t zero, std::uint32_t flip, std::uint32_t* out, Op op) {
   std::uint32_t pixels[8];
-  ExpandByte(bits, zero, flip, pixels);
+  const std::uint8_t byte = static_cast<std::uint8_t>(bits);
+  ExpandBytes(BitRows{&byte, 1, 0, 1, pixels, 0}, zero, flip);
   for (int b = 0; b < 8; ++b) out[b] = op(pixels[b], out[b]);
 }
 
@@ -151,9 +148,15 @@ void ExpandOp(unsigned bits, std::uint32_t zero, std::uint32_t flip, std::uint32
 void AndInk(const std::uint8_t* bytes, std::uint32_t* out, i64 n, std::uint32_t one) {
   for (i64 k = 0; k < n; k += 32, bytes += 4) {
     const i64 count = std::min<i64>(32, n - k);
-    std::uint32_t word = 0;
-    for (i64 b = 0; b < (count + 7) / 8; ++b) word |= std::uint32_t{bytes[b]} << (24 - 8 * b);
-    word &= ~std::uint32_t{0} << (32 - count);  // the span's own bits
+    std::uint32_t word;
+    if (count == 32) {
+      word = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+             std::uint32_t{bytes[2]} << 8 | bytes[3];
+    } else {
+      word = 0;
+      for (i64 b = 0; b < (count + 7) / 8; ++b) word |= std::uint32_t{bytes[b]} << (24 - 8 * b);
+      word &= ~std::uint32_t{0} << (32 - count);  // the span's own bits
+    }
     for (; word != 0; word &= word - 1) out[k + 31 - __builtin_ctz(word)] &= one;
   }
 }
@@ -190,6 +193,40 @@ void Blit(HDC dc, const Rect& dst, const Rect& src, const Source& source, Op op)
   if (sameWidth) {  // one column for one: clip the columns to the source as well
     i0 = std::max(i0, source.x0 - src.x);
     i1 = std::min(i1, source.x1 - src.x);
+  }
+  if (sameWidth && src.h == dst.h) {  // one for one: clip the rows to the source too
+    j0 = std::max(j0, source.y0 - src.y);
+    j1 = std::min(j1, source.y1 - src.y);
+    const i64 n = i1 - i0;
+    if (j0 >= j1 || n <= 0) return;
+    std::uint32_t* out = dc->Row(static_cast<int>(dst.y + j0)) + dst.x + i0;
+    if constexpr (std::is_same<Source, Dib1>::value && std::is_same<Op, AndOp>::value) {
+      // The transparent glyph canvas: row after row by pointer steps, ink only.
+      const i64 u0 = src.x + i0;
+      if (source.colours[0] == WHITE_PIXEL && (u0 & 7) == 0) {
+        const std::uint8_t* row = source.Row(src.y + j0) + (u0 >> 3);
+        const i64 rowStep = source.topDown ? source.stride : -source.stride;
+        for (i64 j = j0; j < j1; ++j, row += rowStep, out += dc->width)
+          AndInk(row, out, n, source.colours[1]);
+        return;
+      }
+    }
+    if constexpr (std::is_same<Source, Dib1>::value && std::is_same<Op, CopyOp>::value) {
+      // The opaque glyph canvas: whole bytes of every row in one call.
+      const i64 u0 = src.x + i0;
+      if ((u0 & 7) == 0 && (n & 7) == 0) {
+        const std::uint8_t* row = source.Row(src.y + j0) + (u0 >> 3);
+        const i64 rowStep = source.topDown ? source.stride : -source.stride;
+        const std::uint32_t zero = source.colours[0];
+        ExpandBytes(BitRows{row, static_cast<long>(n / 8), static_cast<long>(rowStep),
+                            static_cast<long>(j1 - j0), out, dc->width},
+                    zero, zero ^ source.colours[1]);
+        return;
+      }
+    }
+    for (i64 j = j0; j < j1; ++j, out += dc->width)
+      CopyRow(source, source.Row(src.y + j), src.x + i0, out, n, op);
+    return;
   }
   if (j0 >= j1 || i0 >= i1) return;
   Sampler rows(j0, src.y, src.h, dst.h, false);
