@@ -118,14 +118,11 @@ void ComposeOneBlock(std::uint8_t* pixels, const std::uint8_t* slot, std::uint8_
       if (j.final != 0) c = slot + BitOffset(JAMO_FINAL, j.finalSet, j.final);
     }
   }
-  for (int i = 0; i < BIT_GLYPH_SIZE; i += 8) {
-    std::uint64_t wa, wb, wc;
-    std::memcpy(&wa, a + i, 8);
-    std::memcpy(&wb, b + i, 8);
-    std::memcpy(&wc, c + i, 8);
-    const std::uint64_t word = wa | wb | wc;
-    std::memcpy(pixels + i, &word, 8);
-  }
+  // Into a block of our own first: it cannot overlap the font, so the compiler
+  // may OR whole vector registers at a time.
+  std::uint8_t block[BIT_GLYPH_SIZE];
+  for (int i = 0; i < BIT_GLYPH_SIZE; ++i) block[i] = a[i] | b[i] | c[i];
+  std::memcpy(pixels, block, BIT_GLYPH_SIZE);
 }
 
 void ComposeOneBitRows(DibImage* target, const std::uint8_t* slot, const GlyphBlock* blocks,
