@@ -116,6 +116,48 @@ void CopyRow24(std::uint8_t* to, const std::uint8_t* from, const int* map, std::
   }
 }
 
+// One-for-one rows: `count` pixels from `from` onto `to`, zero pixels left out.
+// Eight-bit rows are a select per byte, which compilers turn into vector blends;
+// wider pixels go as runs of non-zero pixels, each one memcpy.
+void CopyRun8(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) to[i] = from[i] != 0 ? from[i] : to[i];
+}
+
+// True when one of the eight bytes at `at` is zero.
+bool HasZeroByte(const std::uint8_t* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
+}
+
+template <int bytes>
+void CopyRunWide(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  auto blank = [from](std::size_t i) {
+    unsigned any = 0;
+    for (int b = 0; b < bytes; ++b) any |= from[i * bytes + b];
+    return any == 0;
+  };
+  // Eight pixels without a zero byte hold no zero pixel: such stretches are
+  // passed over a 64-bit word at a time.
+  constexpr std::size_t STRETCH = 8;
+  auto noneBlank = [from](std::size_t i) {
+    for (std::size_t w = 0; w < bytes; ++w)
+      if (HasZeroByte(from + i * bytes + 8 * w)) return false;
+    return true;
+  };
+  std::size_t i = 0;
+  while (i < count) {
+    while (i < count && blank(i)) ++i;
+    const std::size_t start = i;
+    for (;;) {
+      while (i + STRETCH <= count && noneBlank(i)) i += STRETCH;
+      if (i >= count || blank(i)) break;
+      ++i;
+    }
+    std::memcpy(to + start * bytes, from + start * bytes, (i - start) * bytes);
+  }
+}
+
 }  // namespace
 
 void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, const DibImage* source,
@@ -162,6 +204,15 @@ void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, con
     if (row < 0) continue;
     if (row >= source->height) break;
     const std::uint8_t* from = source->pixels + row * source->stride;
+    if (sw == dw) {  // one for one: the map is a run of consecutive pixels
+      const std::uint8_t* run = from + map[0];
+      switch (bpp) {
+        case 8: CopyRun8(to, run, map.size()); break;
+        case 16: CopyRunWide<2>(to, run, map.size()); break;
+        default: CopyRunWide<3>(to, run, map.size()); break;
+      }
+      continue;
+    }
     switch (bpp) {
       case 8: CopyRow8(to, from, map.data(), map.size()); break;
       case 16: CopyRow16(to, from, map.data(), map.size()); break;
