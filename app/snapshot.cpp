@@ -23,8 +23,8 @@
 #include "app/Sample.h"
 #include "platform/codepage.h"
 #include "platform/forms/headless.h"
-#include "platform/forms/png_writer.h"
 #include "platform/forms/vcl_forms.h"
+#include "platform/png_writer.h"
 #include "platform/testing.h"
 
 namespace {

@@ -20,7 +20,7 @@ inline std::string& Folder() {
 
 inline void RemoveFolderAtExit() {
   // Only our own files live there; remove them and the folder.
-  for (const char* name : {"Han.Fnt", "Eng.Fnt", "Code.Dat", "input.bin"})
+  for (const char* name : {"Han.Fnt", "Eng.Fnt", "Code.Dat", "input.bin", "output.png"})
     std::remove((Folder() + "/" + name).c_str());
   rmdir(Folder().c_str());
 }

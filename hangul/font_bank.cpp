@@ -1,10 +1,13 @@
 // The text engine's module-level state, the font loaders, OpenHan and CloseHan.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "hangul/data_files.h"
 #include "hangul/hangul_state.h"
 #include "hangul/hangul_texts.h"
+#include "platform/last_error_internal.h"
 
 // All of it is static and zero at program start; nothing else initialises it.
 FontSlot FontBank[FONT_SLOT_COUNT];
@@ -27,17 +30,43 @@ constexpr int CANVAS_BPP = 1;
 
 bool SlotInRange(int slot) { return slot >= 0 && slot < FONT_SLOT_COUNT; }
 
+// Opens the data file `name` (found as SetHanDataDir says) for `call`. Null with
+// HanLastError set when it does not open or there is no name.
+std::FILE* OpenDataFileFor(const char* call, const char* what, const char* name) {
+  if (name == nullptr) {
+    SetHanLastError(call, "", std::string("no file name given for the ") + what);
+    return nullptr;
+  }
+  const std::string path = ResolveHanDataFile(name);
+  std::string why;
+  std::FILE* file = OpenHanDataFile(path, &why);
+  if (file == nullptr) {
+    const bool fellThrough = path != name;
+    SetHanLastError(
+        call, path,
+        why + " (" + what + (fellThrough ? ", not in the current directory either)" : ")"));
+  }
+  return file;
+}
+
 // Reads up to `bytes` bytes of the file into `buffer`, which the caller cleared, so
 // that a short file leaves the rest zero. False when the file does not open; how
 // much was read is not examined, since a short font is a font with blank rows.
-bool ReadFileStart(const char* fileName, std::uint8_t* buffer, std::size_t bytes) {
-  if (fileName == nullptr) return false;
-  std::FILE* file = std::fopen(fileName, "rb");
+bool ReadFileStart(const char* call, const char* what, const char* fileName, std::uint8_t* buffer,
+                   std::size_t bytes) {
+  std::FILE* file = OpenDataFileFor(call, what, fileName);
   if (file == nullptr) return false;
   const std::size_t ignored = std::fread(buffer, 1, bytes, file);
   (void)ignored;
   std::fclose(file);
   return true;
+}
+
+// The slot check of the loaders, which names the call that was given it.
+bool SlotUsable(const char* call, int slot) {
+  if (SlotInRange(slot)) return true;
+  SetHanLastError(call, "", "font slot " + std::to_string(slot) + " is not one of 0..9");
+  return false;
 }
 
 // One byte of pixels (leftmost in the top bit) into eight bytes of 0xFF or 0x00.
@@ -62,12 +91,11 @@ void ReleaseCanvas(DibImage* canvas) {
   *canvas = DibImage{};
 }
 
-}  // namespace
-
-int LoadHanFont(const char* fileName, int slot) {
-  if (!SlotInRange(slot)) return 0;
+// LoadHanFont for `call`, which HanLastError names on a failure.
+int LoadHanFontFor(const char* call, const char* fileName, int slot) {
+  if (!SlotUsable(call, slot)) return 0;
   std::vector<std::uint8_t> file(HAN_FONT_FILE_SIZE, 0);
-  if (!ReadFileStart(fileName, file.data(), file.size())) return 0;
+  if (!ReadFileStart(call, "Hangul font", fileName, file.data(), file.size())) return 0;
 
   // Built apart and copied in one step, so that the slot is never half replaced.
   std::vector<std::uint8_t> part(HAN_PART_SIZE, 0);
@@ -91,10 +119,10 @@ int LoadHanFont(const char* fileName, int slot) {
   return 1;
 }
 
-int LoadEngFont(const char* fileName, int slot) {
-  if (!SlotInRange(slot)) return 0;
+int LoadEngFontFor(const char* call, const char* fileName, int slot) {
+  if (!SlotUsable(call, slot)) return 0;
   std::vector<std::uint8_t> file(ENG_FONT_FILE_SIZE, 0);
-  if (!ReadFileStart(fileName, file.data(), file.size())) return 0;
+  if (!ReadFileStart(call, "English font", fileName, file.data(), file.size())) return 0;
 
   std::vector<std::uint8_t> part(ENG_PART_SIZE, 0);
   constexpr int byteStart = ENG_BYTE_OFFSET - ENG_BIT_OFFSET;
@@ -109,12 +137,27 @@ int LoadEngFont(const char* fileName, int slot) {
   return 1;
 }
 
+}  // namespace
+
+int LoadHanFont(const char* fileName, int slot) {
+  return LoadHanFontFor("LoadHanFont", fileName, slot);
+}
+
+int LoadEngFont(const char* fileName, int slot) {
+  return LoadEngFontFor("LoadEngFont", fileName, slot);
+}
+
 int OpenHan(const char* hanFontFile, const char* engFontFile, const char* reserved,
             std::uint16_t slot) {
   (void)reserved;
-  if (slot >= FONT_SLOT_COUNT) return HanError(kSlotRangeText);
-  if (LoadHanFont(hanFontFile, slot) == 0) return HanError(kFontFileText);
-  if (LoadEngFont(engFontFile, slot) == 0) return HanError(kFontFileText);
+  // HanLastError is set before the message shows, so that a program's message
+  // handler can read it too.
+  if (slot >= FONT_SLOT_COUNT) {
+    SlotUsable("OpenHan", slot);
+    return HanError(kSlotRangeText);
+  }
+  if (LoadHanFontFor("OpenHan", hanFontFile, slot) == 0) return HanError(kFontFileText);
+  if (LoadEngFontFor("OpenHan", engFontFile, slot) == 0) return HanError(kFontFileText);
 
   // The table's first KS-to-Johab byte tells whether the library was started. A
   // started library gets back the canvases that CloseHan released or that could
@@ -124,7 +167,7 @@ int OpenHan(const char* hanFontFile, const char* engFontFile, const char* reserv
     return 1;
   }
 
-  std::FILE* codeFile = std::fopen("Code.Dat", "rb");
+  std::FILE* codeFile = OpenDataFileFor("OpenHan", "code table", "Code.Dat");
   if (codeFile == nullptr) return HanError(kCodeFileText);
   // The table's byte is 0 here: either the first start or a table whose entry is
   // zero, and both make fresh canvases (CreateImage releases an existing one).

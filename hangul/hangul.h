@@ -52,14 +52,15 @@ struct FontSlot {
   std::uint8_t bytes[FONT_SLOT_SIZE];
 };
 
-// Opens the library: loads `hanFontFile` and `engFontFile` (names as given,
-// relative to the current directory) into font slot `slot` (0..9) and, on the
-// first successful call, reads "Code.Dat" from the current directory into
-// CodeTable and makes the two glyph canvases. Call it once for each font; later
-// calls only load fonts, and make again a glyph canvas that CloseHan released or
-// that could not be made (such a canvas starts with a new image's colours; a
-// canvas that exists keeps its own). `reserved` is not read.
-// Returns 1, or 0 after showing a message (caption "오류"), in this order:
+// Opens the library: loads `hanFontFile` and `engFontFile` (found as
+// SetHanDataDir describes) into font slot `slot` (0..9) and, on the first
+// successful call, reads "Code.Dat" (found the same way) into CodeTable and
+// makes the two glyph canvases. Call it once for each font; later calls only
+// load fonts, and make again a glyph canvas that CloseHan released or that could
+// not be made (such a canvas starts with a new image's colours; a canvas that
+// exists keeps its own). `reserved` is not read.
+// Returns 1, or 0 after setting HanLastError (platform/last_error.h) and showing
+// a message (caption "오류"), in this order:
 //   - slot greater than 9: nothing is opened or changed;
 //   - the Hangul font file does not open (or a name is null): the slot is kept;
 //   - the English font file does not open: the slot's Hangul part is already new;
@@ -80,11 +81,31 @@ void CloseHan();
 
 // Replace the Hangul part (bytes 0..110079) or the English part (110080..128511)
 // of slot `slot` from a font file, built apart and copied into the slot in one
-// step. Return 1 when the file opened, else 0 with the slot untouched; a slot
-// outside 0..9 also returns 0, without opening anything. The amount read is not
-// examined (see OpenHan).
+// step. The file is found as SetHanDataDir describes. Return 1 when the file
+// opened, else 0 with the slot untouched and HanLastError set (no message box);
+// a slot outside 0..9 also returns 0, without opening anything. The amount read
+// is not examined (see OpenHan).
 int LoadHanFont(const char* fileName, int slot);
 int LoadEngFont(const char* fileName, int slot);
+
+// ---------------------------------------------------------------------------
+// Where the data files are found (data_dir.cpp)
+// ---------------------------------------------------------------------------
+
+// Sets the folder in which the font files and "Code.Dat" are looked for. A
+// relative name given to OpenHan, LoadHanFont or LoadEngFont (and "Code.Dat") is
+// used from the current directory when a file of that name exists there, as
+// before; otherwise it is taken from the data directory: `directory` when one
+// was set here, else the environment variable HAN_DATA_DIR when it is set and
+// not empty, else the folder the library was installed with
+// (<prefix>/share/hanbitmap). An absolute name is used as given. The text is
+// copied; a null or empty `directory` returns to HAN_DATA_DIR and the installed
+// folder. Nothing is opened or checked here.
+void SetHanDataDir(const char* directory);
+
+// Returns the data directory in use now, by the rule of SetHanDataDir (never
+// empty); the environment is read at each call.
+std::string HanDataDir();
 
 // ---------------------------------------------------------------------------
 // Syllable composition (compose.cpp)
@@ -135,6 +156,13 @@ void SelectHanFont(int slot);
 // refused) is skipped; an index outside 0..255 changes nothing.
 void SetHanColor(int colorIndex);
 void SetHanBkColor(int colorIndex);
+// The same as SetHanColor and SetHanBkColor with any colour given as red, green
+// and blue (each 0..255) instead of a DefaultPalette index; the colour is drawn
+// exactly so into 24-bit images and image controls, and as the nearest entry
+// of an 8-bit image's own colour table. A component outside 0..255 changes
+// nothing; canvases that do not exist are skipped as above.
+void SetHanColorRgb(int red, int green, int blue);
+void SetHanBkColorRgb(int red, int green, int blue);
 // Sets the brush colour of the image control's canvas to DefaultPalette entry
 // `colorIndex`, as red + green * 256 + blue * 65536. A null control or an index
 // outside 0..255 changes nothing.

@@ -7,24 +7,36 @@ namespace {
 constexpr int INK_ENTRY = 1;         // colour-table entry of a 1 bit
 constexpr int BACKGROUND_ENTRY = 0;  // colour-table entry of a 0 bit
 
+// Both a palette index and a colour component run 0..255.
 bool ColorIndexInRange(int colorIndex) { return colorIndex >= 0 && colorIndex < 256; }
 
-// Writes DefaultPalette entry `colorIndex` into colour-table entry `entry` of the
+// Writes the colour `rgb` (red, green, blue) into colour-table entry `entry` of the
 // canvas's bitmap header, the table that drawing reads. The canvas's `rgb` list,
 // its logical palette and the reserved byte are left alone. A canvas that holds
 // no image (never made, released, or its memory refused) is not touched.
-void SetCanvasColor(DibImage* canvas, int entry, int colorIndex) {
+void SetCanvasColor(DibImage* canvas, int entry, const std::uint8_t* rgb) {
   if (!GlyphCanvasUsable(*canvas)) return;
   RGBQUAD& quad = canvas->bitmapInfo->bmiColors[entry];
-  quad.rgbRed = DefaultPalette[colorIndex][0];
-  quad.rgbGreen = DefaultPalette[colorIndex][1];
-  quad.rgbBlue = DefaultPalette[colorIndex][2];
+  quad.rgbRed = rgb[0];
+  quad.rgbGreen = rgb[1];
+  quad.rgbBlue = rgb[2];
+}
+
+void SetCanvasesRgb(int entry, const std::uint8_t* rgb) {
+  SetCanvasColor(&ConvGlyphCanvas, entry, rgb);
+  SetCanvasColor(&PlainGlyphCanvas, entry, rgb);
+}
+
+void SetCanvasesRgb(int entry, int red, int green, int blue) {
+  if (!ColorIndexInRange(red) || !ColorIndexInRange(green) || !ColorIndexInRange(blue)) return;
+  const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                               static_cast<std::uint8_t>(blue)};
+  SetCanvasesRgb(entry, rgb);
 }
 
 void SetCanvasesColor(int entry, int colorIndex) {
   if (!ColorIndexInRange(colorIndex)) return;
-  SetCanvasColor(&ConvGlyphCanvas, entry, colorIndex);
-  SetCanvasColor(&PlainGlyphCanvas, entry, colorIndex);
+  SetCanvasesRgb(entry, DefaultPalette[colorIndex]);
 }
 
 }  // namespace
@@ -36,6 +48,12 @@ void SelectHanFont(int slot) {
 void SetHanColor(int colorIndex) { SetCanvasesColor(INK_ENTRY, colorIndex); }
 
 void SetHanBkColor(int colorIndex) { SetCanvasesColor(BACKGROUND_ENTRY, colorIndex); }
+
+void SetHanColorRgb(int red, int green, int blue) { SetCanvasesRgb(INK_ENTRY, red, green, blue); }
+
+void SetHanBkColorRgb(int red, int green, int blue) {
+  SetCanvasesRgb(BACKGROUND_ENTRY, red, green, blue);
+}
 
 void SetHanBrush(TImage* imageControl, int colorIndex) {
   if (imageControl == nullptr || !ColorIndexInRange(colorIndex)) return;

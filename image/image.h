@@ -88,7 +88,9 @@ int CreateImagePalette(DibImage* image);
 // an 8-bit picture must be long enough to end in a palette section ("팔레트 찾기
 // 에러!" otherwise). Returns 1 when read, 0 when the file
 // does not open or `path` is null (no message), is rejected (its message, the
-// record unchanged), or its image cannot be made.
+// record unchanged), or its image cannot be made; after a 0, HanLastError
+// (last_error.h) names the file and the system's reason or the rule it breaks
+// (set once the message has shown).
 int LoadPcx(DibImage* image, const char* path);
 
 // Decodes the run-length data at the stream's position into an image the caller
@@ -97,6 +99,41 @@ int LoadPcx(DibImage* image, const char* path);
 // ends early decodes the missing bytes as 255. LoadPcx uses the same decoder with
 // the layout its header gives.
 void ReadPcxPixels(std::FILE* stream, DibImage* image);
+
+// ---------------------------------------------------------------------------
+// PNG pictures (png_load.cpp, png_save.cpp), through libpng
+// ---------------------------------------------------------------------------
+// Paths are used as given. Every failure sets HanLastError (last_error.h) with
+// the call, the path and the reason (the system's, or the rule of the format
+// that the file breaks).
+
+// Loads the PNG file `path` into `image`. A palette PNG becomes an 8-bit image
+// with the file's colours (entries past the file's palette keep DefaultPalette,
+// hasPalette set); every other PNG (grey, RGB, with or without alpha, 1 to 16
+// bits a sample) becomes a 24-bit image. Transparency is dropped by blending
+// onto white: a fully transparent pixel reads as white, whether from an alpha
+// channel or a palette entry's transparency. The whole file is decoded before
+// the record is touched. Returns 1 when read; 0 when the file does not open,
+// is not a regular file or `path` is null (no message); when it is no PNG or
+// any chunk up to its last pixel is broken or cut short ("파일 인식 에러!",
+// the record unchanged; a file that lacks only its closing chunk is read); or
+// when its image cannot be made (the toolkit's memory message; the record left
+// empty as CreateImage leaves it).
+int LoadPng(DibImage* image, const char* path);
+
+// Writes the image to `path` as a PNG: a 1-bit image as a two-colour palette
+// PNG of one bit a pixel, an 8-bit image as a palette PNG of its 256 colours,
+// a 24-bit image as an 8-bit RGB PNG. The colours are those of the image's
+// colour table (the ones drawing shows). An existing file is replaced.
+// Returns 1, or 0 (no message box) for a null or empty record, another depth,
+// a null path, or a file that cannot be written in full; a regular file left
+// half written is removed.
+int SaveImagePng(const DibImage* image, const char* path);
+
+// Writes what the control shows now (its bitmap, at the bitmap's size) to `path` as
+// an 8-bit RGB PNG. Returns 1, or 0 (no message box) for a null control, one
+// without pixels, a null path or a file that cannot be written in full.
+int SaveControlPng(TImage* control, const char* path);
 
 // ---------------------------------------------------------------------------
 // Copying between images (image_copy.cpp)

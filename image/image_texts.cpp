@@ -10,8 +10,16 @@ extern const char kPaletteMemoryText[] = "팔레트 메모리가 부족합니다
 extern const char kPcxHeaderErrorText[] = "파일 인식 에러!";
 extern const char kPcxFormatErrorText[] = "256 칼라 에러!";
 extern const char kPcxPaletteErrorText[] = "팔레트 찾기 에러!";
+extern const char kPngFileErrorText[] = "파일 인식 에러!";
+
+namespace {
+const char* lastNotice = nullptr;
+}  // namespace
 
 int Notice(const char* text) {
+  lastNotice = text;
   MessageBoxA(nullptr, text, kNoticeCaption, MB_OK);
   return 0;
 }
+
+const char* LastNotice() { return lastNotice; }

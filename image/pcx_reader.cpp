@@ -13,14 +13,17 @@
 //     count byte at the very end is a run of 63 of 255), and the rows are filled
 //     all the same.
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "image/image.h"
 #include "image/image_texts.h"
+#include "platform/last_error_internal.h"
 
 namespace {
 
@@ -229,14 +232,32 @@ int LoadOpenPcx(DibImage* image, std::FILE* file) {
   return 1;
 }
 
+// The rule behind the message a refused file showed, for HanLastError.
+std::string RefusalReason(const char* shown) {
+  if (shown == kPcxHeaderErrorText)
+    return "the header is short or impossible, or the data cut short";
+  if (shown == kPcxFormatErrorText)
+    return "not a version-5 PCX file of a layout that is read (8 bits x 1 or 3 planes, 1 bit x 1 "
+           "or 4 planes)";
+  if (shown == kPcxPaletteErrorText) return "an 8-bit picture shorter than its palette section";
+  return "no memory for the picture";
+}
+
 }  // namespace
 
 int LoadPcx(DibImage* image, const char* path) {
-  if (path == nullptr) return 0;  // no name: a file that does not open
+  if (path == nullptr) {  // no name: a file that does not open
+    SetHanLastError("LoadPcx", "", "no file name given");
+    return 0;
+  }
   std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return 0;
+  if (file == nullptr) {
+    SetHanLastError("LoadPcx", path, std::strerror(errno));
+    return 0;
+  }
   const int result = LoadOpenPcx(image, file);
   std::fclose(file);
+  if (result == 0) SetHanLastError("LoadPcx", path, RefusalReason(LastNotice()));
   return result;
 }
 

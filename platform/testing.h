@@ -16,7 +16,8 @@ struct CapturedMessageBox {
   HWND owner;
 };
 
-// While on, MessageBoxA records its arguments and returns IDOK without showing anything.
+// While on, MessageBoxA records its arguments and returns IDOK without showing anything
+// (a handler set with SetMessageBoxHandler still comes first).
 void PlatformCaptureMessageBoxes(bool on);
 const std::vector<CapturedMessageBox>& PlatformCapturedMessageBoxes();
 void PlatformClearCapturedMessageBoxes();

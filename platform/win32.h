@@ -4,7 +4,7 @@
 //
 //   kernel.cpp     GlobalAlloc, GlobalLock, GlobalUnlock, GlobalFree (movable blocks)
 //   palette.cpp    CreatePalette, DeleteObject (logical palettes)
-//   user.cpp       MessageBoxA (SDL2 message box, or standard error without a display)
+//   user.cpp       MessageBoxA (a program's handler, an SDL2 box, or standard error)
 //   gdi_*.cpp      device contexts on 32-bit off-screen bitmaps, StretchDIBits,
 //                  StretchBlt, SetStretchBltMode, SelectPalette, RealizePalette, SetPixelV
 //
@@ -223,7 +223,9 @@ constexpr UINT MB_ICONWARNING = 0x00000030;
 constexpr UINT MB_ICONINFORMATION = 0x00000040;
 constexpr int IDOK = 1;
 
-// Shows `text` under `caption`, both CP949, in a modal box with an OK button and
-// returns IDOK once it is closed. Without a display, writes caption and text to
-// standard error (as UTF-8) and returns IDOK at once.
+// Shows `text` under `caption`, both CP949: through the program's handler when
+// it set one (SetMessageBoxHandler in user.h, which returns the button), else
+// in a modal box with an OK button while a window of ours runs or
+// HAN_MESSAGE_BOX is "window" (IDOK once it is closed), else as one line
+// "caption: text" in UTF-8 on standard error (IDOK at once).
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);

@@ -12,6 +12,7 @@
 #include "platform/vcl_controls.h"
 #include "platform/win32.h"
 #include "text/text.h"
+#include "text/text_internal.h"
 
 namespace {
 
@@ -30,43 +31,6 @@ bool CellOrigin(int column, int row, int* x, int* y) {
   *x = static_cast<int>(px);
   *y = static_cast<int>(py);
   return true;
-}
-
-// True when the record holds pixels that PutHanCharXY can address row by row.
-bool HoldsPixels(const DibImage* image, int bytesPerPixel) {
-  return image->width > 0 && image->height > 0 && image->pixels != nullptr &&
-         image->bitmapInfo != nullptr && image->stride > 0 &&
-         std::int64_t{image->width} * bytesPerPixel <= image->stride &&
-         std::int64_t{image->stride} * image->height <= image->size;
-}
-
-// The ink colour of SetHanColor: entry 1 of a glyph canvas's colour table, which
-// the two canvases share (either may be missing when its memory was refused).
-// Black while there is no canvas to read.
-RGBQUAD InkColour() {
-  for (const DibImage* canvas : {&PlainGlyphCanvas, &ConvGlyphCanvas})
-    if (GlyphCanvasUsable(*canvas)) return canvas->bitmapInfo->bmiColors[1];
-  return RGBQUAD{0, 0, 0, 0};
-}
-
-// The entry of the image's colour table nearest to `colour` (squared distance
-// over red, green and blue; the lowest index wins a tie).
-std::uint8_t NearestIndex(const DibImage* image, RGBQUAD colour) {
-  const RGBQUAD* table = image->bitmapInfo->bmiColors;
-  int best = 0;
-  long bestDistance = std::numeric_limits<long>::max();
-  for (int i = 0; i < 256; ++i) {
-    const long dr = long{table[i].rgbRed} - colour.rgbRed;
-    const long dg = long{table[i].rgbGreen} - colour.rgbGreen;
-    const long db = long{table[i].rgbBlue} - colour.rgbBlue;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-      if (distance == 0) break;
-    }
-  }
-  return static_cast<std::uint8_t>(best);
 }
 
 // Paints the ink pixels of `glyph` (every pixel that is not all zero) into
@@ -126,6 +90,43 @@ void PutCanvasColumns(HDC dc, std::int64_t x, int y, const DibImage* canvas, int
 
 }  // namespace
 
+bool ImageHoldsPixels(const DibImage* image, int bytesPerPixel) {
+  return image->width > 0 && image->height > 0 && image->pixels != nullptr &&
+         image->bitmapInfo != nullptr && image->stride > 0 &&
+         std::int64_t{image->width} * bytesPerPixel <= image->stride &&
+         std::int64_t{image->stride} * image->height <= image->size;
+}
+
+RGBQUAD HanInkColour() {
+  for (const DibImage* canvas : {&PlainGlyphCanvas, &ConvGlyphCanvas})
+    if (GlyphCanvasUsable(*canvas)) return canvas->bitmapInfo->bmiColors[1];
+  return RGBQUAD{0, 0, 0, 0};
+}
+
+RGBQUAD HanBackgroundColour() {
+  for (const DibImage* canvas : {&PlainGlyphCanvas, &ConvGlyphCanvas})
+    if (GlyphCanvasUsable(*canvas)) return canvas->bitmapInfo->bmiColors[0];
+  return RGBQUAD{255, 255, 255, 0};
+}
+
+std::uint8_t NearestColourIndex(const DibImage* image, RGBQUAD colour) {
+  const RGBQUAD* table = image->bitmapInfo->bmiColors;
+  int best = 0;
+  long bestDistance = std::numeric_limits<long>::max();
+  for (int i = 0; i < 256; ++i) {
+    const long dr = long{table[i].rgbRed} - colour.rgbRed;
+    const long dg = long{table[i].rgbGreen} - colour.rgbGreen;
+    const long db = long{table[i].rgbBlue} - colour.rgbBlue;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+      if (distance == 0) break;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
 void PutHanChar(DibImage* targetImage, int column, int row, const char* character) {
   int x = 0;
   int y = 0;
@@ -150,19 +151,19 @@ void PutHanCharXY(DibImage* targetImage, int x, int y, const char* character) {
   const int depth = targetImage->bpp;
   if (depth != 8 && depth != 24) return;
   const int bytes = depth / 8;
-  if (!HoldsPixels(targetImage, bytes)) return;
+  if (!ImageHoldsPixels(targetImage, bytes)) return;
 
   // The ink is worked out before anything is allocated, from the target's own
   // colour table, which is left as it is: a picture that brought its palette
   // keeps its colours however many characters are drawn into it.
-  const RGBQUAD colour = InkColour();
+  const RGBQUAD colour = HanInkColour();
   std::uint8_t ink[3] = {colour.rgbBlue, colour.rgbGreen, colour.rgbRed};
-  if (bytes == 1) ink[0] = NearestIndex(targetImage, colour);
+  if (bytes == 1) ink[0] = NearestColourIndex(targetImage, colour);
 
   DibImage glyph{};
   if (CreateImage(&glyph, glyphWidth, CELL_HEIGHT, depth) != 0) {
     ComposeGlyph(&glyph, character);
-    if (HoldsPixels(&glyph, bytes)) PaintInk(targetImage, x, y, &glyph, ink, bytes);
+    if (ImageHoldsPixels(&glyph, bytes)) PaintInk(targetImage, x, y, &glyph, ink, bytes);
   }
   FreeImage(&glyph);
 }

@@ -4,27 +4,25 @@
 // Lines are held as std::string rather than in fixed 256-byte records: a control
 // 2056 pixels wide or more lets a line run to 256 bytes (a double-byte character
 // that begins at byte 254), which such a record cannot hold with its terminator.
-// The layout itself never takes a character that begins past byte 254, so no
-// line is ever longer than that.
-#include <array>
+// DrawHanParagraph never takes a character that begins past byte 254, so none
+// of its lines is longer than that; PutUtf8Paragraph lays out texts of any
+// length with the same rules, its lines as long as the image is wide.
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/vcl_controls.h"
+#include "text/paragraph_layout.h"
 #include "text/text.h"
 
 namespace {
 
-constexpr int MAX_LINES = 80;
+constexpr std::size_t MAX_LINES = 80;
 // The first byte index that is no longer laid out.
 constexpr std::size_t LAYOUT_LIMIT = 255;
-
-struct ParagraphLine {
-  std::string text;  // trimmed
-  int x;             // pixel column where the line starts
-};
 
 }  // namespace
 
@@ -37,15 +35,14 @@ std::string TrimSpaces(const char* string) {
   return std::string(begin, end);
 }
 
-void DrawHanParagraph(TImage* imageControl, const char* string) {
-  if (imageControl == nullptr || string == nullptr) return;
-  const int width = imageControl->Width;
-  const int height = imageControl->Height;
+std::vector<ParagraphLine> LayOutParagraph(const char* string, int width, int height,
+                                           std::size_t byteLimit, std::size_t lineLimit) {
+  std::vector<ParagraphLine> lines;
   // Three cells are held back so that a line may run two cells past this count.
   const int charsPerLine = width / 8 - 3;
-  if (charsPerLine <= 0) return;  // no room for even one cell
+  if (charsPerLine <= 0) return lines;  // no room for even one cell
   const std::size_t length = std::strlen(string);
-  if (length == 0) return;
+  if (length == 0) return lines;
 
   // The vertical centring counts charsPerLine bytes a line; lines of double-byte
   // characters hold more, so the block may sit a little above the true centre.
@@ -54,20 +51,19 @@ void DrawHanParagraph(TImage* imageControl, const char* string) {
       static_cast<std::int64_t>(length / perLine + (length % perLine != 0 ? 1 : 0));
   const std::int64_t firstY = (std::int64_t{height} - 16 * estimate) / 2 + 1;
 
-  std::array<ParagraphLine, MAX_LINES> lines;
-  int finished = 0;
   std::string current;
   auto finishLine = [&]() {
-    ParagraphLine& line = lines[static_cast<std::size_t>(finished)];
+    ParagraphLine line;
     line.text = TrimSpaces(current.c_str());
     line.x = (width - 8 * static_cast<int>(line.text.size())) / 2;
-    ++finished;
+    line.y = firstY + std::int64_t{16} * static_cast<std::int64_t>(lines.size());
+    lines.push_back(std::move(line));
     current.clear();
   };
 
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(string);
   std::size_t i = 0;
-  while (i < length && i < LAYOUT_LIMIT && finished < MAX_LINES) {
+  while (i < length && i < byteLimit && lines.size() < lineLimit) {
     // A character always joins the line under way; the line is finished after it
     // when it already held charsPerLine - 1 bytes or the text ends with it.
     const bool roomLeft = current.size() < perLine - 1;
@@ -90,15 +86,20 @@ void DrawHanParagraph(TImage* imageControl, const char* string) {
   }
   // The text went on past the last byte that is laid out: the line under way is
   // finished and drawn like any other.
-  if (!current.empty() && finished < MAX_LINES) finishLine();
+  if (!current.empty() && lines.size() < lineLimit) finishLine();
+  return lines;
+}
 
+void DrawHanParagraph(TImage* imageControl, const char* string) {
+  if (imageControl == nullptr || string == nullptr) return;
+  const std::vector<ParagraphLine> lines =
+      LayOutParagraph(string, imageControl->Width, imageControl->Height, LAYOUT_LIMIT, MAX_LINES);
   // A line that held only blanks draws nothing but keeps its row; the lines
   // after it are still drawn.
-  for (int k = 0; k < finished; ++k) {
-    const ParagraphLine& line = lines[static_cast<std::size_t>(k)];
-    const std::int64_t y = firstY + std::int64_t{16} * k;
+  for (const ParagraphLine& line : lines) {
     if (line.text.empty()) continue;
-    if (y < std::numeric_limits<int>::min() || y > std::numeric_limits<int>::max()) continue;
-    DrawHanStringXY(imageControl, line.x, static_cast<int>(y), line.text.c_str());
+    if (line.y < std::numeric_limits<int>::min() || line.y > std::numeric_limits<int>::max())
+      continue;
+    DrawHanStringXY(imageControl, line.x, static_cast<int>(line.y), line.text.c_str());
   }
 }

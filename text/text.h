@@ -80,3 +80,53 @@ void DrawHanParagraph(TImage* imageControl, const char* string);
 // A copy of `string` without its leading and trailing blanks (byte 32 only;
 // tabs stay), whatever its length. The caller owns the result; null gives "".
 std::string TrimSpaces(const char* string);
+
+// ---------------------------------------------------------------------------
+// UTF-8 text (utf8_drawing.cpp)
+// ---------------------------------------------------------------------------
+// For a program that holds its text in UTF-8. The text is taken to Johab as
+// Utf8ToJohab does (a character the fonts do not have becomes UTF8_PLACEHOLDER,
+// drawn and counted like any other character) and composed with the current
+// font slot as every other call composes; the conversion setting does not
+// apply. A line break ("\n", or "\r\n") starts a new line 16 pixels further
+// down at the starting x; other control characters (below 32) take one cell
+// and draw as a blank (a space).
+
+// Draws the whole `utf8` text into an 8- or 24-bit image with the top-left
+// pixel of its first character at (x, y), clipped to the image: the ink of
+// each glyph in the current ink colour (SetHanColor, SetHanColorRgb) and, in
+// opaque mode (SetHanDrawMode(0)), the rest of each character's cell (8 x 16
+// or 16 x 16 pixels) in the background colour (SetHanBkColor,
+// SetHanBkColorRgb); in transparent mode the other pixels stay as they were.
+// An 8-bit image gets the entries of its own colour table nearest to the two
+// colours (as PutHanCharXY), and its colour table is left alone. While the
+// glyph canvases do not exist the ink is black and the background white.
+// Draws nothing for a null image or text, an image that holds none, and depths
+// other than 8 and 24. When the glyph's scratch image cannot be made, the image
+// toolkit's message is shown and nothing is drawn.
+void PutUtf8StringXY(DibImage* image, int x, int y, const char* utf8);
+
+// Returns the width in pixels of the widest line of `utf8` as the calls here
+// draw it: 8 for each single-byte character (the placeholder and blanked
+// control characters included), 16 for each syllable or jamo. 0 for a null or
+// empty text. Its height is 16 pixels a line (line breaks + 1).
+int Utf8TextWidth(const char* utf8);
+
+// Lays out `utf8` as DrawHanParagraph does on a control of the image's width
+// and height (whole characters, lines of width / 8 - 3 bytes of Johab text,
+// blanks trimmed, each line centred, the block centred by the same estimate)
+// and draws it into the image as PutUtf8StringXY does, for a text of any
+// length: there is no limit of 255 bytes or 80 lines, and lines that fall
+// outside the image are clipped. Every control character, a line break
+// included, is laid out as one blank ("\r\n" as two). Draws nothing where
+// PutUtf8StringXY draws nothing, and on images narrower than 32 pixels.
+void PutUtf8Paragraph(DibImage* image, const char* utf8);
+
+// Draws `utf8` on the control from cell (column, row). See DrawUtf8StringXY.
+void DrawUtf8String(TImage* imageControl, int column, int row, const char* utf8);
+// Draws `utf8` on the control with the first character's top-left pixel at
+// (x, y), each character through DrawHanCharXY as DrawHanStringXY draws it (the
+// whole glyph canvas through the current raster operation), line breaks as
+// above. The conversion setting is left as it was. A null control or text
+// draws nothing.
+void DrawUtf8StringXY(TImage* imageControl, int x, int y, const char* utf8);

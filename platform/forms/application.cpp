@@ -15,6 +15,7 @@
 #include "platform/forms/vcl_forms.h"
 #include "platform/forms/vcl_timer.h"
 #include "platform/gdi_bitmap.h"
+#include "platform/user.h"
 #include "platform/win32.h"
 
 namespace {
@@ -378,6 +379,9 @@ void TApplication::Initialize() {
                    error.c_str());
   }
   if (!backend_) backend_ = MakeHeadlessBackend();
+  // With a window of ours on the screen, messages are modal boxes over it; a
+  // program without one gets them on standard error.
+  PlatformSetWindowedMessageBoxes(!backend_->Headless());
 }
 
 void TApplication::Run() {

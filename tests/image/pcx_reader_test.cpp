@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/image.h"
+#include "platform/last_error.h"
 #include "tests/support/test_support.h"
 #include "tools/pcx/pcx_encoder.h"
 
@@ -319,6 +320,36 @@ TEST_F(PcxReaderTest, RejectionsShowTheirMessageAndLeaveTheRecordUnchanged) {
   EXPECT_EQ(LoadPcx(&image_, "no such file.pcx"), 0);  // no message at all
   EXPECT_EQ(LoadPcx(&image_, nullptr), 0);             // nor for a null name
   EXPECT_EQ(std::memcmp(&before, &image_, sizeof before), 0);
+}
+
+// After a 0, HanLastError names the call, the file and the reason.
+TEST_F(PcxReaderTest, HanLastErrorNamesTheFileAndTheReason) {
+  const Palette palette = TestPalette();
+  const Bytes pixels = Pattern(8, 4, 100);
+  const std::string good = MakePcx8(8, 4, pixels.data(), palette.rgb);
+  std::string layout = good;
+  layout[3] = 4;  // 4 bits x 1 plane
+  struct Case {
+    std::string file;
+    const char* line;
+  } const cases[] = {
+      {good.substr(0, 100),
+       "LoadPcx: picture.pcx: the header is short or impossible, or the data cut short"},
+      {layout,
+       "LoadPcx: picture.pcx: not a version-5 PCX file of a layout that is read (8 bits x 1 or 3 "
+       "planes, 1 bit x 1 or 4 planes)"},
+      {good.substr(0, 700),
+       "LoadPcx: picture.pcx: an 8-bit picture shorter than its palette section"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Load(c.file), 0);
+    EXPECT_STREQ(HanLastError(), c.line);
+    TakeMessageBoxes();
+  }
+  EXPECT_EQ(LoadPcx(&image_, "no such file.pcx"), 0);
+  EXPECT_STREQ(HanLastError(), "LoadPcx: no such file.pcx: No such file or directory");
+  EXPECT_EQ(LoadPcx(&image_, nullptr), 0);
+  EXPECT_STREQ(HanLastError(), "LoadPcx: no file name given");
 }
 
 // Bytes per line alone gives the width, so Xmin and Xmax cannot mislead the

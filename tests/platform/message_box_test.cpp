@@ -3,10 +3,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "image/image.h"
 #include "image/image_texts.h"
 #include "platform/codepage.h"
 #include "platform/testing.h"
+#include "platform/user.h"
 #include "platform/win32.h"
 #include "tests/support/test_support.h"
 
@@ -123,33 +126,72 @@ TEST(MessageBox, CharactersCp949LacksBecomeOneQuestionMarkEach) {
             "?x");  // not UTF-8 at all
 }
 
-// Without a display (and without capture) the box goes to standard error, the
-// caption first, in UTF-8 for the terminal.
-TEST(MessageBox, WithoutADisplayTheTextGoesToStandardError) {
-  struct SavedVariable {
-    const char* name;
-    bool had;
-    std::string value;
+// Without a window of ours the message is one line on standard error, caption
+// first, in UTF-8 for the terminal, and the call returns at once: with no
+// display, with a display (a program on the command line must not block), and
+// when the box is asked for without a display to show it on.
+TEST(MessageBox, WithoutAWindowTheTextIsOneLineOnStandardError) {
+  struct Case {
+    const char* display;
+    const char* wanted;
   };
-  SavedVariable saved[] = {{"DISPLAY", false, {}}, {"WAYLAND_DISPLAY", false, {}}};
-  for (SavedVariable& variable : saved) {
-    if (const char* value = std::getenv(variable.name)) variable.had = true, variable.value = value;
-    unsetenv(variable.name);
+  const Case cases[] = {
+      {nullptr, nullptr},
+      {":9999", nullptr},  // a display, which nothing here may open
+      {nullptr, "window"},
+  };
+  for (const Case& c : cases) {
+    const ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedVariable display("DISPLAY", c.display);
+    const ScopedVariable wanted("HAN_MESSAGE_BOX", c.wanted);
+    PlatformCaptureMessageBoxes(false);
+    testing::internal::CaptureStderr();
+    const int result =
+        MessageBoxA(nullptr, Cp949("메모리가 부족합니다.").c_str(), Cp949("알림").c_str(), MB_OK);
+    MessageBoxA(nullptr, "no caption", nullptr, MB_OK);
+    const std::string output = testing::internal::GetCapturedStderr();
+    PlatformCaptureMessageBoxes(true);
+
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(output, "알림: 메모리가 부족합니다.\nno caption\n")
+        << (c.display ? c.display : "no display") << ", " << (c.wanted ? c.wanted : "-");
   }
-  PlatformCaptureMessageBoxes(false);
-
-  testing::internal::CaptureStderr();
-  const int result =
-      MessageBoxA(nullptr, Cp949("메모리가 부족합니다.").c_str(), Cp949("알림").c_str(), MB_OK);
-  const std::string output = testing::internal::GetCapturedStderr();
-
-  PlatformCaptureMessageBoxes(true);
-  for (const SavedVariable& variable : saved)
-    if (variable.had) setenv(variable.name, variable.value.c_str(), 1);
-
-  EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(output, "[알림] 메모리가 부족합니다.\n");
   EXPECT_TRUE(PlatformCapturedMessageBoxes().empty());
+}
+
+// A handler gets every message in both encodings, before the test capture, and
+// its answer is MessageBoxA's; a null handler gives the default back.
+TEST(MessageBox, AHandlerGetsEveryMessageInUtf8AndCp949) {
+  struct Seen {
+    std::vector<std::string> fields;
+    std::vector<UINT> types;
+  } seen;
+  const MessageBoxHandler handler = [](const MessageBoxRequest* m, void* data) {
+    auto* s = static_cast<Seen*>(data);
+    s->fields = {m->captionUtf8, m->textUtf8, m->caption, m->text};
+    s->types.push_back(m->type);
+    EXPECT_EQ(m->owner, nullptr);
+    return s->types.size() == 1 ? 7 : IDOK;
+  };
+  TakeMessageBoxes();
+  SetMessageBoxHandler(handler, &seen);
+  const std::string caption = Cp949("알림");
+  const std::string text = Cp949("메모리가 부족합니다.");
+  EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONERROR), 7);
+  EXPECT_EQ(seen.fields, (std::vector<std::string>{"알림", "메모리가 부족합니다.", caption, text}));
+  // The library's own messages take the same road.
+  const ScopedTempDir dir;
+  WriteFile("not.png", "no picture");
+  DibImage image{};
+  EXPECT_EQ(LoadPng(&image, "not.png"), 0);
+  EXPECT_EQ(seen.fields[1], "파일 인식 에러!");
+  EXPECT_EQ(seen.types, (std::vector<UINT>{MB_ICONERROR, MB_OK}));
+  EXPECT_TRUE(TakeMessageBoxes().empty());
+
+  SetMessageBoxHandler(nullptr, &seen);
+  EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK), IDOK);
+  EXPECT_EQ(TakeMessageBoxes().size(), 1u);  // captured again
+  EXPECT_EQ(seen.types.size(), 2u);
 }
 
 }  // namespace

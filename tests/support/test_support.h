@@ -44,3 +44,18 @@ class TImage;
 // pixel row by row. Golden tests compare it with a digest recorded earlier.
 // Returns the digest of an empty bitmap for a control without one.
 std::uint64_t PixelDigest(TImage* control);
+
+// Sets an environment variable (or unsets it, for a null value) for one scope,
+// and puts back what was there.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  std::string name_;
+  bool had_ = false;
+  std::string old_;
+};

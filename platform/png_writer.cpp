@@ -1,0 +1,103 @@
+// PNG output through libpng's simplified interface, which keeps libpng's
+// error jumps inside libpng: a failure comes back as a message, never a jump.
+#include "platform/png_writer.h"
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool RowsUsable(const PngRows& picture, std::string& error) {
+  if (picture.width <= 0 || picture.height <= 0 || picture.pixels == nullptr) {
+    error = "no picture to write";
+    return false;
+  }
+  const std::int64_t rowBytes =
+      std::int64_t{picture.width} * (picture.format == PNG_ROWS_BGR ? 3 : 1);
+  if (picture.stride < rowBytes) {
+    error = "rows shorter than the picture's width";
+    return false;
+  }
+  if (picture.format == PNG_ROWS_INDEXED &&
+      (picture.palette == nullptr || picture.paletteEntries < 1 || picture.paletteEntries > 256)) {
+    error = "no palette of 1 to 256 colours";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePngRows(const std::string& path, const PngRows& picture, std::string& error) {
+  if (!RowsUsable(picture, error)) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  if (picture.format == PNG_ROWS_INDEXED) {
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = static_cast<png_uint_32>(picture.paletteEntries);
+  } else {
+    image.format = PNG_FORMAT_BGR;
+  }
+
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  // The simplified interface takes the row stride in components, which for
+  // 8-bit components is bytes.
+  const int written = png_image_write_to_stdio(
+      &image, file, 0, picture.pixels, static_cast<png_int_32>(picture.stride), picture.palette);
+  bool ok = written != 0;
+  if (!ok) error = image.message;
+  png_image_free(&image);
+  // A full disk shows only when the buffered bytes go out.
+  errno = 0;
+  if (std::fflush(file) != 0 || std::ferror(file) != 0) {
+    if (ok) error = errno != 0 ? std::strerror(errno) : "the file could not be written in full";
+    ok = false;
+  }
+  if (std::fclose(file) != 0) {
+    if (ok) error = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) {
+    // Only a regular file is taken away: a device or pipe named here is not ours.
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<std::uint32_t>& pixels, std::string& error) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    error = "no picture to write";
+    return false;
+  }
+  std::vector<std::uint8_t> bgr(pixels.size() * 3);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    bgr[3 * i] = static_cast<std::uint8_t>(pixels[i]);
+    bgr[3 * i + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
+    bgr[3 * i + 2] = static_cast<std::uint8_t>(pixels[i] >> 16);
+  }
+  const PngRows picture{width,   height, PNG_ROWS_BGR, bgr.data(), std::ptrdiff_t{3} * width,
+                        nullptr, 0};
+  if (!WritePngRows(path, picture, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
