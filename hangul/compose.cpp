@@ -164,6 +164,23 @@ void ComposeBytePlanes(DibImage* target, const std::uint8_t* slot, const GlyphBl
   }
 }
 
+// Every target but a glyph canvas: cleared, then the character's blocks ORed in
+// row by row. Kept out of ComposeGlyph so that the canvas path, the hot one,
+// needs none of its registers or stack.
+[[gnu::noinline]] void ComposeOtherTarget(DibImage* targetImage, const std::uint8_t* slot,
+                                          std::uint8_t lead, std::uint8_t trail) {
+  std::memset(targetImage->pixels, 0, static_cast<std::size_t>(targetImage->size));
+  if (slot == nullptr || targetImage->stride <= 0) return;
+  GlyphBlock blocks[MAX_GLYPH_BLOCKS];
+  const int count = FindGlyphBlocks(lead, trail, blocks);
+  switch (targetImage->bpp) {
+    case 1: ComposeOneBitRows(targetImage, slot, blocks, count); break;
+    case 8: ComposeBytePlanes<1>(targetImage, slot, blocks, count); break;
+    case 24: ComposeBytePlanes<3>(targetImage, slot, blocks, count); break;
+    default: break;  // no glyph form for other depths: the target stays blank
+  }
+}
+
 }  // namespace
 
 void OrBytes(const std::uint8_t* sourceBytes, std::uint8_t* targetBytes, std::int32_t byteCount) {
@@ -183,14 +200,5 @@ void ComposeGlyph(DibImage* targetImage, const char* character) {
     ComposeOneBlock(targetImage->pixels, slot, lead, trail);  // writes all 64 bytes
     return;
   }
-  std::memset(targetImage->pixels, 0, static_cast<std::size_t>(targetImage->size));
-  if (slot == nullptr || targetImage->stride <= 0) return;
-  GlyphBlock blocks[MAX_GLYPH_BLOCKS];
-  const int count = FindGlyphBlocks(lead, trail, blocks);
-  switch (targetImage->bpp) {
-    case 1: ComposeOneBitRows(targetImage, slot, blocks, count); break;
-    case 8: ComposeBytePlanes<1>(targetImage, slot, blocks, count); break;
-    case 24: ComposeBytePlanes<3>(targetImage, slot, blocks, count); break;
-    default: break;  // no glyph form for other depths: the target stays blank
-  }
+  ComposeOtherTarget(targetImage, slot, lead, trail);
 }

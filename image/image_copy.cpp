@@ -88,9 +88,20 @@ Span ClipAxis(int position, int length, int extent) {
 // the byte offset of its source pixel within the source row. A pixel's bytes are
 // read before any is stored, so that no store forces them to be read again.
 void CopyRow8(std::uint8_t* to, const std::uint8_t* from, const int* map, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
+  // A select rather than a branch: zero pixels scattered in a picture would be
+  // mispredicted.
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {  // four at a time: the loop's own work is most of it
+    const std::uint8_t a = from[map[i]], b = from[map[i + 1]];
+    const std::uint8_t c = from[map[i + 2]], d = from[map[i + 3]];
+    to[i] = a != 0 ? a : to[i];
+    to[i + 1] = b != 0 ? b : to[i + 1];
+    to[i + 2] = c != 0 ? c : to[i + 2];
+    to[i + 3] = d != 0 ? d : to[i + 3];
+  }
+  for (; i < count; ++i) {
     const std::uint8_t value = from[map[i]];
-    if (value != 0) to[i] = value;
+    to[i] = value != 0 ? value : to[i];
   }
 }
 

@@ -133,6 +133,23 @@ void CopyRow(const Source& source, Row row, i64 u0, std::uint32_t* out, i64 n, O
   for (i64 k = 0; k < n; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
 }
 
+// Eight-bit rows, the pictures: the table and the row held in locals, so that
+// no store into the destination makes the compiler read them again.
+template <class Op>
+void CopyRow(const Dib8& source, const std::uint8_t* row, i64 u0, std::uint32_t* out, i64 n,
+             Op op) {
+  const std::uint32_t* colours = source.colours;
+  const std::uint8_t* from = row + u0;
+  i64 k = 0;
+  for (; k + 4 <= n; k += 4) {  // four at a time: the loop's own work is most of a pixel's
+    out[k] = op(colours[from[k]], out[k]);
+    out[k + 1] = op(colours[from[k + 1]], out[k + 1]);
+    out[k + 2] = op(colours[from[k + 2]], out[k + 2]);
+    out[k + 3] = op(colours[from[k + 3]], out[k + 3]);
+  }
+  for (; k < n; ++k) out[k] = op(colours[from[k]], out[k]);
+}
+
 // Eight pixels of one source byte through the operation.
 template <class Op>
 void ExpandOp(unsigned bits, std::uint32_t zero, std::uint32_t flip, std::uint32_t* out, Op op) {
