@@ -162,7 +162,7 @@ void ExpandOp(unsigned bits, std::uint32_t zero, std::uint32_t flip, std::uint32
 // SRCAND of n one-bit pixels whose colour 0 is white, from a byte boundary of the
 // row: white ANDs every pixel (0x00RRGGBB) to itself, so only the pixels of 1
 // bits change. Up to 32 bits at a time, so blank stretches cost one test.
-void AndInk(const std::uint8_t* bytes, std::uint32_t* out, i64 n, std::uint32_t one) {
+inline void AndInk(const std::uint8_t* bytes, std::uint32_t* out, i64 n, std::uint32_t one) {
   for (i64 k = 0; k < n; k += 32, bytes += 4) {
     const i64 count = std::min<i64>(32, n - k);
     std::uint32_t word;
@@ -176,6 +176,23 @@ void AndInk(const std::uint8_t* bytes, std::uint32_t* out, i64 n, std::uint32_t 
     }
     for (; word != 0; word &= word - 1) out[k + 31 - __builtin_ctz(word)] &= one;
   }
+}
+
+// AndInk over the rows of a rectangle. Rows of exactly 32 pixels, the glyph
+// canvas, take a loop of their own without the general row's bookkeeping.
+void AndInkRows(const BitRows& rows, i64 n, std::uint32_t one) {
+  const std::uint8_t* bytes = rows.bytes;
+  std::uint32_t* out = rows.out;
+  if (n == 32) {
+    for (long r = 0; r < rows.rows; ++r, bytes += rows.byteStep, out += rows.outStep) {
+      std::uint32_t word = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+                           std::uint32_t{bytes[2]} << 8 | bytes[3];
+      for (; word != 0; word &= word - 1) out[31 - __builtin_ctz(word)] &= one;
+    }
+    return;
+  }
+  for (long r = 0; r < rows.rows; ++r, bytes += rows.byteStep, out += rows.outStep)
+    AndInk(bytes, out, n, one);
 }
 
 // One-bit rows, the glyph canvases: a whole byte of source bits at a time.
@@ -223,8 +240,9 @@ void Blit(HDC dc, const Rect& dst, const Rect& src, const Source& source, Op op)
       if (source.colours[0] == WHITE_PIXEL && (u0 & 7) == 0) {
         const std::uint8_t* row = source.Row(src.y + j0) + (u0 >> 3);
         const i64 rowStep = source.topDown ? source.stride : -source.stride;
-        for (i64 j = j0; j < j1; ++j, row += rowStep, out += dc->width)
-          AndInk(row, out, n, source.colours[1]);
+        AndInkRows(
+            BitRows{row, 0, static_cast<long>(rowStep), static_cast<long>(j1 - j0), out, dc->width},
+            n, source.colours[1]);
         return;
       }
     }
