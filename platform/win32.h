@@ -36,20 +36,37 @@ using HPALETTE = HPALETTE__*;
 using HDC = HDC__*;
 using HGDIOBJ = void*;
 
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
+// TRUE and FALSE are macros, as on Win32, and many C libraries (curses, the JPEG
+// library, parts of X11) define them too, some with #ifndef and some after an
+// #undef. Defining them only when nobody has lets either order of inclusion work:
+// every definition in use means 1 and 0.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
 
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+// The colour helpers are functions here. Their names stand in parentheses so that
+// they are declared even where another library has made them function-like macros
+// (as windows.h does); calls written without parentheses then use that library's
+// macro, which computes the same values.
+//
+// Returns the colour 0x00BBGGRR of the given red, green and blue.
+constexpr COLORREF(RGB)(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
          (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
-// Colour references that name an entry of the selected palette, or an RGB colour
-// to be matched in it.
-constexpr COLORREF PALETTEINDEX(WORD index) { return 0x01000000u | index; }
-constexpr COLORREF PALETTERGB(BYTE r, BYTE g, BYTE b) { return 0x02000000u | RGB(r, g, b); }
+// Returns the red of a colour (its lowest byte).
+constexpr BYTE(GetRValue)(COLORREF c) { return static_cast<BYTE>(c); }
+// Returns the green of a colour (its second byte).
+constexpr BYTE(GetGValue)(COLORREF c) { return static_cast<BYTE>(c >> 8); }
+// Returns the blue of a colour (its third byte).
+constexpr BYTE(GetBValue)(COLORREF c) { return static_cast<BYTE>(c >> 16); }
+// Returns a reference to entry `index` of the palette selected into a context.
+constexpr COLORREF(PALETTEINDEX)(WORD index) { return 0x01000000u | index; }
+// Returns a reference to the RGB colour (r, g, b) as matched in the selected palette.
+constexpr COLORREF(PALETTERGB)(BYTE r, BYTE g, BYTE b) { return 0x02000000u | RGB(r, g, b); }
 
 // ---------------------------------------------------------------------------
 // Kernel: movable global memory (kernel.cpp)

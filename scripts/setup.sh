@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev                 # benchmarks
   clang-format                     # the code's format, checked by the tests
   unifont                          # the glyphs our font files are made from
+  xfonts-baekmuk zlib1g-dev        # the Baekmuk families and the reader of their PCF files
   "$@"
 )
 

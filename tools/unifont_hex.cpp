@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tools/tool_error.h"
+
 namespace {
 
 int HexDigit(char c) {
@@ -19,7 +21,7 @@ bool ReadUnifontHex(const std::string& path, unsigned first, unsigned last,
   glyphs.assign(last - first + 1, HexGlyph());
   std::ifstream in(path);
   if (!in) {
-    std::fprintf(stderr, "Error: can't open %s\n", path.c_str());
+    std::fprintf(stderr, "%scan't open %s\n", ToolErrorPrefix(), path.c_str());
     return false;
   }
   std::string line;
@@ -39,8 +41,8 @@ bool ReadUnifontHex(const std::string& path, unsigned first, unsigned last,
     if (!isCode || code < first || code > last) continue;
     const std::size_t digits = line.size() - colon - 1;
     if (digits != 32 && digits != 64) {
-      std::fprintf(stderr, "Error: %s:%d: glyph of U+%04X has %zu digits, not 32 or 64\n",
-                   path.c_str(), lineNumber, code, digits);
+      std::fprintf(stderr, "%s%s:%d: glyph of U+%04X has %zu digits, not 32 or 64\n",
+                   ToolErrorPrefix(), path.c_str(), lineNumber, code, digits);
       return false;
     }
     HexGlyph glyph(digits / 2);
@@ -48,8 +50,8 @@ bool ReadUnifontHex(const std::string& path, unsigned first, unsigned last,
       const int high = HexDigit(line[colon + 1 + 2 * i]);
       const int low = HexDigit(line[colon + 2 + 2 * i]);
       if (high < 0 || low < 0) {
-        std::fprintf(stderr, "Error: %s:%d: bad hex digit in the glyph of U+%04X\n", path.c_str(),
-                     lineNumber, code);
+        std::fprintf(stderr, "%s%s:%d: bad hex digit in the glyph of U+%04X\n", ToolErrorPrefix(),
+                     path.c_str(), lineNumber, code);
         return false;
       }
       glyph[i] = static_cast<std::uint8_t>(high * 16 + low);
@@ -57,7 +59,7 @@ bool ReadUnifontHex(const std::string& path, unsigned first, unsigned last,
     glyphs[code - first] = std::move(glyph);
   }
   if (in.bad()) {
-    std::fprintf(stderr, "Error: can't read %s\n", path.c_str());
+    std::fprintf(stderr, "%scan't read %s\n", ToolErrorPrefix(), path.c_str());
     return false;
   }
   return true;

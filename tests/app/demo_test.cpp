@@ -517,7 +517,9 @@ TEST(DemoTexts, TheBannerIs52BytesOfKsText) {
 
 // The start-up picture and the display after 1 and after 40 ticks, from the
 // build's data files, against digests recorded from the program's own output:
-// work on the drawing path must keep every pixel as it was.
+// work on the drawing path must keep every pixel as it was. A change to the
+// data files' makers (a new Han.Fnt) changes them too, and they are then
+// recorded again, after checking that the old files still give the old ones.
 TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
   CopyDataExcept("");
   Start();
@@ -528,7 +530,7 @@ TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
   EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x29318ba0acb920a6u)
       << std::hex << PixelDigest(HanWin->HanImage);
   for (int tick = 2; tick <= 40; ++tick) ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x0c97a4577d3d79a5u)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xe6c5e91d643f46afu)
       << std::hex << PixelDigest(HanWin->HanImage);
 }
 

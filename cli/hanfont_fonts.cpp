@@ -1,0 +1,183 @@
+#include "cli/hanfont_fonts.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "cli/cli_options.h"
+#include "cli/cli_report.h"
+#include "tools/jamo_solver.h"
+
+namespace {
+
+// The compatibility consonants U+3131..U+314E: the 0-based initial they are, or
+// for the clusters that only end a syllable -1 and the final (1..27) they are.
+struct CompatConsonant {
+  int initial;
+  int final;
+};
+constexpr CompatConsonant kCompatConsonants[30] = {
+    // clang-format off
+    {0, 0},    // ㄱ
+    {1, 0},    // ㄲ
+    {-1, 3},   // ㄳ
+    {2, 0},    // ㄴ
+    {-1, 5},   // ㄵ
+    {-1, 6},   // ㄶ
+    {3, 0},    // ㄷ
+    {4, 0},    // ㄸ
+    {5, 0},    // ㄹ
+    {-1, 9},   // ㄺ
+    {-1, 10},  // ㄻ
+    {-1, 11},  // ㄼ
+    {-1, 12},  // ㄽ
+    {-1, 13},  // ㄾ
+    {-1, 14},  // ㄿ
+    {-1, 15},  // ㅀ
+    {6, 0},    // ㅁ
+    {7, 0},    // ㅂ
+    {8, 0},    // ㅃ
+    {-1, 18},  // ㅄ
+    {9, 0},    // ㅅ
+    {10, 0},   // ㅆ
+    {11, 0},   // ㅇ
+    {12, 0},   // ㅈ
+    {13, 0},   // ㅉ
+    {14, 0},   // ㅊ
+    {15, 0},   // ㅋ
+    {16, 0},   // ㅌ
+    {17, 0},   // ㅍ
+    {18, 0},   // ㅎ
+    // clang-format on
+};
+constexpr unsigned kFirstCompatJamo = 0x3131;
+constexpr int kCompatVowels = 21;  // U+314F..U+3163, in the vowels' order
+
+std::vector<std::uint8_t> GlyphRows(const std::vector<std::uint8_t>& han, int glyph) {
+  return std::vector<std::uint8_t>(han.begin() + glyph * kJamoGlyphBytes,
+                                   han.begin() + (glyph + 1) * kJamoGlyphBytes);
+}
+
+}  // namespace
+
+int ReadHanfontCommandLine(int argc, char** argv, const std::set<std::string>& flags,
+                           const std::set<std::string>& valued, HanfontCommandLine* line) {
+  CliArguments arguments = StartCliArguments(argc, argv);
+  arguments.next = 2;
+  std::string name, inlineValue;
+  bool hasInline = false;
+  int kind = 0;
+  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != 0) {
+    if (kind == 2) {
+      line->operands.push_back(name);
+      continue;
+    }
+    if (line->options.count(name)) return ReportCliUsageError(name + " is given twice");
+    if (flags.count(name)) {
+      if (hasInline) return ReportCliUsageError(name + " takes no value");
+      line->options[name] = "";
+      continue;
+    }
+    if (!valued.count(name)) return ReportCliUsageError("unknown option " + name);
+    std::string value;
+    if (!TakeCliValue(&arguments, hasInline, inlineValue, &value) || value.empty())
+      return ReportCliUsageError(name + " needs a value");
+    line->options[name] = value;
+  }
+  return 0;
+}
+
+bool ReadFontFile(const std::string& path, int size, std::vector<std::uint8_t>* bytes,
+                  std::string* reason) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *reason = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    *reason = "cannot read " + path;
+    return false;
+  }
+  if (size != 0 && bytes->size() != static_cast<std::size_t>(size)) {
+    *reason = path + " is " + std::to_string(bytes->size()) + " bytes, not the " +
+              std::to_string(size) + " of a " + (size == HAN_FONT_BYTES ? "Hangul" : "English") +
+              " font file";
+    return false;
+  }
+  return true;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* reason) {
+  const std::string temporary = path + ".tmp";
+  bool written = false;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    written = !out.fail();
+  }
+  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  *reason = "cannot write " + path + ": " + std::strerror(errno);
+  std::remove(temporary.c_str());
+  return false;
+}
+
+std::vector<ExportGlyph> ComposeExportGlyphs(const std::vector<std::uint8_t>& han,
+                                             const std::vector<std::uint8_t>& eng) {
+  std::vector<ExportGlyph> glyphs;
+  if (!eng.empty())
+    for (unsigned code = 32; code <= 126; ++code)
+      glyphs.push_back(ExportGlyph{code, 8,
+                                   std::vector<std::uint8_t>(eng.begin() + (code - 32) * 16,
+                                                             eng.begin() + (code - 31) * 16)});
+  for (int i = 0; i < 30; ++i) {
+    const CompatConsonant& c = kCompatConsonants[i];
+    const int glyph = c.initial >= 0 ? c.initial : kFirstFinalGlyph + c.final - 1;
+    glyphs.push_back(ExportGlyph{kFirstCompatJamo + i, 16, GlyphRows(han, glyph)});
+  }
+  for (int v = 0; v < kCompatVowels; ++v)
+    glyphs.push_back(
+        ExportGlyph{kFirstCompatJamo + 30 + v, 16, GlyphRows(han, kFirstVowelGlyph + v)});
+  for (int n = 0; n < kSyllables; ++n)
+    glyphs.push_back(ExportGlyph{kFirstSyllable + n, 16, ComposeSyllable(han, n)});
+  return glyphs;
+}
+
+std::string ReadFontNotice(const std::string& fontPath, const std::string& noticePath, bool* failed,
+                           std::string* reason) {
+  *failed = false;
+  const std::string path = noticePath.empty() ? fontPath + ".Copyright" : noticePath;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (noticePath.empty()) return "";
+    *failed = true;
+    *reason = "cannot open " + path + ": " + std::strerror(errno);
+    return "";
+  }
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PlotGlyph(DibImage* image, int x, int y, const std::uint8_t* rows, int width,
+               const std::uint8_t colour[3]) {
+  const int rowBytes = (width + 7) / 8;
+  for (int row = 0; row < 16; ++row)
+    for (int column = 0; column < width; ++column) {
+      if (!((rows[row * rowBytes + column / 8] >> (7 - column % 8)) & 1)) continue;
+      const int px = x + column, py = y + row;
+      if (px < 0 || py < 0 || px >= image->width || py >= image->height) continue;
+      std::uint8_t* pixel = image->pixels + static_cast<std::size_t>(py) * image->stride + px * 3;
+      pixel[0] = colour[2], pixel[1] = colour[1], pixel[2] = colour[0];  // blue, green, red
+    }
+}
+
+void PlotAscii(DibImage* image, int x, int y, const std::string& text,
+               const std::vector<std::uint8_t>& eng, const std::uint8_t colour[3]) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 32 && c < 127)
+      PlotGlyph(image, x + static_cast<int>(i) * 8, y, &eng[(c - 32) * 16], 8, colour);
+  }
+}

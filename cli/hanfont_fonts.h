@@ -1,0 +1,73 @@
+// What the commands of hanfont share: its command line, the font files it reads
+// (an 8x4x4 Hangul font of 11,008 bytes, an English font of 1,536), the glyphs a
+// font stands for once composed, licence notices, and glyphs drawn on pictures.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "image/image.h"
+
+// Bytes of the two font files.
+constexpr int HAN_FONT_BYTES = 11008;
+constexpr int ENG_FONT_BYTES = 1536;
+
+// A command line after its command word: the operands in order, and each option
+// given, with its value ("" for a flag).
+struct HanfontCommandLine {
+  std::vector<std::string> operands;
+  std::map<std::string, std::string> options;
+};
+
+// Reads argv from index 2 (after "hanfont COMMAND") into `line`. `flags` are the
+// options without a value, `valued` those with one ("-o FILE" or "-o=FILE").
+// Returns 0, or the exit status of the usage error it reported (an unknown option,
+// a missing value, an option given twice).
+int ReadHanfontCommandLine(int argc, char** argv, const std::set<std::string>& flags,
+                           const std::set<std::string>& valued, HanfontCommandLine* line);
+
+// Reads the whole file at `path` into `bytes`, which must then be `size` bytes long
+// (any size when `size` is 0). Returns true, or false with `*reason` set.
+bool ReadFontFile(const std::string& path, int size, std::vector<std::uint8_t>* bytes,
+                  std::string* reason);
+
+// Writes `bytes` to `path` through a temporary file renamed over it, so that a
+// failure never leaves half a file. Returns true, or false with `*reason` set.
+bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* reason);
+
+// One glyph of the exported font: a Unicode code point, 8 or 16 pixels wide, 16
+// rows of (width / 8) bytes, leftmost pixel in the top bit.
+struct ExportGlyph {
+  unsigned code;
+  int width;
+  std::vector<std::uint8_t> rows;
+};
+
+// The glyphs the fonts stand for, in code order: ASCII 32..126 from the English
+// font (none when `eng` is empty), the 51 compatibility jamo U+3131..U+3163 (a
+// consonant as the initial of set 0, or, for the clusters that only end a syllable,
+// as the final of set 0; a vowel as the vowel of set 0, as Johab's fill codes draw
+// them), and the 11,172 syllables U+AC00..U+D7A3 composed.
+// Returns the glyphs.
+std::vector<ExportGlyph> ComposeExportGlyphs(const std::vector<std::uint8_t>& han,
+                                             const std::vector<std::uint8_t>& eng);
+
+// Returns the licence notice of the font file `fontPath`: the file `noticePath`
+// when given, else "FONT.Copyright" beside the font when it exists, else "".
+// Sets `*reason` and returns "" with `*failed` true when a given notice file does
+// not open.
+std::string ReadFontNotice(const std::string& fontPath, const std::string& noticePath, bool* failed,
+                           std::string* reason);
+
+// Draws the glyph rows (`width` pixels, (width + 7) / 8 bytes a row, 16 rows) into
+// the 24-bit `image` at (x, y), ink pixels in `colour` (red, green, blue), clipped.
+void PlotGlyph(DibImage* image, int x, int y, const std::uint8_t* rows, int width,
+               const std::uint8_t colour[3]);
+
+// Draws ASCII `text` with the English font's glyphs into the 24-bit `image` from
+// (x, y), 8 pixels a character; other bytes draw as blanks.
+void PlotAscii(DibImage* image, int x, int y, const std::string& text,
+               const std::vector<std::uint8_t>& eng, const std::uint8_t colour[3]);

@@ -1,0 +1,312 @@
+// hantext: draws UTF-8 text with the library's bitmap fonts into a PNG file.
+//
+//   hantext -o hello.png "안녕하세요, world"
+//   echo "한글" | hantext --fg '#ffffff' --bg '#000080' --scale 3 -o banner.png
+//
+// The program reads like its job: parse the command line, open the fonts,
+// draw, write the PNG, report. Every failure is one line on standard error,
+// with exit status 1 (2 for a command line it does not understand).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/cli_picture.h"
+#include "cli/cli_report.h"
+#include "hanbitmap.h"
+// The layout of the centred paragraph, to size the picture to its lines.
+#include "text/paragraph_layout.h"
+
+namespace {
+
+// Every pixel row of a line of text.
+constexpr int LINE_HEIGHT = 16;
+
+constexpr const char* USAGE =
+    "usage: hantext [options] -o FILE TEXT...\n"
+    "       hantext [options] -o FILE < text.txt\n"
+    "Draws UTF-8 text with the bitmap fonts into the PNG file FILE: 8 pixels a\n"
+    "single-byte character, 16 a syllable or jamo, 16 rows a line. TEXT... is\n"
+    "joined with spaces; without it the text is read from standard input.\n"
+    "\n"
+    "  -o FILE               the PNG to write (required)\n"
+    "  --data DIR            look for the font files and Code.Dat in DIR\n"
+    "  --font-file HAN,ENG   the Hangul and English font files (Han.Fnt,Eng.Fnt)\n"
+    "  --family NAME         the Hangul face: unifont (Han.Fnt), the only one carried\n"
+    "  --fg #rrggbb          the ink (#000000)\n"
+    "  --bg #rrggbb|transparent\n"
+    "                        the background (#ffffff; over a --background\n"
+    "                        picture the picture shows unless a colour is given)\n"
+    "  --scale N             enlarge the picture N times, 1..16 (1)\n"
+    "  --margin N            N blank pixels around the text, 0..1024 (0)\n"
+    "  --width PX --centre   break the text into centred lines on a PX pixels\n"
+    "                        wide area, 32..8192 (with --background: its width)\n"
+    "  --background PICTURE  draw over a PCX or PNG picture, which sets the size\n"
+    "  --help, --version     this text; the version\n";
+
+// What the command line asked for.
+struct HantextOptions {
+  std::string output;
+  std::string dataDir;
+  std::string hanFont = "Han.Fnt";
+  std::string engFont = "Eng.Fnt";
+  CliColour ink{0, 0, 0};
+  CliColour background{255, 255, 255};
+  bool backgroundGiven = false;  // --bg with a colour
+  bool transparent = false;      // --bg transparent
+  int scale = 1;
+  int margin = 0;
+  int width = 0;  // --width; 0: not given
+  bool centre = false;
+  std::string picture;  // --background
+  std::string text;
+  bool textGiven = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Reads the command line into `options`.
+// Returns 0, or the exit status of the usage error it reported.
+int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
+  CliArguments arguments = StartCliArguments(argc, argv);
+  std::string name;
+  std::string inlineValue;
+  bool hasInline = false;
+  int kind = 0;
+  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != 0) {
+    if (kind == 2) {
+      options->text += (options->textGiven ? " " : "") + name;
+      options->textGiven = true;
+      continue;
+    }
+    if (name == "--help" || name == "--version" || name == "--centre") {
+      if (hasInline) return ReportCliUsageError(name + " takes no value");
+      if (name == "--help") options->help = true;
+      if (name == "--version") options->version = true;
+      if (name == "--centre") options->centre = true;
+      continue;
+    }
+    const bool known = name == "-o" || name == "--data" || name == "--font-file" ||
+                       name == "--family" || name == "--fg" || name == "--bg" ||
+                       name == "--scale" || name == "--margin" || name == "--width" ||
+                       name == "--background";
+    if (!known) return ReportCliUsageError("unknown option " + name);
+    std::string value;
+    if (!TakeCliValue(&arguments, hasInline, inlineValue, &value)) {
+      return ReportCliUsageError(name + " needs a value");
+    }
+    if (name == "-o") {
+      options->output = value;
+    } else if (name == "--data") {
+      options->dataDir = value;
+    } else if (name == "--family") {
+      // The faces fit to use, by name, and their Hangul font files. The faces made
+      // from Baekmuk's fonts are not among them: see the README's Fonts section.
+      if (value != "unifont") {
+        return ReportCliUsageError("--family knows unifont, got '" + value + "'");
+      }
+      options->hanFont = "Han.Fnt";
+    } else if (name == "--font-file") {
+      const std::size_t comma = value.find(',');
+      if (comma == std::string::npos || comma == 0 || comma + 1 == value.size()) {
+        return ReportCliUsageError("--font-file needs HAN,ENG, got '" + value + "'");
+      }
+      options->hanFont = value.substr(0, comma);
+      options->engFont = value.substr(comma + 1);
+    } else if (name == "--fg") {
+      if (!ParseCliColour(value, &options->ink)) {
+        return ReportCliUsageError("--fg needs #rrggbb, got '" + value + "'");
+      }
+    } else if (name == "--bg") {
+      options->transparent = value == "transparent";
+      options->backgroundGiven = !options->transparent;
+      if (!options->transparent && !ParseCliColour(value, &options->background)) {
+        return ReportCliUsageError("--bg needs #rrggbb or transparent, got '" + value + "'");
+      }
+    } else if (name == "--scale") {
+      if (!ParseCliInt(value, 1, 16, &options->scale)) {
+        return ReportCliUsageError("--scale needs a whole number from 1 to 16, got '" + value +
+                                   "'");
+      }
+    } else if (name == "--margin") {
+      if (!ParseCliInt(value, 0, 1024, &options->margin)) {
+        return ReportCliUsageError("--margin needs a whole number from 0 to 1024, got '" + value +
+                                   "'");
+      }
+    } else if (name == "--width") {
+      if (!ParseCliInt(value, 32, 8192, &options->width)) {
+        return ReportCliUsageError("--width needs a whole number from 32 to 8192, got '" + value +
+                                   "'");
+      }
+    } else {
+      options->picture = value;
+    }
+  }
+  if (options->help || options->version) return 0;
+  if (options->output.empty()) return ReportCliUsageError("no output file: give -o FILE");
+  if (options->width != 0 && !options->picture.empty()) {
+    return ReportCliUsageError("--width and --background both set the width; give one");
+  }
+  if (options->width != 0 && !options->centre) return ReportCliUsageError("--width needs --centre");
+  if (options->centre && options->width == 0 && options->picture.empty()) {
+    return ReportCliUsageError("--centre needs --width PX or --background PICTURE");
+  }
+  return 0;
+}
+
+// The text read from standard input, without its final line breaks.
+// Returns false when standard input cannot be read.
+bool ReadStandardInput(std::string* text) {
+  text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  if (std::cin.bad()) return false;
+  while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+  return true;
+}
+
+// Draws the centred paragraph of the text, as wide as the picture or
+// --width. On a picture it is centred on the whole picture; otherwise `canvas`
+// is made exactly as high as the paragraph's lines plus the margins.
+// Returns 1, or 0 with `*reason` set.
+int DrawCentredText(DibImage* canvas, const HantextOptions& options, CliColour paper,
+                    std::string* reason) {
+  if (!options.picture.empty()) {
+    PutUtf8Paragraph(canvas, options.text.c_str());
+    return 1;
+  }
+  // The layout centres its block of lines on the area's height by an estimate
+  // of the lines, so the block is drawn on an area tall enough to hold it
+  // whole, found from the layout itself, and its rows are copied out.
+  const std::string johab = Utf8ToJohab(options.text.c_str());
+  constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
+  const std::vector<ParagraphLine> probe =
+      LayOutParagraph(johab.c_str(), options.width, 0, NO_LIMIT, NO_LIMIT);
+  if (probe.empty()) {
+    *reason = "the text makes no line on an area " + std::to_string(options.width) + " wide";
+    return 0;
+  }
+  // On an area 2h rows high (even) the block starts h rows lower than on one
+  // of no height.
+  const std::int64_t lines = static_cast<std::int64_t>(probe.size());
+  const std::int64_t top = probe.front().y;
+  const std::int64_t half = std::max(-top, top + LINE_HEIGHT * lines);
+  if (2 * half > std::numeric_limits<int>::max()) {
+    *reason = "the text is too long for one picture";
+    return 0;
+  }
+  DibImage area{};
+  if (!MakeCliCanvas(&area, options.width, static_cast<int>(2 * half), paper, reason)) return 0;
+  PutUtf8Paragraph(&area, options.text.c_str());
+  const int firstRow = static_cast<int>(top + half);
+  const int height = static_cast<int>(LINE_HEIGHT * lines);
+  const int margin = options.margin;
+  const int drawn =
+      MakeCliCanvas(canvas, options.width + 2 * margin, height + 2 * margin, paper, reason);
+  if (drawn) CopyCliPixels(canvas, margin, margin, &area, 0, firstRow, options.width, height);
+  FreeImage(&area);
+  return drawn;
+}
+
+// The number of lines of `text`: its line breaks plus one.
+std::int64_t CountLines(const std::string& text) {
+  std::int64_t lines = 1;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetCliProgramName("hantext");
+  CaptureCliMessages();
+
+  // Parse.
+  HantextOptions options;
+  if (const int status = ParseHantextOptions(argc, argv, &options)) return status;
+  if (options.help) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("hantext %s\n", HANBITMAP_VERSION);
+    return 0;
+  }
+  if (!options.textGiven && !ReadStandardInput(&options.text)) {
+    return ReportCliFailure("cannot read the text from standard input");
+  }
+  if (options.text.empty()) return ReportCliFailure("no text to draw");
+
+  // Open the fonts.
+  if (!options.dataDir.empty()) SetHanDataDir(options.dataDir.c_str());
+  if (!OpenHan(options.hanFont.c_str(), options.engFont.c_str(), "", 0)) {
+    return ReportCliFailure("cannot open the fonts: " + CliFailureReason());
+  }
+
+  // Draw: on the background picture, or on paper of the text's size. A
+  // transparent background is drawn as a colour the ink is not, then keyed out.
+  std::string reason;
+  CliColour paper = options.background;
+  if (options.transparent) {
+    paper = CliColour{static_cast<std::uint8_t>(options.ink.red ^ 0xFF), options.ink.green,
+                      options.ink.blue};
+  }
+  SetHanColorRgb(options.ink.red, options.ink.green, options.ink.blue);
+  SetHanBkColorRgb(paper.red, paper.green, paper.blue);
+  const bool onPicture = !options.picture.empty();
+  SetHanDrawMode(onPicture && options.backgroundGiven ? 0 : 1);
+  DibImage canvas{};
+  int drawn = 0;
+  if (onPicture) {
+    drawn = LoadCliPicture(&canvas, options.picture.c_str(), &reason);
+    if (drawn && options.centre) {
+      drawn = DrawCentredText(&canvas, options, paper, &reason);
+    } else if (drawn) {
+      PutUtf8StringXY(&canvas, options.margin, options.margin, options.text.c_str());
+    }
+  } else if (options.centre) {
+    drawn = DrawCentredText(&canvas, options, paper, &reason);
+  } else {
+    const std::int64_t width =
+        std::int64_t{Utf8TextWidth(options.text.c_str())} + 2 * options.margin;
+    const std::int64_t height = LINE_HEIGHT * CountLines(options.text) + 2 * options.margin;
+    if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max()) {
+      reason = "the text is too long for one picture";
+    } else {
+      drawn =
+          MakeCliCanvas(&canvas, static_cast<int>(width), static_cast<int>(height), paper, &reason);
+    }
+    if (drawn) PutUtf8StringXY(&canvas, options.margin, options.margin, options.text.c_str());
+  }
+  if (!drawn) {
+    FreeImage(&canvas);
+    CloseHan();
+    return ReportCliFailure(reason);
+  }
+
+  // Write, enlarged if asked.
+  DibImage enlarged{};
+  const DibImage* result = &canvas;
+  int written = 1;
+  if (options.scale > 1) {
+    written = EnlargeCliPicture(&enlarged, &canvas, options.scale, &reason);
+    result = &enlarged;
+  }
+  const bool keyed = options.transparent && !onPicture;
+  if (written) {
+    written = WriteCliPng(result, options.output.c_str(), keyed ? &paper : nullptr, &reason);
+  }
+  const int width = result->width;
+  const int height = result->height;
+  FreeImage(&enlarged);
+  FreeImage(&canvas);
+  CloseHan();
+  if (!written) return ReportCliFailure(reason);
+
+  // Report.
+  std::printf("%s: %d x %d pixels\n", options.output.c_str(), width, height);
+  return 0;
+}

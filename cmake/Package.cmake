@@ -1,0 +1,88 @@
+# The library as other programs get it: one static library `hanbitmap` made of
+# every part's objects (the parts call each other both ways, which a single
+# archive spares its users), its public headers, the data files, and the
+# descriptions CMake (find_package(HanBitmap CONFIG)) and pkg-config read.
+#
+# Included from the top CMakeLists.txt after the library's folders.
+include(CMakePackageConfigHelpers)
+
+# The parts, bottom to top. A new part of the library is added here.
+set(HAN_LIBRARY_PARTS han_platform han_forms han_image han_hangul han_text)
+
+# The headers a program may include, below include/hanbitmap/ as in the source
+# tree, so that their own #include "image/image.h" lines find each other.
+set(HAN_PUBLIC_HEADERS
+  hanbitmap.h
+  platform/win32.h platform/codepage.h platform/last_error.h platform/gdi_bitmap.h platform/user.h
+  platform/vcl_graphics.h platform/vcl_controls.h
+  platform/forms/vcl_events.h platform/forms/vcl_sysutils.h platform/forms/form_resource.h
+  platform/forms/vcl_forms.h platform/forms/vcl_timer.h platform/forms/headless.h
+  image/image.h hangul/hangul.h hangul/jamo_tables.h text/text.h)
+
+find_package(SDL2 CONFIG REQUIRED)
+find_package(PNG REQUIRED)
+find_package(Threads REQUIRED)
+
+set(han_objects)
+foreach(part IN LISTS HAN_LIBRARY_PARTS)
+  list(APPEND han_objects $<TARGET_OBJECTS:${part}>)
+endforeach()
+add_library(hanbitmap STATIC ${han_objects})
+add_library(HanBitmap::hanbitmap ALIAS hanbitmap)
+set_target_properties(hanbitmap PROPERTIES EXPORT_NAME hanbitmap)
+target_include_directories(hanbitmap INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap>)
+target_compile_features(hanbitmap INTERFACE cxx_std_17)
+target_link_libraries(hanbitmap INTERFACE SDL2::SDL2 PNG::PNG Threads::Threads)
+
+# A sanitizer build's objects need the sanitizers' run-time libraries in every
+# program linked with them; the link options travel with the target and the
+# pkg-config file, so a consumer needs no flag of its own.
+set(han_consumer_link_flags "")
+if(HAN_SANITIZE OR HAN_FUZZ)
+  set(han_consumer_link_flags "-fsanitize=address,undefined")
+  target_link_options(hanbitmap INTERFACE ${han_consumer_link_flags})
+endif()
+
+if(NOT HAN_INSTALL)
+  return()
+endif()
+
+install(TARGETS hanbitmap EXPORT HanBitmapTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+foreach(header IN LISTS HAN_PUBLIC_HEADERS)
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap/${folder})
+endforeach()
+
+if(HAN_DATA_FILES)
+  install(FILES ${HAN_RUN_DIR}/Han.Fnt ${HAN_RUN_DIR}/Eng.Fnt ${HAN_RUN_DIR}/Code.Dat
+                ${PROJECT_SOURCE_DIR}/cmake/FONTS.txt
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap)
+  # Debian's statement of GNU Unifont's copyright and licence, beside the fonts
+  # derived from it.
+  set(han_unifont_copyright /usr/share/doc/unifont/copyright)
+  if(EXISTS ${han_unifont_copyright})
+    install(FILES ${han_unifont_copyright} DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap
+            RENAME unifont-copyright.txt)
+  endif()
+endif()
+
+set(han_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/HanBitmap)
+install(EXPORT HanBitmapTargets NAMESPACE HanBitmap:: DESTINATION ${han_cmake_dir})
+configure_package_config_file(cmake/HanBitmapConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/HanBitmapConfig.cmake
+  INSTALL_DESTINATION ${han_cmake_dir}
+  PATH_VARS CMAKE_INSTALL_DATADIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/HanBitmapConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/HanBitmapConfig.cmake
+              ${PROJECT_BINARY_DIR}/HanBitmapConfigVersion.cmake
+        DESTINATION ${han_cmake_dir})
+
+# The pkg-config file names its folders relative to where it lies, so the
+# package still works when `cmake --install --prefix` puts it elsewhere.
+file(RELATIVE_PATH han_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" han_pc_to_prefix "${han_pc_to_prefix}")
+configure_file(cmake/hanbitmap.pc.in ${PROJECT_BINARY_DIR}/hanbitmap.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/hanbitmap.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,303 @@
+// hanfont as a user runs it. make on a hand-made .hex and BDF fixture; export read
+// back by our BDF reader and taken by Debian's bdftopcf and bdf2psf; the C array compiled and read
+// back; the sheet of a patterned font compared pixel by pixel with golden/; compare; and each
+// failure one line on standard error with its exit status.
+//
+// After a deliberate change of the sheet, HAN_UPDATE_GOLDEN=1 rewrites the golden
+// picture from what the program draws now; look at it before committing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_run.h"
+#include "tests/support/test_support.h"
+#include "tools/bitmap_font.h"
+#include "tools/jamo_solver.h"
+
+namespace {
+
+// Four syllables whose jamo can all be right at once: 가 and 나 (no final), 각 and
+// 낙 (the same final ㄱ of set 0, so their bottom halves agree). As .hex lines.
+const std::vector<std::string> kFixtureHex = {
+    "AC00:0000001000107F10011001100110011C01100110011001100010001000100000",  // 가
+    "AC01:000000107F100110011C011001100110001000001FF800080008000800080000",  // 각
+    "B098:0000001000102010201020102010201C2010201020103F900010001000100000",  // 나
+    "B099:0000001020102010201C201020103F90001000001FF800080008000800080000",  // 낙
+};
+
+std::string FixtureHexText() {
+  std::string text = "0041:0000000018242442427E424242420000\n";  // not a syllable: skipped
+  for (const std::string& line : kFixtureHex) text += line + "\n";
+  return text;
+}
+
+// The same four as a BDF font in KS X 1001's encoding.
+std::string FixtureBdfText() {
+  const unsigned codes[4] = {0x3021, 0x3022, 0x332A, 0x332B};
+  std::string text =
+      "STARTFONT 2.1\nFONTBOUNDINGBOX 16 16 0 -2\nSTARTPROPERTIES 4\nFONT_ASCENT 14\n"
+      "FONT_DESCENT 2\nCHARSET_REGISTRY \"KSC5601.1987\"\nCHARSET_ENCODING \"0\"\nENDPROPERTIES\n"
+      "CHARS 4\n";
+  for (int i = 0; i < 4; ++i) {
+    text += "STARTCHAR c" + std::to_string(i) + "\nENCODING " + std::to_string(codes[i]) +
+            "\nSWIDTH 1000 0\nDWIDTH 16 0\nBBX 16 16 0 -2\nBITMAP\n";
+    for (int row = 0; row < 16; ++row) text += kFixtureHex[i].substr(5 + row * 4, 4) + "\n";
+    text += "ENDCHAR\n";
+  }
+  return text + "ENDFONT\n";
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+// An 11,008-byte font whose glyph g is a frame g % 8 pixels in from the cell's edge,
+// with a dot in row g / 16 at column g % 16: every glyph differs and shows where it is.
+std::vector<std::uint8_t> PatternedFont() {
+  std::vector<std::uint8_t> font(kJamoFontBytes, 0);
+  for (int g = 0; g < kJamoGlyphs; ++g) {
+    auto set = [&](int x, int y) { font[g * 32 + y * 2 + x / 8] |= 0x80 >> (x % 8); };
+    const int in = g % 8;
+    for (int i = in; i < 16 - in; ++i) set(i, in), set(i, 15 - in), set(in, i), set(15 - in, i);
+    set(g % 16, (g / 16) % 16);
+  }
+  return font;
+}
+
+bool OneErrorLine(const CliRun& run) {
+  return run.errors.rfind("hanfont: ", 0) == 0 && run.errors.find('\n') == run.errors.size() - 1;
+}
+
+class HanfontTest : public ::testing::Test {
+ protected:
+  ScopedTempDir dir;  // the current directory while the test runs
+};
+
+TEST_F(HanfontTest, MakesFontsFromHexAndBdfFixtures) {
+  WriteFile("fixture.hex", FixtureHexText());
+  WriteFile("fixture.bdf", FixtureBdfText());
+  for (const char* source : {"fixture.hex", "fixture.bdf"}) {
+    SCOPED_TRACE(source);
+    const CliRun made = RunCli(HANFONT_PATH, {"make", "--from", source, "-o", "Made.Fnt"});
+    ASSERT_EQ(made.status, 0) << made.errors;
+    EXPECT_NE(made.output.find("4 of 4 syllables of " + std::string(source) +
+                               " composed exactly (100.0%), 0 of 1024 pixels wrong"),
+              std::string::npos)
+        << made.output;
+    EXPECT_EQ(ReadFile("Made.Fnt").size(), static_cast<std::size_t>(kJamoFontBytes));
+    // The font's own export gives back the fixture's four syllables exactly.
+    const CliRun exported = RunCli(HANFONT_PATH, {"export", "Made.Fnt", "--hex", "-o", "made.hex"});
+    ASSERT_EQ(exported.status, 0) << exported.errors;
+    const std::string hex = ReadFile("made.hex");
+    for (const std::string& line : kFixtureHex)
+      EXPECT_NE(hex.find(line + "\n"), std::string::npos) << line;
+  }
+}
+
+TEST_F(HanfontTest, ExportedBdfReadsBackThroughOurReaderAndBdftopcf) {
+  const std::string han = RunDir() + "/Batang.Fnt", eng = RunDir() + "/Eng.Fnt";
+  const CliRun run = RunCli(HANFONT_PATH, {"export", han, "--eng", eng, "-o", "batang.bdf"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "batang.bdf: 11318 glyphs (BDF)\n");
+  const std::string bdf = ReadFile("batang.bdf");
+  // The notice beside the font travels with it.
+  EXPECT_NE(bdf.find("COMMENT Copyright: 1986-2002 Kim Jeong-Hwan\n"), std::string::npos);
+
+  BitmapFont font;
+  ASSERT_TRUE(ParseBdfFont(bdf, "batang.bdf", font));
+  ASSERT_EQ(font.glyphs.size(), 95u + 51u + 11172u);
+  EXPECT_EQ(font.registry, "ISO10646");
+  const std::string hanBytes = ReadFile(han), engBytes = ReadFile(eng);
+  const std::vector<std::uint8_t> hanFont = Bytes(hanBytes);
+  for (int n = 0; n < kSyllables; n += 37) {  // every 37th: all sets and finals pass by
+    const FontGlyph* g = FindGlyph(font, kFirstSyllable + n);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->rows, ComposeSyllable(hanFont, n)) << n;
+  }
+  const FontGlyph* a = FindGlyph(font, 'A');
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->rows, Bytes(engBytes.substr(('A' - 32) * 16, 16)));
+  // ㄱ as the initial of set 0, ㄳ (only ever a final) as the final of set 0, ㅏ.
+  const struct {
+    unsigned code;
+    int glyph;
+  } jamo[] = {{0x3131, 0}, {0x3133, kFirstFinalGlyph + 2}, {0x314F, kFirstVowelGlyph}};
+  for (const auto& j : jamo) {
+    const FontGlyph* g = FindGlyph(font, j.code);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->rows, Bytes(hanBytes.substr(j.glyph * 32, 32))) << std::hex << j.code;
+  }
+
+  // Debian's bdftopcf takes it without a word, and our PCF reader reads the same.
+  ASSERT_NE(std::string(HAN_BDFTOPCF), "") << "bdftopcf (xfonts-utils) is not installed";
+  const CliRun pcf = RunCli(HAN_BDFTOPCF, {"-o", "batang.pcf", "batang.bdf"});
+  EXPECT_EQ(pcf.status, 0);
+  EXPECT_EQ(pcf.errors, "");
+  // Debian's bdf2psf makes a framebuffer console font of it: 16 pixels wide.
+  ASSERT_NE(std::string(HAN_BDF2PSF), "") << "bdf2psf is not installed";
+  WriteFile("hangul.set", "U+AC00\nU+AC01\nU+D7A3\nU+3131\n");
+  const CliRun psf =
+      RunCli(HAN_BDF2PSF, {"--fb", "batang.bdf", "/usr/share/bdf2psf/standard.equivalents",
+                           "/usr/share/bdf2psf/ascii.set+hangul.set", "512", "batang.psf"});
+  EXPECT_EQ(psf.status, 0) << psf.errors;
+  EXPECT_EQ(psf.errors, "");
+  const std::string console = ReadFile("batang.psf");
+  ASSERT_GE(console.size(), 32u);
+  EXPECT_EQ(console.substr(0, 4), "\x72\xB5\x4A\x86");     // PSF2
+  EXPECT_EQ(static_cast<unsigned char>(console[28]), 16);  // width, little-endian
+
+  BitmapFont fromPcf;
+  ASSERT_TRUE(ReadBitmapFont("batang.pcf", fromPcf));
+  ASSERT_EQ(fromPcf.glyphs.size(), font.glyphs.size());
+  for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
+    ASSERT_EQ(fromPcf.glyphs[i].code, font.glyphs[i].code);
+    ASSERT_EQ(fromPcf.glyphs[i].rows, font.glyphs[i].rows) << std::hex << font.glyphs[i].code;
+  }
+}
+
+TEST_F(HanfontTest, CArrayCompilesAndHoldsTheFileWithItsNotice) {
+  const std::string han = RunDir() + "/Gulim.Fnt";
+  const CliRun run =
+      RunCli(HANFONT_PATH, {"export", han, "--c-array", "gulim_font", "-o", "gulim.c"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string source = ReadFile("gulim.c");
+  EXPECT_NE(source.find("const uint8_t gulim_font[11008] = {"), std::string::npos);
+  EXPECT_NE(source.find(" * Copyright: 1986-2002 Kim Jeong-Hwan"), std::string::npos);
+  EXPECT_EQ(source.find("debian/*"), std::string::npos);  // no "/*" inside the comment
+  // The bytes, read back from the text.
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t at = source.find('{'); (at = source.find("0x", at)) != std::string::npos;
+       at += 2)
+    bytes.push_back(static_cast<std::uint8_t>(std::stoul(source.substr(at, 4), nullptr, 16)));
+  EXPECT_EQ(bytes, Bytes(ReadFile(han)));
+  // A C compiler takes it without a warning.
+  const CliRun cc = RunCli(HAN_C_COMPILER, {"-std=c99", "-Wall", "-Wextra", "-Werror", "-c",
+                                            "gulim.c", "-o", "gulim.o"});
+  EXPECT_EQ(cc.status, 0) << cc.errors;
+}
+
+TEST_F(HanfontTest, SheetOfAPatternedFontMatchesTheGoldenPicture) {
+  const std::vector<std::uint8_t> font = PatternedFont();
+  WriteFile("Pattern.Fnt", std::string(font.begin(), font.end()));
+  const CliRun run = RunCli(
+      HANFONT_PATH, {"sheet", "Pattern.Fnt", "--eng", RunDir() + "/Eng.Fnt", "-o", "sheet.png"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  RgbaPicture actual, expected;
+  ASSERT_TRUE(ReadRgbaPng("sheet.png", &actual));
+  const std::string golden = std::string(HAN_GOLDEN_DIR) + "/sheet_pattern.png";
+  if (std::getenv("HAN_UPDATE_GOLDEN") != nullptr) {
+    ASSERT_TRUE(WriteRgbaPng(golden, actual));
+  }
+  ASSERT_TRUE(ReadRgbaPng(golden, &expected)) << golden;
+  EXPECT_EQ(ComparePictures(expected, actual), "");
+
+  // Several fonts make the faces picture: a label, the pangram and a sample line each.
+  const CliRun faces = RunCli(HANFONT_PATH, {"sheet", "Pattern.Fnt", "Pattern.Fnt", "--eng",
+                                             RunDir() + "/Eng.Fnt", "-o", "faces.png"});
+  ASSERT_EQ(faces.status, 0) << faces.errors;
+  EXPECT_EQ(faces.output, "faces.png: 464 x 136 pixels, 2 faces\n");
+}
+
+TEST_F(HanfontTest, CompareCountsAndColoursTheDifferences) {
+  std::vector<std::uint8_t> a = PatternedFont(), b = a;
+  // ㅏ of set 0: row 2 loses its frame pixel at column 0 and gains column 7; row 3
+  // gains column 3.
+  b[kFirstVowelGlyph * 32 + 4] ^= 0x81;
+  b[kFirstVowelGlyph * 32 + 6] |= 0x10;
+  WriteFile("A.Fnt", std::string(a.begin(), a.end()));
+  WriteFile("B.Fnt", std::string(b.begin(), b.end()));
+  const std::string eng = RunDir() + "/Eng.Fnt";
+  const CliRun run =
+      RunCli(HANFONT_PATH, {"compare", "A.Fnt", "B.Fnt", "--eng", eng, "-o", "diff.png"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // The initials whose vowel set is 0 without a final, three of them, with ㅏ.
+  EXPECT_EQ(run.output,
+            "diff.png: 1 of 344 jamo glyphs differ (3 pixels); 3 of 11172 syllables compose "
+            "differently\n");
+  // Below the legend (whose text is red and blue too): the pixel only A has in red,
+  // the two only B has in blue.
+  RgbaPicture diff;
+  ASSERT_TRUE(ReadRgbaPng("diff.png", &diff));
+  const int legendRows = 48;
+  int red = 0, blue = 0;
+  for (std::size_t i = static_cast<std::size_t>(legendRows) * diff.width * 4;
+       i + 3 < diff.rgba.size(); i += 4) {
+    red += diff.rgba[i] == 220 && diff.rgba[i + 1] == 0 && diff.rgba[i + 2] == 0;
+    blue += diff.rgba[i] == 0 && diff.rgba[i + 1] == 0 && diff.rgba[i + 2] == 220;
+  }
+  EXPECT_EQ(red, 1);
+  EXPECT_EQ(blue, 2);
+
+  const CliRun same =
+      RunCli(HANFONT_PATH, {"compare", "A.Fnt", "A.Fnt", "--eng", eng, "-o", "same.png"});
+  ASSERT_EQ(same.status, 0);
+  EXPECT_EQ(same.output,
+            "same.png: 0 of 344 jamo glyphs differ (0 pixels); 0 of 11172 syllables compose "
+            "differently\n");
+}
+
+TEST_F(HanfontTest, FailuresAreOneLineWithTheirStatus) {
+  WriteFile("short.Fnt", "abc");
+  WriteFile("text.txt", "hello\n");
+  std::vector<std::uint8_t> font = PatternedFont();
+  WriteFile("Good.Fnt", std::string(font.begin(), font.end()));
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* says;  // part of the line
+  };
+  const Case cases[] = {
+      {"no command", {}, 2, "no command"},
+      {"unknown command", {"draw"}, 2, "unknown command draw"},
+      {"make without --from", {"make", "-o", "x.Fnt"}, 2, "--from"},
+      {"unknown option", {"make", "--form", "a", "-o", "x.Fnt"}, 2, "unknown option --form"},
+      {"value missing", {"export", "Good.Fnt", "-o"}, 2, "-o needs a value"},
+      {"option twice", {"export", "Good.Fnt", "-o", "a", "-o", "b"}, 2, "given twice"},
+      {"hex and C array",
+       {"export", "Good.Fnt", "--hex", "--c-array", "x", "-o", "a"},
+       2,
+       "not both"},
+      {"bad C name", {"export", "Good.Fnt", "--c-array", "9x", "-o", "a"}, 2, "C name"},
+      {"missing font", {"export", "none.Fnt", "-o", "a.bdf"}, 1, "cannot open none.Fnt"},
+      {"short font", {"export", "short.Fnt", "-o", "a.bdf"}, 1, "3 bytes"},
+      {"make from a text", {"make", "--from", "text.txt", "-o", "x.Fnt"}, 1, "not a BDF font"},
+      {"make from nothing",
+       {"make", "--from", "none.bdf", "-o", "x.Fnt"},
+       1,
+       "can't open none.bdf"},
+      {"unwritable output", {"export", "Good.Fnt", "-o", "no/such/dir/a.bdf"}, 1, "cannot write"},
+      {"sheet without labels", {"sheet", "Good.Fnt", "-o", "s.png"}, 1, "--eng"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(HANFONT_PATH, c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(OneErrorLine(run)) << run.errors;
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+  }
+  EXPECT_FALSE(FileExists("x.Fnt"));
+}
+
+// hantext's --family picks a carried face; unifont is the default's font.
+TEST_F(HanfontTest, HantextFamilyPicksACarriedFace) {
+  const std::vector<std::string> data = {"--data", RunDir(), "-o"};
+  auto run = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = data;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return RunCli(HANTEXT_PATH, arguments);
+  };
+  ASSERT_EQ(run({"default.png", "\xED\x95\x9C\xEA\xB8\x80 A"}).status, 0);
+  ASSERT_EQ(run({"unifont.png", "--family", "unifont", "\xED\x95\x9C\xEA\xB8\x80 A"}).status, 0);
+  EXPECT_EQ(ReadFile("unifont.png"), ReadFile("default.png"));
+  const CliRun other = run({"gulim.png", "--family", "gulim", "A"});
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.errors.find("--family knows unifont, got 'gulim'"), std::string::npos)
+      << other.errors;
+}
+
+}  // namespace
