@@ -123,14 +123,21 @@ def main():
     print(f"machine: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
           f"{context.get('host_name', '?')}, {context.get('date', '')}; medians of interleaved repetitions")
     print()
-    print("| what | ours | against | its time | it ÷ ours | goal |")
+    print("| what | ours | against | its time | ratio | goal |")
     print("|---|---|---|---|---|---|")
     for label, ours_pattern, peer, peer_pattern, goal in PAIRS:
         ours = find(runs, ours_pattern)
         theirs = find(runs, peer_pattern)
         ours_text = human(seconds(ours)) if ours else "not run"
         theirs_text = human(seconds(theirs)) if theirs else "not run"
-        ratio = f"{seconds(theirs) / seconds(ours):.2f}x" if ours and theirs else "-"
+        # Against a peer: how many times faster ours is; against a limit: how
+        # many times the limit ours takes.
+        if not (ours and theirs):
+            ratio = "-"
+        elif peer.startswith("limit"):
+            ratio = f"ours {seconds(ours) / seconds(theirs):.2f}x its time"
+        else:
+            ratio = f"ours {seconds(theirs) / seconds(ours):.2f}x faster"
         print(f"| {label} | {ours_text} | {peer} | {theirs_text} | {ratio} | {verdict(ours, theirs, goal)} |")
     print()
     print("| what | ours | goal |")
