@@ -231,7 +231,10 @@ class XvfbWindow : public testing::Test {
     return "";
   }
 
+  // Sets error only for this attempt: an early try may fail while the window is still
+  // being mapped, and a later success must not carry that failure along.
   bool Capture(const std::string& window, XwdPicture& picture, std::string& error) {
+    error.clear();
     const std::string file = folder_.path() + "/window.xwd";
     bool ok = false;
     RunCommand({xwd_, "-id", window, "-silent", "-out", file}, display_, milliseconds(5000), ok);
