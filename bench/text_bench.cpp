@@ -175,6 +175,19 @@ TTF_Font* OpenTrueType() {
   return font;
 }
 
+// The Korean TrueType font and a fresh 608x416 screen surface (the caller frees
+// it); a null font, and the benchmark skipped, when fonts-nanum is missing.
+TTF_Font* FontAndScreen(benchmark::State& state, SDL_Surface** screen) {
+  TTF_Font* font = OpenTrueType();
+  if (font == nullptr) {
+    state.SkipWithError("no Korean TrueType font (fonts-nanum)");
+    return nullptr;
+  }
+  *screen =
+      SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+  return font;
+}
+
 // The code points of a UTF-8 line (the sample has no four-byte characters).
 std::vector<std::uint16_t> CodePoints(const std::string& line) {
   std::vector<std::uint16_t> points;
@@ -194,13 +207,9 @@ std::vector<std::uint16_t> CodePoints(const std::string& line) {
 // Characters advance by our text cells (8 pixels, 16 for a syllable), so both
 // sides fill the same screen.
 void ScreenSdlTtfGlyphs(benchmark::State& state, bool shaded) {
-  TTF_Font* font = OpenTrueType();
-  if (font == nullptr) {
-    state.SkipWithError("no Korean TrueType font (fonts-nanum)");
-    return;
-  }
-  SDL_Surface* screen =
-      SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* screen = nullptr;
+  TTF_Font* font = FontAndScreen(state, &screen);
+  if (font == nullptr) return;
   const SDL_Color black = {0, 0, 0, 255};
   const SDL_Color white = {255, 255, 255, 255};
   std::vector<SDL_Surface*> glyphs(65536, nullptr);
@@ -242,13 +251,9 @@ BENCHMARK(BM_ScreenSdlTtfGlyphCacheOpaque)->Unit(benchmark::kMicrosecond);
 // peer (its cost depends on which glyphs share a slot of SDL2_ttf's own cache),
 // kept for what it is.
 void BM_ScreenSdlTtfPerLine(benchmark::State& state) {
-  TTF_Font* font = OpenTrueType();
-  if (font == nullptr) {
-    state.SkipWithError("no Korean TrueType font (fonts-nanum)");
-    return;
-  }
-  SDL_Surface* screen =
-      SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* screen = nullptr;
+  TTF_Font* font = FontAndScreen(state, &screen);
+  if (font == nullptr) return;
   const std::vector<std::string> lines = Utf8Lines(SCREEN_LINES, LINE_CELLS);
   const SDL_Color black = {0, 0, 0, 255};
   for (auto _ : state) {

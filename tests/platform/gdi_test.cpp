@@ -123,6 +123,16 @@ int DrawRect(HDC dc, int dx, int dy, Dib& dib, int sx, int sy, int w, int h, DWO
                        DIB_RGB_COLORS, rop);
 }
 
+// A context holding the given colours (row by row) of a width x height picture.
+Dc ContextWith(int width, int height, const std::vector<COLORREF>& colours) {
+  Dc dc = MakeDc(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      SetPixelV(dc.get(), x, y, colours[static_cast<std::size_t>(y * width + x)]);
+  }
+  return dc;
+}
+
 // Checks that every pixel of the context holds what `expected(x, y)` says.
 template <class Expected>
 void ExpectPixels(HDC dc, Expected expected) {
@@ -226,10 +236,7 @@ TEST(Clipping, OnlyPixelsInsideBothBitmapsChange) {
                                       << "," << c.dy << " from " << c.sx << "," << c.sy);
       Dib dib(6, 5, 24, true);
       const std::vector<COLORREF> colours = dib.FillCoded();
-      Dc source = MakeDc(6, 5);
-      for (int y = 0; y < 5; ++y) {
-        for (int x = 0; x < 6; ++x) SetPixelV(source.get(), x, y, colours[y * 6 + x]);
-      }
+      Dc source = ContextWith(6, 5, colours);
       Dc dc = MakeDc(7, 7);
       if (blt)
         StretchBlt(dc.get(), c.dx, c.dy, c.w, c.h, source.get(), c.sx, c.sy, c.w, c.h, SRCCOPY);
@@ -290,10 +297,7 @@ TEST(Sampling, SourcePixelOfEachDestinationPixel) {
           const int dw = rows ? 1 : c.to, dh = rows ? c.to : 1;
           Dib dib(sw, sh, 24, topDown);
           const std::vector<COLORREF> colours = dib.FillCoded();
-          Dc source = MakeDc(sw, sh);
-          for (int i = 0; i < c.from; ++i)
-            SetPixelV(source.get(), rows ? 0 : i, rows ? i : 0,
-                      colours[static_cast<std::size_t>(i)]);
+          Dc source = ContextWith(sw, sh, colours);
           Dc dc = MakeDc(dw + 1, dh + 1);
           SetStretchBltMode(dc.get(), COLORONCOLOR);
           if (blt)
@@ -326,10 +330,7 @@ TEST(Sampling, DestinationPixelsWithoutASourcePixelStayAsTheyWere) {
                                       << (blt ? " StretchBlt" : " StretchDIBits"));
       Dib dib(3, 3, 24, topDown);
       const std::vector<COLORREF> colours = dib.FillCoded();
-      Dc source = MakeDc(3, 3);
-      for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 3; ++x) SetPixelV(source.get(), x, y, colours[y * 3 + x]);
-      }
+      Dc source = ContextWith(3, 3, colours);
       Dc dc = MakeDc(3, 3);
       if (blt)
         StretchBlt(dc.get(), 0, 0, 2, 2, source.get(), -1, -1, 4, 4, SRCCOPY);
