@@ -5,6 +5,11 @@
 //
 // with the installed package's include directory (CMake: HanBitmap::hanbitmap;
 // pkg-config: hanbitmap) or this source tree's top folder on the include path.
+//
+// Threads: each header says which threads may call it. In short: the platform's
+// memory, palette and device-context calls and the image toolkit may be used
+// from several threads (each on objects of its own); the text engine, text output
+// and the forms run on one thread, or the program serialises every call of theirs.
 #pragma once
 
 // The library's version, "major.minor.patch". The build reads it from this line,

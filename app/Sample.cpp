@@ -9,6 +9,7 @@
 #include "app/app_texts.h"
 #include "hangul/hangul.h"
 #include "image/image.h"
+#include "platform/data_file.h"
 #include "platform/forms/form_resource.h"
 #include "platform/win32.h"
 #include "text/text.h"
@@ -45,12 +46,23 @@ constexpr int kLineBufferSize = 256;
 // repaint itself once the running handler has returned.
 void RequestRepaint(TImage* image) { image->Picture = image->Picture; }
 
+// True when the last of the `length` bytes is the lead byte of a double-byte
+// character whose trail byte did not fit: pairing the bytes from the start as
+// the string drawing does, a byte with bit 7 set takes the byte after it.
+bool EndsInLeadByte(const char* line, int length) {
+  int i = 0;
+  while (i < length - 1) i += (static_cast<unsigned char>(line[i]) & 0x80) != 0 ? 2 : 1;
+  return i == length - 1 && (static_cast<unsigned char>(line[i]) & 0x80) != 0;
+}
+
 // One line of TextFile as the standard line read gives it in text mode: at most
 // size - 1 bytes, up to and including the next line feed, then a zero byte. On
 // Windows text mode reads a carriage return and line feed as one line feed; the
 // pair is folded here byte by byte, so that it also holds when the carriage
-// return is the last byte that fits and when the line holds a zero byte. Returns
-// false when nothing could be read (end of file or a read error).
+// return is the last byte that fits and when the line holds a zero byte. A piece
+// of a longer line that would end in the lead byte of a double-byte character
+// leaves that byte for the next piece, so that no character is split between two
+// rows. Returns false when nothing could be read (end of file or a read error).
 bool ReadTextLine(char* line, int size) {
   int length = 0;
   while (length < size - 1) {
@@ -68,6 +80,13 @@ bool ReadTextLine(char* line, int size) {
   }
   // As the standard read: a read error makes the whole read fail.
   if (length == 0 || std::ferror(TextFile)) return false;
+  if (length == size - 1 && length > 1 && EndsInLeadByte(line, length)) {
+    // A full piece of a longer line. Its last byte is a plain one (bit 7 set, not
+    // a folded carriage return), so no other byte waits to be read again and the
+    // one push-back the stream promises is ours.
+    std::ungetc(static_cast<unsigned char>(line[length - 1]), TextFile);
+    --length;
+  }
   line[length] = '\0';
   return true;
 }
@@ -131,7 +150,7 @@ void THanWin::FormShow(TObject* /*Sender*/) {
                      BackBuffer.width, BackBuffer.height);
   DrawHanParagraph(HanImage, BannerText);
   SetHanConvert(0);  // the lines of "Test.Txt" are Johab text
-  TextFile = std::fopen("Test.Txt", "rt");
+  TextFile = OpenDataFile("Test.Txt", "rt");
 }
 
 void THanWin::FormResize(TObject* /*Sender*/) {

@@ -6,6 +6,10 @@
 // "Test.Txt" up the window, one 16-pixel text row a tick, over the rolling
 // picture, each line in the next palette colour. The window's layout and its
 // event bindings come from its form resource (Sample.dfm).
+//
+// Threads: one thread only, the user-interface thread, which runs the window's
+// events; the demonstration's state (the images, the text file, the counters) and
+// the text engine it draws with are not locked.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 include(CMakePackageConfigHelpers)
 
 # The parts, bottom to top. A new part of the library is added here.
-set(HAN_LIBRARY_PARTS han_platform han_forms han_image han_hangul han_text)
+set(HAN_LIBRARY_PARTS han_core han_platform han_forms han_image han_hangul han_text)
 
 # The headers a program may include, below include/hanbitmap/ as in the source
 # tree, so that their own #include "image/image.h" lines find each other.
@@ -17,7 +17,8 @@ set(HAN_PUBLIC_HEADERS
   platform/vcl_graphics.h platform/vcl_controls.h
   platform/forms/vcl_events.h platform/forms/vcl_sysutils.h platform/forms/form_resource.h
   platform/forms/vcl_forms.h platform/forms/vcl_timer.h platform/forms/headless.h
-  image/image.h hangul/hangul.h hangul/jamo_tables.h text/text.h)
+  image/image.h hangul/hangul.h hangul/jamo_tables.h text/text.h
+  core/hanbitmap_core.h core/han_jamo_tables.h)
 
 find_package(SDL2 CONFIG REQUIRED)
 find_package(PNG REQUIRED)

@@ -1,5 +1,6 @@
 // Feeds the text functions arbitrary texts with arbitrary settings, on image
-// controls of any size from 0 to 4096 pixels: KsToJohab, JohabToKs, Utf8ToJohab,
+// controls of any width and height from 0 to 4096 pixels (of at most 2^19 pixels
+// in all): KsToJohab, JohabToKs, Utf8ToJohab,
 // JohabToUtf8, TrimSpaces, DrawHanStringXY and DrawHanString (at pixels and at text
 // cells), DrawHanParagraph, and PutHanCharXY into pictures of every depth at any
 // position. A crash, an access outside a buffer,
@@ -35,6 +36,26 @@ int Extent(std::uint8_t byte) {
   return byte < 240 ? byte : (byte - 239) * 256;
 }
 
+// A control of 4096 x 4096 pixels takes 64 MB, filled afresh for every input:
+// almost all of the fuzzer's time went there, and nothing in the text code
+// depends on both sides being large at once. The longer side keeps its size, so
+// every width and every height up to 4096 is still tried, and the shorter one
+// is cut to keep the control within kMaxControlPixels (4096 x 128, 724 x 724).
+constexpr long kMaxControlPixels = 1L << 19;
+
+void SizeControl(TImage* control, std::uint8_t widthByte, std::uint8_t heightByte) {
+  long width = Extent(widthByte);
+  long height = Extent(heightByte);
+  if (width * height > kMaxControlPixels) {
+    if (width >= height)
+      height = kMaxControlPixels / width;
+    else
+      width = kMaxControlPixels / height;
+  }
+  control->Width = static_cast<int>(width);
+  control->Height = static_cast<int>(height);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,8 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TrimSpaces(string);
 
   TImage* control = new TImage(nullptr);
-  control->Width = Extent(data[0]);
-  control->Height = Extent(data[1]);
+  SizeControl(control, data[0], data[1]);
   const int x = static_cast<std::int8_t>(data[6]) * 8;
   const int y = static_cast<std::int8_t>(data[7]) * 4;
   DrawHanStringXY(control, x, y, string);

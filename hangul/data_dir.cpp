@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "hangul/data_files.h"
 #include "hangul/hangul.h"
+#include "platform/data_file.h"
 
 // The build passes the folder the data files are installed in, so that the
 // library and the install rules name the same place.
@@ -51,7 +51,7 @@ std::string ResolveHanDataFile(const char* name) {
 }
 
 std::FILE* OpenHanDataFile(const std::string& path, std::string* why) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) *why = std::strerror(errno);
+  std::FILE* file = OpenDataFile(path.c_str());  // a FIFO or device is not waited on
+  if (file == nullptr) *why = DataFileOpenError(errno);
   return file;
 }

@@ -11,6 +11,7 @@
 // file of that name. "" for a null name.
 std::string ResolveHanDataFile(const char* name);
 
-// Opens the resolved data file `path` for reading. Returns the stream, or null
-// with `why` set to the reason in English (the system's, as strerror says it).
+// Opens the resolved data file `path` for reading, only when it is a regular file
+// (OpenDataFile). Returns the stream, or null with `why` set to the reason in
+// English ("not a regular file", or the system's, as strerror says it).
 std::FILE* OpenHanDataFile(const std::string& path, std::string* why);

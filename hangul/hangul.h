@@ -20,6 +20,13 @@
 //                neighbours in the syllable.
 //   glyph canvas a 32x16 one-bit image into which one character is composed
 //                before it is drawn; bit 0 shows the background, bit 1 the ink.
+//
+// Threads: one thread only. The font bank, the code table, the settings and the
+// glyph canvases are module state without locks, shared by every call here and
+// by the drawing calls of text.h. A program that draws from several threads must
+// either draw from one thread only, or serialise every call of this header and of
+// text.h under one lock of its own. (The image toolkit below, image.h, may be used
+// from several threads on different records.)
 #pragma once
 
 #include <cstdint>

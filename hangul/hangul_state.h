@@ -1,6 +1,7 @@
 // The text engine's module-level state. Defined in font_bank.cpp; declared here,
 // apart from the public interface, for the parts of the library that read it (the
 // image toolkit reads GlyphRop when it draws a whole image) and for tests.
+// Threads: one thread only, without locks, like all of the text engine (hangul.h).
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,14 @@
 //   - coordinates are pixels, origin top-left, y growing downwards;
 //   - operations that can fail return 1 for success and 0 for failure; a failure
 //     the user must see is shown at once in a message box (caption "알림").
+//
+// Threads: the toolkit keeps no state of its own, and the platform's memory,
+// palette and device-context calls beneath it are thread-safe, so several
+// threads may create, load, copy, filter and free images at once, each on
+// records of its own; one record used by two threads at once is the caller's to
+// serialise. Two things belong to the text engine's one drawing thread
+// (hangul.h): PutImage reads its GlyphRop, and an image control on a form
+// belongs to the user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -81,14 +89,20 @@ int CreateImagePalette(DibImage* image);
 // PCX pictures (pcx_reader.cpp)
 // ---------------------------------------------------------------------------
 
-// Loads the version-5 run-length encoded PCX file `path` into `image`: 8 bits x
-// 1 plane (with the file's 256-colour palette when it has one), 8 bits x 3 planes
-// (24-bit image), 1 bit x 1 plane and 1 bit x 4 planes (8-bit indexed images).
-// The width is the file's bytes per line (8 pixels a byte at 1 bit); the file of
-// an 8-bit picture must be long enough to end in a palette section ("팔레트 찾기
-// 에러!" otherwise). Returns 1 when read, 0 when the file
-// does not open or `path` is null (no message), is rejected (its message, the
-// record unchanged), or its image cannot be made; after a 0, HanLastError
+// Loads the version-5 PCX file `path` into `image`: 8 bits x 1 plane (with the
+// file's 256-colour palette when it has one), 8 bits x 3 planes (24-bit image),
+// 1 bit x 1 plane and 1 bit x 4 planes (8-bit indexed images), its scan lines
+// run-length encoded (encoding byte 1) or stored plain (0). The width is the
+// file's bytes per line (8 pixels a byte at 1 bit); the file of a 256-colour
+// picture must be long enough to end in a palette section ("팔레트 찾기 에러!"
+// otherwise), and its image data ends where that section starts. "파일 인식
+// 에러!" refuses, besides a short or impossible header and another encoding, a
+// header whose image data cannot fit in the file even at the best ratio of its
+// encoding (nothing is allocated then), and a file whose data ends before the
+// last scan line is whole. Only a file that is a regular file is read (data_file.h).
+// Returns 1 when read; 0, the record unchanged, when the file does not open, is
+// no regular file or `path` is null (no message), is refused (its message), or
+// its image cannot be made (CreateImage's message); after a 0, HanLastError
 // (last_error.h) names the file and the system's reason or the rule it breaks
 // (set once the message has shown).
 int LoadPcx(DibImage* image, const char* path);

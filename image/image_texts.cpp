@@ -13,7 +13,8 @@ extern const char kPcxPaletteErrorText[] = "팔레트 찾기 에러!";
 extern const char kPngFileErrorText[] = "파일 인식 에러!";
 
 namespace {
-const char* lastNotice = nullptr;
+// Each thread's own, as HanLastError is: images may be loaded on several threads.
+thread_local const char* lastNotice = nullptr;
 }  // namespace
 
 int Notice(const char* text) {

@@ -14,7 +14,7 @@ extern const char kPngFileErrorText[];     // LoadPng: no PNG, or broken
 // returns 0, so that a failure reads as one line: `return Notice(kPixelMemoryText);`
 int Notice(const char* text);
 
-// Returns the text of the last Notice (one of the constants above), null before
+// Returns the text of the last Notice on this thread (one of the constants above), null before
 // the first; a caller that gets 0 back from deeper down learns from it what was
 // shown.
 const char* LastNotice();

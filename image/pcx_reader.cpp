@@ -9,9 +9,14 @@
 //   - a run is cut at the end of the scan line it is decoded into and its rest
 //     carries over into the next scan line, as the byte stream of the file is one
 //     sequence; nothing is ever written past a scan line or an image row;
-//   - the file may end anywhere: every byte after its end decodes as 255 (so a
-//     count byte at the very end is a run of 63 of 255), and the rows are filled
-//     all the same.
+//   - before anything is allocated, the header's image data must fit in the file
+//     at the best ratio its encoding allows (a run-length pair codes at most 63
+//     bytes in 2, plain data 1 in 1), so a tiny file cannot ask for a huge image;
+//   - the image data may end anywhere: LoadPcx then refuses the picture, and an
+//     8-bit one-plane picture's data ends where its palette section starts;
+//     LoadPcx decodes into a record of its own and hands it over only when every
+//     scan line is whole, so a refused picture leaves the caller's record as it was.
+//     (ReadPcxPixels, which cannot refuse, decodes every missing byte as 255.)
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -23,6 +28,7 @@
 
 #include "image/image.h"
 #include "image/image_texts.h"
+#include "platform/data_file.h"
 #include "platform/last_error_internal.h"
 
 namespace {
@@ -35,6 +41,7 @@ constexpr std::size_t kReadBlockBytes = 64 * 1024;
 // Where the header keeps what the reader uses.
 constexpr int kManufacturerOffset = 0;
 constexpr int kVersionOffset = 1;
+constexpr int kEncodingOffset = 2;
 constexpr int kBitsPerPixelOffset = 3;
 constexpr int kYminOffset = 6;
 constexpr int kYmaxOffset = 10;
@@ -42,11 +49,16 @@ constexpr int kColorMapOffset = 16;
 constexpr int kPlanesOffset = 65;
 constexpr int kBytesPerLineOffset = 66;
 
+// Values of the encoding byte.
+constexpr int kPlainEncoding = 0;
+constexpr int kRunLengthEncoding = 1;
+
 // How the scan lines of a file are laid out.
 struct PcxLayout {
   int bitsPerPixel;  // per plane
   int planes;
   int bytesPerLine;  // per plane
+  bool plain;        // scan lines stored as they are, not run-length encoded
 
   bool Is(int bits, int planeCount) const { return bitsPerPixel == bits && planes == planeCount; }
   bool Known() const { return Is(8, 1) || Is(8, 3) || Is(1, 1) || Is(1, 4); }
@@ -57,40 +69,69 @@ int Field16(const std::uint8_t* header, int offset) {
   return static_cast<std::int16_t>(header[offset] | header[offset + 1] << 8);
 }
 
-// Run-length decoding from a block buffer of our own: one fread a block instead of
-// a locked library call a byte.
+// Decoding from a block buffer of our own: one fread a block instead of a locked
+// library call a byte.
 struct RunDecoder {
   std::FILE* stream;
   std::uint8_t* block;
   std::size_t position;
   std::size_t end;
-  bool atEnd;             // the file has no more bytes: all that follows decodes as 255
-  std::size_t runLeft;    // the part of a run that did not fit the last scan line
-  std::uint8_t runValue;  // and its byte
+  std::uint64_t dataLeft;  // bytes of image data not yet read into the block
+  bool atEnd;              // no more image data: all that follows decodes as 255
+  bool ranOut;             // a byte was wanted after the end of the image data
+  bool plain;              // the data is stored plain: every byte stands for itself
+  std::size_t runLeft;     // the part of a run that did not fit the last scan line
+  std::uint8_t runValue;   // and its byte
 };
 
+RunDecoder MakeDecoder(std::FILE* stream, std::uint8_t* block, std::uint64_t dataBytes,
+                       bool plain) {
+  return RunDecoder{stream, block, 0, 0, dataBytes, false, false, plain, 0, 0};
+}
+
 bool Refill(RunDecoder& decoder) {
-  if (decoder.atEnd) return false;
-  decoder.position = 0;
-  decoder.end = std::fread(decoder.block, 1, kReadBlockBytes, decoder.stream);
-  decoder.atEnd = decoder.end == 0;
+  if (!decoder.atEnd) {
+    decoder.position = 0;
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlockBytes, decoder.dataLeft));
+    decoder.end = wanted > 0 ? std::fread(decoder.block, 1, wanted, decoder.stream) : 0;
+    decoder.dataLeft -= decoder.end;
+    decoder.atEnd = decoder.end == 0;
+  }
+  decoder.ranOut = decoder.ranOut || decoder.atEnd;
   return !decoder.atEnd;
 }
 
-// The next byte of the file, 255 after its end.
+// The next byte of the data, 255 after its end.
 std::uint8_t NextByte(RunDecoder& decoder) {
   if (decoder.position == decoder.end && !Refill(decoder)) return 0xFF;
   return decoder.block[decoder.position++];
 }
 
+// Copies `count` bytes of plain data into `out`.
+void CopyPlainBytes(RunDecoder& decoder, std::uint8_t* out, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    if (decoder.position == decoder.end && !Refill(decoder)) {
+      std::memset(out + done, 0xFF, count - done);  // the end of the data: all 255
+      return;
+    }
+    const std::size_t part = std::min(decoder.end - decoder.position, count - done);
+    std::memcpy(out + done, decoder.block + decoder.position, part);
+    decoder.position += part;
+    done += part;
+  }
+}
+
 // Decodes exactly `count` bytes into `out`.
 void DecodeBytes(RunDecoder& decoder, std::uint8_t* out, std::size_t count) {
+  if (decoder.plain) return CopyPlainBytes(decoder, out, count);
   std::size_t done = std::min(decoder.runLeft, count);
   std::memset(out, decoder.runValue, done);
   decoder.runLeft -= done;
   while (done < count) {
     if (decoder.position == decoder.end && !Refill(decoder)) {
-      std::memset(out + done, 0xFF, count - done);  // the end of the file: all 255
+      std::memset(out + done, 0xFF, count - done);  // the end of the data: all 255
       return;
     }
     // Literal bytes, as many as the block and the scan line both hold.
@@ -131,10 +172,11 @@ struct BitSpread {
 constexpr BitSpread kBitSpread;
 
 // Decodes the pixel data into `image`, made for `layout` by LoadPcx (or, through
-// ReadPcxPixels, by the caller). `line` holds one scan line, `block` the read block.
-void DecodeImage(std::FILE* stream, DibImage* image, const PcxLayout& layout, std::uint8_t* line,
-                 std::uint8_t* block) {
-  RunDecoder decoder{stream, block, 0, 0, false, 0, 0};
+// ReadPcxPixels, by the caller). `line` holds one scan line. Returns false when
+// the decoder's data ended before the last scan line was whole (the missing
+// bytes are then 255).
+bool DecodeImage(RunDecoder& decoder, DibImage* image, const PcxLayout& layout,
+                 std::uint8_t* line) {
   const std::size_t plane = static_cast<std::size_t>(layout.bytesPerLine);
   for (int y = 0; y < image->height; ++y) {
     std::uint8_t* row = image->pixels + static_cast<std::size_t>(image->stride) * y;
@@ -167,6 +209,7 @@ void DecodeImage(std::FILE* stream, DibImage* image, const PcxLayout& layout, st
       }
     }
   }
+  return !decoder.ranOut;
 }
 
 // The scan line and the read block in one allocation, released by the caller.
@@ -175,32 +218,55 @@ std::unique_ptr<std::uint8_t[]> DecodeBuffers(const PcxLayout& layout) {
                                              std::uint8_t[layout.LineBytes() + kReadBlockBytes]);
 }
 
-// Everything of LoadPcx after the file is open; the caller closes it.
+// Bytes from `offset` to the end of the file, or -1 when the file cannot tell.
+long BytesAfter(std::FILE* file, long offset) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+  const long size = std::ftell(file);
+  return size < 0 ? -1 : std::max(0L, size - offset);
+}
+
+// True when `dataBytes` bytes of file can hold the image data of `height` scan
+// lines even at the best ratio of the encoding.
+bool DataCanFit(const PcxLayout& layout, int height, long dataBytes) {
+  const std::uint64_t needed = static_cast<std::uint64_t>(layout.LineBytes()) * height;
+  const std::uint64_t have = static_cast<std::uint64_t>(dataBytes);
+  return layout.plain ? have >= needed : have * 63 >= needed * 2;
+}
+
+// Everything of LoadPcx after the file is open; the caller closes it. The picture
+// is made in a record of its own, handed over to `image` only when it is whole.
 int LoadOpenPcx(DibImage* image, std::FILE* file) {
   std::uint8_t header[kHeaderBytes];
   if (std::fread(header, 1, kHeaderBytes, file) != kHeaderBytes) return Notice(kPcxHeaderErrorText);
   if (header[kManufacturerOffset] != 10 || header[kVersionOffset] != 5)
     return Notice(kPcxFormatErrorText);
+  const int encoding = header[kEncodingOffset];
   const PcxLayout layout{header[kBitsPerPixelOffset], header[kPlanesOffset],
-                         Field16(header, kBytesPerLineOffset)};
+                         Field16(header, kBytesPerLineOffset), encoding == kPlainEncoding};
   if (!layout.Known()) return Notice(kPcxFormatErrorText);
   const int ymin = Field16(header, kYminOffset);
   const int ymax = Field16(header, kYmaxOffset);
-  if (layout.bytesPerLine <= 0 || ymax < ymin) return Notice(kPcxHeaderErrorText);
+  if (layout.bytesPerLine <= 0 || ymax < ymin ||
+      (encoding != kPlainEncoding && encoding != kRunLengthEncoding))
+    return Notice(kPcxHeaderErrorText);
+  const int height = ymax - ymin + 1;
 
-  // An 8-bit picture's file must be long enough to end in a palette section, and
-  // a one-plane one takes its colours from there when the marker is in place. The
-  // one-bit layouts carry their colours in the header (or have none), and a small
-  // valid one is often shorter than the section: it is not looked for there.
+  // A 256-colour picture's file must be long enough to end in a palette section,
+  // and takes its colours from there when the marker is in place; its image data
+  // then ends where the section starts. The other layouts never read the section,
+  // and small valid pictures of theirs are often shorter than it.
   std::uint8_t palette[256][3];
   bool ownPalette = false;
-  if (layout.bitsPerPixel == 8) {
+  if (layout.Is(8, 1)) {
     if (std::fseek(file, -kPaletteSectionBytes, SEEK_END) != 0) return Notice(kPcxPaletteErrorText);
-    ownPalette = layout.planes == 1 && std::getc(file) == kPaletteMarker &&
+    ownPalette = std::getc(file) == kPaletteMarker &&
                  std::fread(palette, 1, sizeof palette, file) == sizeof palette;
-    if (std::fseek(file, static_cast<long>(kHeaderBytes), SEEK_SET) != 0)
-      return Notice(kPcxPaletteErrorText);
   }
+  const long dataEnd = static_cast<long>(kHeaderBytes) + (ownPalette ? kPaletteSectionBytes : 0);
+  const long dataBytes = BytesAfter(file, dataEnd);
+  if (dataBytes < 0 || !DataCanFit(layout, height, dataBytes)) return Notice(kPcxHeaderErrorText);
+  if (std::fseek(file, static_cast<long>(kHeaderBytes), SEEK_SET) != 0)
+    return Notice(kPcxHeaderErrorText);
 
   const std::unique_ptr<std::uint8_t[]> buffers = DecodeBuffers(layout);
   if (buffers == nullptr) return Notice(kPixelMemoryText);
@@ -208,38 +274,46 @@ int LoadOpenPcx(DibImage* image, std::FILE* file) {
   // Colours. One-bit pictures become 8-bit indexed images with colours of their
   // own: black and white, or the header's 16 colours; the rest of the table keeps
   // the built-in colours so that every index shows something defined.
+  DibImage picture{};
   int width = layout.bytesPerLine;
   int depth = 8;
   if (layout.Is(8, 1)) {
-    if (ownPalette) std::memcpy(image->rgb, palette, sizeof palette);
-    image->hasPalette = ownPalette ? 1 : 0;
+    if (ownPalette) std::memcpy(picture.rgb, palette, sizeof palette);
+    picture.hasPalette = ownPalette ? 1 : 0;
   } else if (layout.Is(8, 3)) {
     depth = 24;
-    image->hasPalette = 0;
   } else {
     width = 8 * layout.bytesPerLine;
-    std::memcpy(image->rgb, DefaultPalette, sizeof image->rgb);
+    std::memcpy(picture.rgb, DefaultPalette, sizeof picture.rgb);
     if (layout.planes == 1) {
-      std::memset(image->rgb[0], 0x00, 3);
-      std::memset(image->rgb[1], 0xFF, 3);
+      std::memset(picture.rgb[0], 0x00, 3);
+      std::memset(picture.rgb[1], 0xFF, 3);
     } else {
-      std::memcpy(image->rgb, header + kColorMapOffset, 16 * 3);
+      std::memcpy(picture.rgb, header + kColorMapOffset, 16 * 3);
     }
-    image->hasPalette = 1;
+    picture.hasPalette = 1;
   }
-  if (CreateImage(image, width, ymax - ymin + 1, depth) == 0) return 0;  // it said why
-  DecodeImage(file, image, layout, buffers.get(), buffers.get() + layout.LineBytes());
+  if (CreateImage(&picture, width, height, depth) == 0) return 0;  // it said why
+  RunDecoder decoder = MakeDecoder(file, buffers.get() + layout.LineBytes(),
+                                   static_cast<std::uint64_t>(dataBytes), layout.plain);
+  if (!DecodeImage(decoder, &picture, layout, buffers.get())) {
+    FreeImage(&picture);
+    return Notice(kPcxHeaderErrorText);  // cut short: the picture is not all there
+  }
+  FreeImage(image);
+  *image = picture;
   return 1;
 }
 
 // The rule behind the message a refused file showed, for HanLastError.
 std::string RefusalReason(const char* shown) {
   if (shown == kPcxHeaderErrorText)
-    return "the header is short or impossible, or the data cut short";
+    return "the header is short or impossible, asks for more data than the file holds, or the "
+           "data is cut short";
   if (shown == kPcxFormatErrorText)
     return "not a version-5 PCX file of a layout that is read (8 bits x 1 or 3 planes, 1 bit x 1 "
            "or 4 planes)";
-  if (shown == kPcxPaletteErrorText) return "an 8-bit picture shorter than its palette section";
+  if (shown == kPcxPaletteErrorText) return "a 256-colour picture shorter than its palette section";
   return "no memory for the picture";
 }
 
@@ -250,9 +324,9 @@ int LoadPcx(DibImage* image, const char* path) {
     SetHanLastError("LoadPcx", "", "no file name given");
     return 0;
   }
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = OpenDataFile(path);  // null too for what is no regular file
   if (file == nullptr) {
-    SetHanLastError("LoadPcx", path, std::strerror(errno));
+    SetHanLastError("LoadPcx", path, DataFileOpenError(errno));
     return 0;
   }
   const int result = LoadOpenPcx(image, file);
@@ -263,12 +337,13 @@ int LoadPcx(DibImage* image, const char* path) {
 
 void ReadPcxPixels(std::FILE* stream, DibImage* image) {
   if (image->width <= 0 || image->pixels == nullptr) return;
-  PcxLayout layout{8, 1, image->width};
+  PcxLayout layout{8, 1, image->width, false};
   if (image->bpp == 24)
     layout.planes = 3;
   else if (image->bpp != 8)
     return;  // no layout of this depth is known: the pixels stay as they are
   const std::unique_ptr<std::uint8_t[]> buffers = DecodeBuffers(layout);
   if (buffers == nullptr) return;
-  DecodeImage(stream, image, layout, buffers.get(), buffers.get() + layout.LineBytes());
+  RunDecoder decoder = MakeDecoder(stream, buffers.get() + layout.LineBytes(), UINT64_MAX, false);
+  DecodeImage(decoder, image, layout, buffers.get());
 }

@@ -6,7 +6,6 @@
 // the buffer's size is checked against the largest block the platform hands
 // out before anything is allocated for it.
 #include <png.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -17,6 +16,7 @@
 
 #include "image/image.h"
 #include "image/image_texts.h"
+#include "platform/data_file.h"
 #include "platform/last_error_internal.h"
 
 namespace {
@@ -92,16 +92,10 @@ int LoadPng(DibImage* image, const char* path) {
     SetHanLastError(kCall, "", "no file name given");
     return 0;
   }
-  std::FILE* file = std::fopen(path, "rb");
+  // Only a regular file: a folder would open and fail to read, a FIFO block.
+  std::FILE* file = OpenDataFile(path);
   if (file == nullptr) {
-    SetHanLastError(kCall, path, std::strerror(errno));
-    return 0;
-  }
-  // A folder opens for reading too, and then fails to read.
-  struct stat status {};
-  if (fstat(fileno(file), &status) == 0 && !S_ISREG(status.st_mode)) {
-    std::fclose(file);
-    SetHanLastError(kCall, path, "not a regular file");
+    SetHanLastError(kCall, path, DataFileOpenError(errno));
     return 0;
   }
   PngPicture picture{};

@@ -1,5 +1,6 @@
 // Conversions between the program's CP949 texts and the UTF-8 that SDL2 and
-// terminals expect, through the system's iconv.
+// terminals expect, through the system's iconv. Threads: safe from any thread;
+// each call opens its own conversion.
 #pragma once
 
 #include <string>

@@ -102,9 +102,9 @@ int GetStretchBltMode(HDC dc) { return dc != nullptr ? dc->stretchMode : 0; }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL /*forceBackground*/) {
   // A palette whose deletion is pending counts as deleted: it may not be selected again.
-  if (dc == nullptr || !IsPaletteObject(palette) || palette->deletePending) return nullptr;
+  // Retained before the release: selecting the same palette again is safe.
+  if (dc == nullptr || !RetainPalette(palette)) return nullptr;
   HPALETTE previous = dc->palette;
-  RetainPalette(palette);  // before the release: selecting the same palette again is safe
   dc->palette = palette;
   ReleasePalette(previous);
   // The previous palette may just have been freed (its deletion was pending): the

@@ -8,7 +8,8 @@
 // whole bitmap is one block of width * height pixels. The top byte is always 0.
 // That is SDL_PIXELFORMAT_XRGB8888 (RGB888) for a window backend.
 //
-// Everything runs on the one user-interface thread; nothing here is locked.
+// Threads: any thread may make, draw into and delete contexts, several at once
+// as long as each context is used by one thread at a time (as win32.h says).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // The last failure of a library call, in words a program can log or show.
+// Threads: any thread; each has a line of its own.
 #pragma once
 
 // Describes the last call of the library that returned 0: one line in English

@@ -1,7 +1,10 @@
 // Logical palettes. They only remember their entries: every bitmap drawn here is
 // true colour, and the colours of a device-independent bitmap come from its own
-// colour table.
+// colour table. Any thread may make, select and delete palettes: one mutex guards
+// the live set and each palette's selection count and pending deletion; a
+// palette's entries never change after CreatePalette, so reading them needs none.
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <unordered_set>
 
@@ -10,21 +13,18 @@
 
 namespace {
 
+std::mutex bookkeeping;  // guards the live set, `selections` and `deletePending`
+using Guard = std::lock_guard<std::mutex>;
+
 std::unordered_set<HPALETTE>& LivePalettes() {
   static auto* palettes = new std::unordered_set<HPALETTE>;
   return *palettes;
 }
 
-void Destroy(HPALETTE palette) {
-  LivePalettes().erase(palette);
-  delete palette;
-}
+// Callers hold `bookkeeping`.
+bool IsLive(HPALETTE palette) { return palette != nullptr && LivePalettes().count(palette) != 0; }
 
 }  // namespace
-
-bool IsPaletteObject(HPALETTE palette) {
-  return palette != nullptr && LivePalettes().count(palette) != 0;
-}
 
 HPALETTE CreatePalette(const LOGPALETTE* description) {
   if (description == nullptr || description->palNumEntries == 0 || description->palNumEntries > 256)
@@ -33,28 +33,44 @@ HPALETTE CreatePalette(const LOGPALETTE* description) {
   if (palette == nullptr) return nullptr;
   palette->count = description->palNumEntries;
   std::copy_n(description->palPalEntry, palette->count, palette->entries);
+  const Guard guard(bookkeeping);
   LivePalettes().insert(palette);
   return palette;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
   auto* palette = static_cast<HPALETTE>(object);
-  if (!IsPaletteObject(palette) || palette->deletePending) return FALSE;
-  if (palette->selections > 0) {
-    palette->deletePending = true;
-    return TRUE;
+  {
+    const Guard guard(bookkeeping);
+    if (!IsLive(palette) || palette->deletePending) return FALSE;
+    if (palette->selections > 0) {
+      palette->deletePending = true;
+      return TRUE;
+    }
+    LivePalettes().erase(palette);
   }
-  Destroy(palette);
+  delete palette;
   return TRUE;
 }
 
-void RetainPalette(HPALETTE palette) {
-  if (IsPaletteObject(palette)) ++palette->selections;
+bool RetainPalette(HPALETTE palette) {
+  const Guard guard(bookkeeping);
+  if (!IsLive(palette) || palette->deletePending) return false;
+  ++palette->selections;
+  return true;
 }
 
 void ReleasePalette(HPALETTE palette) {
-  if (!IsPaletteObject(palette) || palette->selections == 0) return;
-  if (--palette->selections == 0 && palette->deletePending) Destroy(palette);
+  {
+    const Guard guard(bookkeeping);
+    if (!IsLive(palette) || palette->selections == 0) return;
+    if (--palette->selections > 0 || !palette->deletePending) return;
+    LivePalettes().erase(palette);
+  }
+  delete palette;
 }
 
-std::size_t PlatformLivePalettes() { return LivePalettes().size(); }
+std::size_t PlatformLivePalettes() {
+  const Guard guard(bookkeeping);
+  return LivePalettes().size();
+}

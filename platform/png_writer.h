@@ -1,6 +1,7 @@
 // Writing PNG files (libpng): the one place that does, for the headless
 // backend's screenshots, the snapshot tool and the image toolkit's
-// SaveImagePng and SaveControlPng.
+// SaveImagePng and SaveControlPng. Threads: any thread, each on files and
+// pixels of its own.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,11 @@
 // Hooks for tests: capture message boxes instead of showing them, make a chosen
 // memory allocation fail, and count what is still alive, so that every
 // out-of-memory path and every leak of the library can be tested.
+//
+// Threads: every hook may be called from any thread, at the same time as the
+// calls it watches; the counts are taken under the platform's locks. The record
+// returned by PlatformCapturedMessageBoxes is read while no other thread shows a
+// box.
 #pragma once
 
 #include <cstddef>

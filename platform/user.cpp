@@ -1,13 +1,16 @@
 // MessageBoxA: a program's own handler, a record for tests, a real modal box
-// through SDL2 while a window of ours runs, or one line on standard error.
+// through SDL2 while a window of ours runs, or one line on standard error. Any
+// thread may show a box; the record of captured boxes is guarded by a mutex.
 #include "platform/user.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,8 @@
 
 namespace {
 
-bool capturing = false;
+std::atomic<bool> capturing{false};
+std::mutex capturedLock;  // guards Captured()
 std::vector<CapturedMessageBox>& Captured() {
   static auto* boxes = new std::vector<CapturedMessageBox>;
   return *boxes;
@@ -107,6 +111,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     return handler(&message, handlerData);
   }
   if (capturing) {
+    const std::lock_guard<std::mutex> guard(capturedLock);
     Captured().push_back({captionBytes, textBytes, type, owner});
     return IDOK;
   }
@@ -131,4 +136,7 @@ void PlatformSetMessageBoxParent(SDL_Window* window) { parentWindow = window; }
 
 void PlatformCaptureMessageBoxes(bool on) { capturing = on; }
 const std::vector<CapturedMessageBox>& PlatformCapturedMessageBoxes() { return Captured(); }
-void PlatformClearCapturedMessageBoxes() { Captured().clear(); }
+void PlatformClearCapturedMessageBoxes() {
+  const std::lock_guard<std::mutex> guard(capturedLock);
+  Captured().clear();
+}

@@ -1,5 +1,7 @@
 // Platform-side settings of the message boxes that are not part of Win32: where
-// a program's messages go, and over which window a box is shown.
+// a program's messages go, and over which window a box is shown. Threads: any
+// thread may show a box (win32.h); set these on the user-interface thread,
+// before other threads show boxes.
 #pragma once
 
 #include "platform/win32.h"

@@ -20,7 +20,9 @@
 // size the control had when its Canvas was first used. Reading Picture->Bitmap
 // never creates a bitmap; reading Canvas does (see TImage).
 //
-// Everything runs on the one user-interface thread; nothing here is locked.
+// Threads: these classes keep no state outside their objects, and each object
+// belongs to one thread at a time; controls on a form belong to the
+// user-interface thread, which runs the form's events (vcl_forms.h).
 #pragma once
 
 #include <string>

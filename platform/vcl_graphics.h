@@ -16,7 +16,8 @@
 // convert to the value, forward `->` to it and, where the VCL allows it, accept
 // an assignment. They live inside their owner and are not meant to be copied out.
 //
-// Everything runs on the one user-interface thread; nothing here is locked.
+// Threads: these classes keep no state outside their objects; different objects
+// may be used from different threads, each object by one thread at a time.
 #pragma once
 
 #include <cstdint>

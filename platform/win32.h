@@ -8,7 +8,12 @@
 //   gdi_*.cpp      device contexts on 32-bit off-screen bitmaps, StretchDIBits,
 //                  StretchBlt, SetStretchBltMode, SelectPalette, RealizePalette, SetPixelV
 //
-// Everything runs on the one user-interface thread; nothing here is locked.
+// Threads: as on Win32, every call here may come from any thread. The memory
+// calls, palettes (CreatePalette, DeleteObject, SelectPalette) and the bitmap and
+// device-context calls are safe at the same time from several threads on
+// different objects; their bookkeeping (live blocks, live palettes, a palette's
+// selections) is guarded by a mutex. One object (a block, a context) used by two
+// threads at once is the caller's to serialise, as on Win32.
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh xvfb xdotool x11-apps xauth xfonts-utils bdf2psf \
-  libncurses-dev libjpeg-dev libx11-dev  # headers a program may include beside ours
+  libncurses-dev libjpeg-dev libx11-dev \
+  gcc-arm-none-eabi libnewlib-arm-none-eabi  # headers a program may include beside ours; the embedded core's Cortex-M0 build
 build=build-test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON
 cmake --build "$build" -j "$(nproc)"
@@ -15,3 +16,15 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== tests"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+
+echo "== embedded core: Cortex-M0 build, flash, RAM and stack"
+cd ..
+bash scripts/core_size.sh "$build/run"
+
+# The thread test again under ThreadSanitizer, in a build of its own: only the
+# platform, image and text libraries it links and the test itself.
+echo "== thread test under ThreadSanitizer"
+tsan=build-tsan
+cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DHAN_TSAN=ON -DHAN_BENCH=OFF >/dev/null
+cmake --build "$tsan" --target image_threads_test -j "$(nproc)"
+TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/image_threads_test"

@@ -7,6 +7,12 @@
 // single-byte character has trail byte 0. Strings are zero-terminated; a byte with
 // bit 7 set is the lead byte of a double-byte character. The colours, raster
 // operation, font slot and conversion flag of the text engine's settings apply.
+//
+// Threads: one thread only. Every call here draws through the text engine's
+// module state (the font bank, the code table, the settings and the two shared
+// glyph canvases; see hangul.h), which has no locks. A program that draws text
+// from several threads must either draw from one thread only, or serialise every
+// call of this header and of hangul.h under one lock of its own.
 #pragma once
 
 #include <string>

@@ -3,6 +3,8 @@
 // loop replaced by calls. For tests, the snapshot tool, and machines without a
 // display.
 //
+// Threads: one thread only, the one that runs the forms (vcl_forms.h).
+//
 //   PlatformUseHeadless(true);
 //   Application->Initialize();         // headless now, display or not
 //   Application->CreateForm(MyForm);

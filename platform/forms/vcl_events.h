@@ -1,5 +1,6 @@
 // Event types of the form layer. A handler is any callable; the form resource
-// binds the form class's own methods (see form_resource.h).
+// binds the form class's own methods (see form_resource.h). Threads: handlers are
+// called on the user-interface thread only (vcl_forms.h).
 #pragma once
 
 #include <functional>

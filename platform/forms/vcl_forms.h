@@ -22,8 +22,10 @@
 //   - an exception that escapes a handler is shown by Application->ShowException
 //     and the program goes on.
 //
-// Everything runs on the one user-interface thread: every handler, the timers'
-// included, is called from the message loop one at a time; nothing is locked.
+// Threads: everything here runs on the one user-interface thread: every handler,
+// the timers' included, is called from the message loop one at a time, and
+// nothing is locked. Other threads must not call the application, its forms or
+// their controls; work done elsewhere is handed to the user-interface thread.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // The VCL's base exception class, which the application's exception display shows.
+// Threads: plain values, usable on any thread; the display itself belongs to the
+// user-interface thread (vcl_forms.h).
 #pragma once
 
 #include <exception>

@@ -1,4 +1,5 @@
-// Our stand-in for the VCL's timer component.
+// Our stand-in for the VCL's timer component. Threads: one thread only, the
+// user-interface thread, like the forms (vcl_forms.h).
 #pragma once
 
 #include <cstdint>

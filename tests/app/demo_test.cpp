@@ -4,11 +4,11 @@
 // beside it on a probe control from the same library calls at the places and in
 // the colours the window must use, and compared pixel for pixel.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -358,18 +358,28 @@ TEST_F(Demo, WithoutTheHangulFontTwoMessagesComeAndThePictureStillShows) {
   EXPECT_TRUE(TakeMessageBoxes().empty());
 }
 
+// Missing, or in its place a FIFO (not waited on) or a folder: no file to read.
 TEST_F(Demo, WithoutTheTextFileStartUpIsSilentAndTicksDrawTheBandAlone) {
-  CopyDataExcept("Test.Txt");
-  Start();
-  EXPECT_TRUE(TakeMessageBoxes().empty());
-  EXPECT_EQ(TextFile, nullptr);
-  EXPECT_EQ(BitmapOf(HanWin->HanImage).data, StartUpPicture(true).data);
-  HeadlessKeyPress(HanWin, '\r');
-  for (int k = 0; k < 30; ++k) {
-    ExpectTick("", k % 26, k % 256);
-    if (HasFatalFailure()) return;
+  const HangGuard guard(60);
+  for (const char* instead : {"nothing", "a FIFO", "a folder"}) {
+    SCOPED_TRACE(instead);
+    Application->Initialize();  // runnable again after the last case closed its window
+    CopyDataExcept("Test.Txt");
+    if (std::string(instead) == "a FIFO") MakeFifo("Test.Txt");
+    if (std::string(instead) == "a folder") std::filesystem::create_directory("Test.Txt");
+    Start();
+    EXPECT_TRUE(TakeMessageBoxes().empty());
+    EXPECT_EQ(TextFile, nullptr);
+    EXPECT_EQ(BitmapOf(HanWin->HanImage).data, StartUpPicture(true).data);
+    HeadlessKeyPress(HanWin, '\r');
+    for (int k = 0; k < 30; ++k) {
+      ExpectTick("", k % 26, k % 256);
+      if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(TakeMessageBoxes().empty());
+    TearDown();
+    std::filesystem::remove_all("Test.Txt");
   }
-  EXPECT_TRUE(TakeMessageBoxes().empty());
 }
 
 TEST_F(Demo, WithoutThePictureAWhiteBackBufferCarriesTheBannerAndTheLines) {
@@ -410,6 +420,12 @@ TEST_F(Demo, WithoutThePictureAWhiteBackBufferCarriesTheBannerAndTheLines) {
 TEST_F(Demo, LinesLoseTheirLineBreakAndNothingElse) {
   const std::string a254(254, 'a');
   const std::string b300(300, 'b');
+  // Johab syllables of two bytes; a read of 255 bytes would end on a lead byte.
+  auto syllables = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += i % 2 == 0 ? "\x88\x61" : "\xB4\xE5";  // 가, another
+    return text;
+  };
   struct Case {
     const char* what;
     std::string file;
@@ -423,6 +439,12 @@ TEST_F(Demo, LinesLoseTheirLineBreakAndNothingElse) {
        b300 + "\nEND\n",
        {std::string(255, 'b'), std::string(45, 'b'), "END", std::string(255, 'b')}},
       {"a CR LF split by the buffer's end", a254 + "\r\nNEXT\n", {a254, "NEXT", a254}},
+      {"200 syllables: 127, then 73, no character split",
+       syllables(200) + "\nEND\n",
+       {syllables(127), syllables(200).substr(254), "END", syllables(127)}},
+      {"a piece of 255 bytes ending in a trail byte",
+       "A" + syllables(127) + "\n",
+       {"A" + syllables(127), "", "A" + syllables(127)}},
       {"the same after a zero byte",
        std::string("X\0", 2) + std::string(252, 'a') + "\r\nNEXT\n",
        {"X", "NEXT", "X"}},
@@ -446,11 +468,13 @@ TEST_F(Demo, LinesLoseTheirLineBreakAndNothingElse) {
 }
 
 TEST_F(Demo, AFileThatCannotBeReadGivesTicksWithTheBandAlone) {
-  CopyDataExcept("Test.Txt");
-  // A folder opens as a stream on this system, and every read of it fails.
-  ASSERT_EQ(mkdir("Test.Txt", 0755), 0);
+  CopyDataExcept("");
   Start();
-  if (TextFile == nullptr) GTEST_SKIP() << "this system does not open a folder as a stream";
+  // A stream open for writing only: every read of it fails, also after a rewind.
+  ASSERT_NE(TextFile, nullptr);
+  std::fclose(TextFile);
+  TextFile = std::fopen("Test.Txt", "ab");
+  ASSERT_NE(TextFile, nullptr);
   HeadlessKeyPress(HanWin, '\r');
   for (int k = 0; k < 3; ++k) {
     ExpectTick("", k, k);

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,32 +75,43 @@ TEST_F(FontBankTest, SlotOutOfRangeOpensNothing) {
 }
 
 // Slot 0 holds fonts of salt 1 before each case; the files present are of salt 2.
+// A FIFO or a folder in a file's place is a file that does not open, and is not
+// waited on.
 TEST_F(FontBankTest, FailuresOfTheFirstOpen) {
+  enum Kind { kMissing, kFile, kFifo, kFolder };
   struct Case {
     const char* name;
-    bool han, eng, code;
+    Kind han, eng, code;
     int result;
     MessageList messages;
     int hanSalt, engSalt;
     bool canvases;
   };
   const Case cases[] = {
-      {"no Hangul font", false, true, true, 0, {{kCaption, kFontText}}, 1, 1, false},
-      {"no English font", true, false, true, 0, {{kCaption, kFontText}}, 2, 1, false},
-      {"no Code.Dat", true, true, false, 0, {{kCaption, kCodeText}}, 2, 2, false},
-      {"everything there", true, true, true, 1, {}, 2, 2, true},
+      {"no Hangul font", kMissing, kFile, kFile, 0, {{kCaption, kFontText}}, 1, 1, false},
+      {"no English font", kFile, kMissing, kFile, 0, {{kCaption, kFontText}}, 2, 1, false},
+      {"no Code.Dat", kFile, kFile, kMissing, 0, {{kCaption, kCodeText}}, 2, 2, false},
+      {"Hangul font a FIFO", kFifo, kFile, kFile, 0, {{kCaption, kFontText}}, 1, 1, false},
+      {"English font a FIFO", kFile, kFifo, kFile, 0, {{kCaption, kFontText}}, 2, 1, false},
+      {"Code.Dat a FIFO", kFile, kFile, kFifo, 0, {{kCaption, kCodeText}}, 2, 2, false},
+      {"Code.Dat a folder", kFile, kFile, kFolder, 0, {{kCaption, kCodeText}}, 2, 2, false},
+      {"everything there", kFile, kFile, kFile, 1, {}, 2, 2, true},
+  };
+  const HangGuard guard(60);
+  auto make = [](const char* name, Kind kind, const std::string& bytes) {
+    std::filesystem::remove_all(name);
+    if (kind == kFile) WriteFile(name, bytes);
+    if (kind == kFifo) MakeFifo(name);
+    if (kind == kFolder) std::filesystem::create_directory(name);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetEngine();
     WriteFontFiles(1, "old.han", "old.eng");
     ASSERT_EQ(LoadHanFont("old.han", 0) + LoadEngFont("old.eng", 0), 2);
-    std::remove("Han.Fnt");
-    std::remove("Eng.Fnt");
-    std::remove("Code.Dat");
-    if (c.han) WriteFile("Han.Fnt", HanFontFile(2));
-    if (c.eng) WriteFile("Eng.Fnt", EngFontFile(2));
-    if (c.code) WriteFile("Code.Dat", CodeDatFile());
+    make("Han.Fnt", c.han, HanFontFile(2));
+    make("Eng.Fnt", c.eng, EngFontFile(2));
+    make("Code.Dat", c.code, CodeDatFile());
 
     EXPECT_EQ(OpenHan("Han.Fnt", "Eng.Fnt", "", 0), c.result);
     EXPECT_EQ(Shown(), c.messages);
@@ -107,7 +119,7 @@ TEST_F(FontBankTest, FailuresOfTheFirstOpen) {
     EXPECT_EQ(EngSaltOf(0), c.engSalt);
     EXPECT_EQ(GlyphCanvasUsable(ConvGlyphCanvas), c.canvases);
     EXPECT_EQ(GlyphCanvasUsable(PlainGlyphCanvas), c.canvases);
-    EXPECT_EQ(CodeTable[KS_TO_JOHAB_OFFSET] != 0, c.code && c.result == 1);
+    EXPECT_EQ(CodeTable[KS_TO_JOHAB_OFFSET] != 0, c.result == 1);
   }
 }
 

@@ -1,7 +1,9 @@
 // The PCX reader against files made by our own encoder: the four layouts with
 // their colours, rows that line up with scan lines whatever the bytes per line,
-// runs, files cut short, every rejection, hostile headers and failing memory.
+// runs and plain scan lines, files cut short, every rejection, headers that ask
+// for more than their file holds, and failing memory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -143,14 +145,14 @@ TEST_F(PcxReaderTest, RowsLineUpWithScanLinesForEveryBytesPerLine) {
 TEST_F(PcxReaderTest, TrueColourPlanesBecomeBlueGreenRedPixels) {
   struct Case {
     int width, bytesPerLine, height, stride;
-  } const cases[] = {{100, 100, 2, 300}, {7, 7, 3, 24}, {5, 6, 4, 20}};
+    bool small;  // the file is shorter than a palette section, which 3 planes never read
+  } const cases[] = {{100, 100, 2, 300, false}, {7, 7, 3, 24, true}, {5, 6, 4, 20, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("width " + std::to_string(c.width));
     const Bytes rgb = Pattern(c.width * 3, c.height, 256, 7);
-    // Like every 8-bit picture's, the file must be long enough to hold a palette
-    // section; what follows the image data is not read.
     const std::string file = MakePcx24(c.width, c.height, rgb.data(), c.bytesPerLine);
-    ASSERT_EQ(Load(file + std::string(769, '\0')), 1);
+    ASSERT_EQ(file.size() < 769, c.small);
+    ASSERT_EQ(Load(file), 1);
     ASSERT_EQ(image_.bpp, 24);
     ASSERT_EQ(image_.width, c.bytesPerLine);
     ASSERT_EQ(image_.stride, c.stride);
@@ -199,25 +201,93 @@ TEST_F(PcxReaderTest, RunsDecodeAndContinueIntoTheNextScanLine) {
   }
 }
 
-// The missing bytes of a file that ends early decode as 255, also when the file
-// ends on a count byte.
-TEST_F(PcxReaderTest, FileEndingEarlyFillsTheRestWith255) {
+// Encoding 0 stores the scan lines as they are: bytes of 0xC0 and above are
+// pixels, not counts. Both encodings of the same picture load the same.
+TEST_F(PcxReaderTest, PlainScanLinesAreReadAsTheyAre) {
+  const int width = 6, height = 3;
+  const Bytes indexes = {0xC3, 0x7F, 0xFF, 0x00, 0xC0, 0x01, 2,    3,    4,
+                         5,    6,    7,    0xFE, 0xFD, 0xC1, 0xC2, 0xBF, 12};
+  const Bytes rgb = Pattern(width * 3, height, 256, 5);
+  PcxHeader eight = MakePcxHeader(width, height, 8, 1);
+  eight.encoding = 0;
+  PcxHeader three = MakePcxHeader(width, height, 8, 3);
+  three.encoding = 0;
+  std::string planes;  // red, green and blue scan lines of each row
+  for (int y = 0; y < height; ++y)
+    for (int c = 0; c < 3; ++c)
+      for (int x = 0; x < width; ++x) planes += static_cast<char>(rgb[(width * y + x) * 3 + c]);
+  struct Case {
+    const char* name;
+    std::string file;
+    int bpp;
+  } const cases[] = {
+      {"8 bits, plain",
+       RawFile(eight, std::string(indexes.begin(), indexes.end())) +
+           EncodePcxPalette(TestPalette().rgb),
+       8},
+      {"8 bits, run-length", MakePcx8(width, height, indexes.data(), TestPalette().rgb), 8},
+      {"24 bits, plain", RawFile(three, planes), 24},
+      {"24 bits, run-length", MakePcx24(width, height, rgb.data()), 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Load(c.file), 1);
+    ASSERT_EQ(image_.bpp, c.bpp);
+    ASSERT_EQ(image_.width, width);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(width) * y + x;
+        if (c.bpp == 8)
+          ASSERT_EQ(Row(y)[x], indexes[i]) << x << "," << y;
+        else
+          ASSERT_EQ(Row(y)[3 * x + 2], rgb[3 * i]) << "red at " << x << "," << y;
+      }
+  }
+}
+
+// A file whose image data ends before the last scan line is whole is refused,
+// whether it ends on a literal, on a count byte or within a run, and whatever
+// the encoding; for a 256-colour picture the data ends where its palette section
+// starts, so data that would have to be read from the section is missing too.
+// The record keeps the image it held.
+TEST_F(PcxReaderTest, PicturesCutShortAreRefusedAndLeaveTheRecordUnchanged) {
   const int width = 40, height = 30;
   Bytes pixels(width * height);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 97);
-  const std::string whole = MakePcx8(width, height, pixels.data(), nullptr);  // all literals
-  const std::size_t kept = 1000;                                              // of 1200
-  for (const char* tail : {"", "\xC5", "\xC5\x10", "\xFF"}) {
-    SCOPED_TRACE(std::string("tail of ") + std::to_string(std::strlen(tail)) + " bytes");
-    const std::string cut = whole.substr(0, 128 + kept) + tail;
-    ASSERT_EQ(Load(cut), 1);
-    Bytes expected(pixels.begin(), pixels.begin() + kept);
-    if (std::strcmp(tail, "\xC5\x10") == 0) expected.insert(expected.end(), 5, 0x10);
-    expected.resize(pixels.size(), 0xFF);
-    for (int y = 0; y < height; ++y)
-      ASSERT_EQ(std::memcmp(Row(y), &expected[static_cast<std::size_t>(width) * y], width), 0)
-          << "row " << y;
+  const std::string palette = EncodePcxPalette(TestPalette().rgb);
+  const std::string data = MakePcx8(width, height, pixels.data(), nullptr).substr(128);  // literals
+  const std::string header = EncodePcxHeader(MakePcxHeader(width, height, 8, 1));
+  PcxHeader plain = MakePcxHeader(width, height, 8, 1);
+  plain.encoding = 0;
+  const Bytes rgb = Pattern(width * 3, 2, 256, 9);
+  const std::string trueColour = MakePcx24(width, 2, rgb.data());
+  struct Case {
+    const char* name;
+    std::string file;
+  } const cases[] = {
+      {"no palette section, 1000 of 1200 bytes", header + data.substr(0, 1000)},
+      {"ends on a count byte", header + data.substr(0, 1000) + "\xC5"},
+      {"ends within a run", header + data.substr(0, 1000) + "\xC5\x10"},
+      {"ends on a run of 63", header + data.substr(0, 1000) + "\xFF"},
+      {"one byte into the palette section", header + data.substr(0, 1199) + palette},
+      {"a run's byte in the palette section", header + data.substr(0, 1199) + "\xC2" + palette},
+      {"plain, one byte short", RawFile(plain, data.substr(0, 1199)) + palette},
+      {"24 bits, one byte short", trueColour.substr(0, trueColour.size() - 1)},
+  };
+  ASSERT_EQ(CreateImage(&image_, 8, 8, 24), 1);
+  DibImage before;
+  std::memcpy(&before, &image_, sizeof before);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Load(c.file), 0);
+    ExpectOneNotice("파일 인식 에러!");
+    EXPECT_EQ(std::memcmp(&before, &image_, sizeof before), 0);
   }
+  // The whole data, with and without the section, loads.
+  EXPECT_EQ(Load(header + data + palette), 1);
+  EXPECT_EQ(image_.hasPalette, 1);
+  EXPECT_EQ(Load(header + data), 1);
+  EXPECT_EQ(std::memcmp(image_.pixels, pixels.data(), 40), 0);
 }
 
 TEST_F(PcxReaderTest, OneBitPictureIsBlackAndWhite) {
@@ -302,8 +372,9 @@ TEST_F(PcxReaderTest, RejectionsShowTheirMessageAndLeaveTheRecordUnchanged) {
       {"bytes per line -32768", withField16(66, -32768), header},
       {"Ymax below Ymin", withField16(6, 4), header},
       {"Ymin 32767, Ymax -32768", withField16(6, 32767).replace(10, 2, "\x00\x80", 2), header},
+      {"encoding 2", withByte(2, 2), header},
+      {"encoding 255", withByte(2, 255), header},
       {"8-bit file shorter than a palette section", good.substr(0, 768), palettes},
-      {"24-bit file shorter than a palette section", MakePcx24(4, 2, pixels.data()), palettes},
   };
 
   ASSERT_EQ(CreateImage(&image_, 8, 8, 8), 1);
@@ -319,6 +390,13 @@ TEST_F(PcxReaderTest, RejectionsShowTheirMessageAndLeaveTheRecordUnchanged) {
   }
   EXPECT_EQ(LoadPcx(&image_, "no such file.pcx"), 0);  // no message at all
   EXPECT_EQ(LoadPcx(&image_, nullptr), 0);             // nor for a null name
+  // Nor for what is not a regular file, read without waiting on a FIFO's writer.
+  const HangGuard guard(30);
+  MakeFifo("fifo.pcx");
+  ASSERT_EQ(mkdir("folder.pcx", 0755), 0);
+  EXPECT_EQ(LoadPcx(&image_, "fifo.pcx"), 0);
+  EXPECT_EQ(LoadPcx(&image_, "folder.pcx"), 0);
+  EXPECT_EQ(LoadPcx(&image_, "/dev/zero"), 0);  // a device that never ends
   EXPECT_EQ(std::memcmp(&before, &image_, sizeof before), 0);
 }
 
@@ -334,12 +412,13 @@ TEST_F(PcxReaderTest, HanLastErrorNamesTheFileAndTheReason) {
     const char* line;
   } const cases[] = {
       {good.substr(0, 100),
-       "LoadPcx: picture.pcx: the header is short or impossible, or the data cut short"},
+       "LoadPcx: picture.pcx: the header is short or impossible, asks for more data than the "
+       "file holds, or the data is cut short"},
       {layout,
        "LoadPcx: picture.pcx: not a version-5 PCX file of a layout that is read (8 bits x 1 or 3 "
        "planes, 1 bit x 1 or 4 planes)"},
       {good.substr(0, 700),
-       "LoadPcx: picture.pcx: an 8-bit picture shorter than its palette section"},
+       "LoadPcx: picture.pcx: a 256-colour picture shorter than its palette section"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Load(c.file), 0);
@@ -350,60 +429,71 @@ TEST_F(PcxReaderTest, HanLastErrorNamesTheFileAndTheReason) {
   EXPECT_STREQ(HanLastError(), "LoadPcx: no such file.pcx: No such file or directory");
   EXPECT_EQ(LoadPcx(&image_, nullptr), 0);
   EXPECT_STREQ(HanLastError(), "LoadPcx: no file name given");
+  ASSERT_EQ(mkdir("folder.pcx", 0755), 0);
+  EXPECT_EQ(LoadPcx(&image_, "folder.pcx"), 0);
+  EXPECT_STREQ(HanLastError(), "LoadPcx: folder.pcx: not a regular file");
 }
 
 // Bytes per line alone gives the width, so Xmin and Xmax cannot mislead the
-// decoder; 16-bit fields at their extremes give the largest images a header can
-// ask for, which load (the missing data as 255) or fail for want of memory.
-TEST_F(PcxReaderTest, HostileHeadersLoadSafelyOrFailForWantOfMemory) {
-  constexpr int kRuns = 400;
-  auto eightBit = [](int bytesPerLine, int ymin, int ymax, int xmax, int bits, int planes) {
+// decoder. Before anything is allocated, the image data a header asks for must
+// fit in its file at the best ratio of the encoding (a run-length pair codes at
+// most 63 bytes in 2, plain data 1 in 1); a header that asks for more, however
+// large, is refused without allocating anything and leaves the record as it was.
+TEST_F(PcxReaderTest, HeadersAreHeldToWhatTheirFileCanHold) {
+  auto file = [](int bytesPerLine, int rows, int bits, int planes, int encoding,
+                 const std::string& data, int xmax = 0, int ymin = 0) {
     PcxHeader header = MakePcxHeader(1, 1, bits, planes);
+    header.encoding = static_cast<std::uint8_t>(encoding);
     header.bytesPerLine = static_cast<std::int16_t>(bytesPerLine);
     header.ymin = static_cast<std::int16_t>(ymin);
-    header.ymax = static_cast<std::int16_t>(ymax);
+    header.ymax = static_cast<std::int16_t>(ymin + rows - 1);
     header.xmax = static_cast<std::int16_t>(xmax);
-    // Runs of 63 of 0x5A, enough for the palette look-up of an 8-bit file to find
-    // a (wrong) marker; the file then ends well before the image is full.
-    std::string data;
-    for (int i = 0; i < kRuns; ++i) data += "\xFF\x5A";
-    return RawFile(header, data);
+    const bool section = bits == 8 && planes == 1;  // the data ends where it starts
+    return RawFile(header, data) + (section ? EncodePcxPalette(TestPalette().rgb) : "");
   };
+  auto runs = [](int pairs) {  // pairs x 63 bytes of 0x5A
+    std::string data;
+    for (int i = 0; i < pairs; ++i) data += "\xFF\x5A";
+    return data;
+  };
+  const std::string plain(15, '\x5A');
   struct Case {
     const char* name;
     std::string file;
     int result, width, height, bpp;
   } const cases[] = {
-      {"bytes per line far below the X range", eightBit(2, 0, 3, 999, 8, 1), 1, 2, 4, 8},
-      {"bytes per line far above the X range", eightBit(2000, 0, 3, 9, 8, 1), 1, 2000, 4, 8},
-      {"Ymin -32768 to Ymax 32767", eightBit(1, -32768, 32767, 0, 8, 1), 1, 1, 65536, 8},
-      {"bytes per line 32767", eightBit(32767, 0, 0, 0, 8, 3), 1, 32767, 1, 24},
-      {"8-bit: 2 GiB", eightBit(32767, -32768, 32767, 32766, 8, 1), 0, 0, 0, 0},
-      {"24-bit: 6 GiB", eightBit(32767, -32768, 32767, 32766, 8, 3), 0, 0, 0, 0},
-      {"4 planes: 16 GiB", eightBit(32767, -32768, 32767, 32766, 1, 4), 0, 0, 0, 0},
-      {"1 plane: above the allocation limit", eightBit(32767, 0, 1100, 0, 1, 1), 0, 0, 0, 0},
+      {"bytes per line far below the X range", file(2, 4, 8, 1, 1, runs(1), 999), 1, 2, 4, 8},
+      {"bytes per line far above the X range", file(2000, 4, 8, 1, 1, runs(127), 9), 1, 2000, 4, 8},
+      {"10 runs of 63 for 630 bytes", file(63, 10, 8, 1, 1, runs(10)), 1, 63, 10, 8},
+      {"one byte fewer", file(63, 10, 8, 1, 1, runs(10).substr(1)), 0, 0, 0, 0},
+      {"24 bits, 7 runs for 441 bytes", file(49, 3, 8, 3, 1, runs(7)), 1, 49, 3, 24},
+      {"24 bits, one byte fewer", file(49, 3, 8, 3, 1, runs(7).substr(1)), 0, 0, 0, 0},
+      {"plain, 15 bytes for 15", file(5, 3, 8, 1, 0, plain), 1, 5, 3, 8},
+      {"plain, 14 bytes for 15", file(5, 3, 8, 1, 0, plain.substr(1)), 0, 0, 0, 0},
+      {"plain 4 planes, 15 bytes for 16", file(1, 4, 1, 4, 0, plain), 0, 0, 0, 0},
+      {"16000 x 16000 in 897 bytes", file(16000, 16000, 8, 1, 1, ""), 0, 0, 0, 0},
+      {"8 bits, 2 GiB", file(32767, 65536, 8, 1, 1, runs(400), 0, -32768), 0, 0, 0, 0},
+      {"24 bits, 6 GiB", file(32767, 65536, 8, 3, 1, runs(400), 0, -32768), 0, 0, 0, 0},
+      {"4 planes, 16 GiB", file(32767, 65536, 1, 4, 1, runs(400), 0, -32768), 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    DibImage before;
+    std::memcpy(&before, &image_, sizeof before);
+    const long allocations = PlatformAllocationCount();
     ASSERT_EQ(Load(c.file), c.result);
     if (c.result == 0) {
-      ExpectOneNotice("메모리가 부족합니다.");
-      EXPECT_EQ(image_.width, 0);
+      ExpectOneNotice("파일 인식 에러!");
+      EXPECT_EQ(PlatformAllocationCount(), allocations) << "nothing is allocated";
+      EXPECT_EQ(std::memcmp(&before, &image_, sizeof before), 0);
       continue;
     }
     ASSERT_EQ(image_.width, c.width);
     ASSERT_EQ(image_.height, c.height);
     ASSERT_EQ(image_.bpp, c.bpp);
-    // The runs of 0x5A, then 255 to the end of the pixel data.
     const std::size_t rowBytes = static_cast<std::size_t>(c.width) * c.bpp / 8;
-    for (std::size_t i = 0; i < rowBytes * c.height; i += 97) {
-      const std::size_t y = i / rowBytes, b = i % rowBytes;
-      const std::size_t decoded = c.bpp == 8 ? i
-                                             : y * rowBytes + (b % 3 == 2   ? b / 3
-                                                               : b % 3 == 1 ? c.width + b / 3
-                                                                            : 2 * c.width + b / 3);
-      ASSERT_EQ(Row(static_cast<int>(y))[b], decoded < kRuns * 63 ? 0x5A : 0xFF) << i;
-    }
+    for (int y = 0; y < c.height; ++y)
+      for (std::size_t b = 0; b < rowBytes; ++b) ASSERT_EQ(Row(y)[b], 0x5A) << b << "," << y;
   }
 }
 
@@ -423,6 +513,16 @@ TEST_F(PcxReaderTest, FailingCreateImageReturnsZero) {
   }
   PlatformFailAllocation(0);
   EXPECT_EQ(Load(file), 1);  // and the record is usable again
+
+  // A picture larger than any block that can be had, from a file that holds it:
+  // the record keeps the picture it held.
+  DibImage before;
+  std::memcpy(&before, &image_, sizeof before);
+  PlatformSetAllocationLimit(255);
+  EXPECT_EQ(Load(file), 0);
+  PlatformSetAllocationLimit(GLOBAL_ALLOC_LIMIT);
+  ExpectOneNotice("메모리가 부족합니다.");
+  EXPECT_EQ(std::memcmp(&before, &image_, sizeof before), 0);
 }
 
 // ReadPcxPixels on its own decodes scan lines of the made image's width: one

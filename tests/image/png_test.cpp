@@ -229,6 +229,12 @@ TEST_F(PngTest, FilesThatDoNotOpenOrCannotBeWrittenGiveZeroAndALine) {
   mkdir("folder.png", 0700);
   EXPECT_EQ(LoadPng(&image, "folder.png"), 0);
   EXPECT_STREQ(HanLastError(), "LoadPng: folder.png: not a regular file");
+  {
+    const HangGuard guard(30);  // a FIFO without a writer is not waited on
+    MakeFifo("fifo.png");
+    EXPECT_EQ(LoadPng(&image, "fifo.png"), 0);
+    EXPECT_STREQ(HanLastError(), "LoadPng: fifo.png: not a regular file");
+  }
 
   Image picture(4, 4, 24);
   Image sixteen(4, 4, 16);

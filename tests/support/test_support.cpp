@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -41,6 +42,13 @@ std::string ReadFile(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+void MakeFifo(const std::string& path) {
+  if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make the FIFO " + path);
+}
+
+HangGuard::HangGuard(unsigned seconds) { alarm(seconds); }
+HangGuard::~HangGuard() { alarm(0); }
 
 void CopyFromRunDir(const std::string& name) {
   std::filesystem::copy_file(RunDir() + "/" + name, name,

@@ -30,6 +30,20 @@ class ScopedTempDir {
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// Makes a FIFO (named pipe) at `path`, with no writer: a plain fopen of it would
+// wait for ever.
+void MakeFifo(const std::string& path);
+
+// Ends the test program with SIGALRM when it is still alive `seconds` from now,
+// so that a call that blocks fails the test instead of hanging the run; disarmed
+// on destruction.
+class HangGuard {
+ public:
+  explicit HangGuard(unsigned seconds);
+  ~HangGuard();
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+};
 // Copies a data file of RunDir() into the current directory.
 void CopyFromRunDir(const std::string& name);
 

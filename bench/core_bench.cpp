@@ -1,0 +1,255 @@
+// The embedded core: glyphs composed a second (goal: 200 million or more), and
+// a screen of mixed Korean and English text (26 lines of 76 cells, 608x416)
+// drawn into a BGRA8888 buffer against the library's own fastest text path,
+// DrawHanString onto a 608x416 image control (whose bitmap is the same 32-bit
+// layout). Both draw the same lines, black, transparent and opaque, from the
+// same fonts; DrawHanString gets its text already in Johab, the core reads
+// UTF-8. The two run in one process, repeated and interleaved at random, and
+// are compared by their medians.
+//
+// Needs the data files in HAN_RUN_DIR (the build makes them).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/hanbitmap_core.h"
+#include "hangul/hangul.h"
+#include "platform/vcl_controls.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 608;
+constexpr int SCREEN_HEIGHT = 416;
+constexpr int SCREEN_LINES = 26;
+constexpr int LINE_CELLS = 76;
+constexpr int REPETITIONS = 15;
+
+// Korean prose with English words, digits and punctuation, as in text_bench.
+const char* const SAMPLE =
+    "한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다. The library composes every "
+    "syllable at draw time from its Johab code, 초성 중성 종성을 골라 겹쳐 찍습니다. "
+    "Version 1.0 (2024) 옛 프로그램을 새 시스템으로 옮기는 분들, 임베디드 개발자와 도구를 "
+    "만드는 사람들을 위해 만들었습니다. Press Enter to scroll the text! "
+    "가나다라마바사아자차카타파하 "
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 ";
+
+std::size_t Utf8Length(unsigned char lead) {
+  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// `lines` lines of at most `cells` cells each, cut from the sample repeated.
+std::vector<std::string> Utf8Lines(int lines, int cells) {
+  const std::string sample = SAMPLE;
+  std::vector<std::string> result;
+  std::size_t at = 0;
+  for (int k = 0; k < lines; ++k) {
+    std::string line;
+    int used = 0;
+    for (;;) {
+      if (at >= sample.size()) at = 0;
+      const std::size_t length = Utf8Length(static_cast<unsigned char>(sample[at]));
+      const int width = length == 1 ? 1 : 2;
+      if (used + width > cells) break;
+      line.append(sample, at, length);
+      used += width;
+      at += length;
+    }
+    result.push_back(line);
+  }
+  return result;
+}
+
+std::int64_t CharactersOf(const std::vector<std::string>& lines) {
+  std::int64_t characters = 0;
+  for (const std::string& line : lines)
+    for (std::size_t i = 0; i < line.size(); i += Utf8Length(static_cast<unsigned char>(line[i])))
+      ++characters;
+  return characters;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+// The font files as a device would hold them; empty when they are missing.
+struct Fonts {
+  std::string han = ReadAll(HAN_RUN_DIR "/Han.Fnt");
+  std::string eng = ReadAll(HAN_RUN_DIR "/Eng.Fnt");
+  bool ok() const { return han.size() == 11008 && eng.size() == 1536; }
+  HanCoreFont font() const {
+    return {reinterpret_cast<const std::uint8_t*>(han.data()),
+            reinterpret_cast<const std::uint8_t*>(eng.data())};
+  }
+};
+const Fonts& TheFonts() {
+  static const Fonts fonts;
+  return fonts;
+}
+
+// The library opened once on the real data files, drawing black on white.
+bool OpenLibrary() {
+  static const bool opened = [] {
+    if (chdir(HAN_RUN_DIR) != 0) return false;
+    if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) != 1) return false;
+    SetHanColor(0);
+    SetHanBkColor(255);
+    SetHanConvert(0);
+    return true;
+  }();
+  return opened;
+}
+
+// Every syllable, compatibility jamo and printable ASCII character in turn.
+void BM_CoreGlyph(benchmark::State& state) {
+  if (!TheFonts().ok()) {
+    state.SkipWithError("the font files of " HAN_RUN_DIR " do not open");
+    return;
+  }
+  const HanCoreFont font = TheFonts().font();
+  std::vector<std::uint32_t> codes;
+  for (std::uint32_t c = 0xAC00; c <= 0xD7A3; ++c) codes.push_back(c);
+  for (std::uint32_t c = 0x3131; c <= 0x3163; ++c) codes.push_back(c);
+  for (std::uint32_t c = 32; c < 127; ++c) codes.push_back(c);
+  alignas(16) std::uint8_t glyph[32];
+  for (auto _ : state) {
+    for (std::uint32_t c : codes) {
+      benchmark::DoNotOptimize(han_core_glyph(&font, c, glyph));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(codes.size()));
+}
+BENCHMARK(BM_CoreGlyph)->Repetitions(REPETITIONS)->ReportAggregatesOnly(true);
+
+// state.range(0): 1 opaque, 0 transparent, for both screen benchmarks.
+void BM_ScreenCore(benchmark::State& state) {
+  if (!TheFonts().ok()) {
+    state.SkipWithError("the font files of " HAN_RUN_DIR " do not open");
+    return;
+  }
+  const HanCoreFont font = TheFonts().font();
+  const int opaque = static_cast<int>(state.range(0));
+  std::vector<std::uint8_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT * 4, 0xFF);
+  const HanSurface screen = {pixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH * 4,
+                             HAN_BGRA8888};
+  const std::vector<std::string> lines = Utf8Lines(SCREEN_LINES, LINE_CELLS);
+  for (auto _ : state) {
+    for (int k = 0; k < SCREEN_LINES; ++k)
+      han_core_draw_utf8(&font, &screen, 0, 16 * k, lines[static_cast<std::size_t>(k)].c_str(),
+                         0x000000, 0xFFFFFF, opaque);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * CharactersOf(lines));
+}
+BENCHMARK(BM_ScreenCore)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(REPETITIONS)
+    ->ReportAggregatesOnly(true);
+
+// The floor under both: every byte of the 608x416 BGRA8888 screen written once.
+void BM_ScreenMemset(benchmark::State& state) {
+  std::vector<std::uint8_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT * 4, 0xFF);
+  for (auto _ : state) {
+    std::memset(pixels.data(), static_cast<int>(state.iterations() & 0xFF), pixels.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScreenMemset)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(REPETITIONS)
+    ->ReportAggregatesOnly(true);
+
+void BM_ScreenDrawHanString(benchmark::State& state) {
+  if (!OpenLibrary()) {
+    state.SkipWithError("the data files of " HAN_RUN_DIR " do not open");
+    return;
+  }
+  SetHanDrawMode(state.range(0) ? 0 : 1);
+  TImage control(nullptr);
+  control.Width = SCREEN_WIDTH;
+  control.Height = SCREEN_HEIGHT;
+  const std::vector<std::string> utf8 = Utf8Lines(SCREEN_LINES, LINE_CELLS);
+  std::vector<std::string> lines;
+  for (const std::string& line : utf8) lines.push_back(Utf8ToJohab(line.c_str()));
+  for (auto _ : state) {
+    for (int k = 0; k < SCREEN_LINES; ++k)
+      DrawHanString(&control, 0, k, lines[static_cast<std::size_t>(k)].c_str());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * CharactersOf(utf8));
+}
+BENCHMARK(BM_ScreenDrawHanString)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(REPETITIONS)
+    ->ReportAggregatesOnly(true);
+
+// The console report, keeping the medians of the screen benchmarks so that the
+// core and DrawHanString can be compared at the end.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      medians_[run.run_name.function_name + "/" + run.run_name.args] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_name.function_name == "BM_CoreGlyph" && run.counters.count("items_per_second"))
+        glyphsPerSecond_ = run.counters.at("items_per_second");
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintComparison() const {
+    if (glyphsPerSecond_ > 0)
+      std::printf("\nhan_core_glyph, median of %d: %.0f M glyphs/s (goal: 200 M or more)\n",
+                  REPETITIONS, glyphsPerSecond_ / 1e6);
+    for (const char* mode : {"0", "1"}) {
+      const auto ours = medians_.find(std::string("BM_ScreenCore/") + mode);
+      const auto theirs = medians_.find(std::string("BM_ScreenDrawHanString/") + mode);
+      if (ours == medians_.end() || theirs == medians_.end()) continue;
+      std::printf(
+          "\n%s screen, medians of %d: core %.0f screens/s, DrawHanString %.0f screens/s, "
+          "core %.2fx as fast (goal: 1x or more)\n",
+          mode[0] == '1' ? "opaque" : "transparent", REPETITIONS, 1.0 / ours->second,
+          1.0 / theirs->second, theirs->second / ours->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+  double glyphsPerSecond_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The two screen benchmarks' repetitions run interleaved at random, so that
+  // neither gets the machine's quieter moments.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintComparison();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,104 @@
+/* The embedded core: Hangul and English text drawn straight into raw pixel
+ * buffers, with the fonts read in their file layouts from read-only memory.
+ *
+ * For microcontrollers and other small targets. The core uses no heap, no C
+ * library call and no writable static data (its few tables are constants);
+ * every call works only on what it is given, so any thread may call it at any
+ * time. The fonts stay as stored: a Hangul font in the 8x4x4 jamo layout
+ * ("Han.Fnt", 11,008 bytes) composes all 11,172 syllables at draw time, and an
+ * English font ("Eng.Fnt", 1,536 bytes) gives the ASCII characters 32..127.
+ * Both may sit in flash.
+ *
+ * Glossary
+ *   code point   a Unicode character. The fonts have glyphs for the Hangul
+ *                syllables U+AC00..U+D7A3, the compatibility jamo
+ *                U+3131..U+3163 (drawn alone) and ASCII 32..127.
+ *   glyph        16 rows of 2 bytes, top row first, the leftmost pixel in
+ *                bit 7 of the first byte of a row; a 1 bit is ink. A syllable
+ *                or jamo is 16 pixels wide, an ASCII character 8 (its second
+ *                byte of each row is 0).
+ *   pen          the top-left corner of the next glyph. A syllable or jamo
+ *                moves it 16 pixels right, every other character 8, a line
+ *                feed back to the x of the call and 16 rows down.
+ *   surface      a caller's pixel buffer: `height` rows of `stride` bytes (for
+ *                HAN_MONO_VLSB, `height` / 8 pages rounded up, of `stride`
+ *                bytes). Pixels outside it are never touched.
+ */
+#ifndef HANBITMAP_CORE_H
+#define HANBITMAP_CORE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The two fonts as stored in their files: `han` points to the 11,008 bytes of
+ * a Hangul font, `eng` to the 1,536 bytes of an English font. Either may be
+ * NULL; its characters then have no glyph. */
+typedef struct HanCoreFont {
+  const uint8_t* han;
+  const uint8_t* eng;
+} HanCoreFont;
+
+/* How the pixels of a surface are stored. Colours are given as 0xRRGGBB and
+ * reduced to each format: the mono formats set the bit for a non-zero colour,
+ * HAN_GS8 takes the low byte, the 16-bit formats keep red 5, green 6 and blue
+ * 5 bits, and the 32-bit formats write A as 0xFF. */
+typedef enum HanPixelFormat {
+  HAN_MONO_HLSB, /* 1 bit, rows of bytes, leftmost pixel in bit 7 */
+  HAN_MONO_VLSB, /* 1 bit, pages of 8 rows, one byte a column, top pixel in bit 0 (SSD1306) */
+  HAN_GS8,       /* 8 bits a pixel, grey or palette index */
+  HAN_RGB565,    /* 16 bits, little-endian */
+  HAN_RGB565_BE, /* 16 bits, big-endian, as many SPI displays take it */
+  HAN_RGB888,    /* 3 bytes R, G, B */
+  HAN_BGRA8888,  /* 4 bytes B, G, R, A (SDL's and most framebuffers' 32-bit layout) */
+  HAN_RGBA8888   /* 4 bytes R, G, B, A */
+} HanPixelFormat;
+
+/* A caller's pixel buffer. `stride` is the bytes from one row (for
+ * HAN_MONO_VLSB, one page of 8 rows) to the next; it must be at least the
+ * bytes of one row of `width` pixels, or nothing is drawn. */
+typedef struct HanSurface {
+  uint8_t* pixels;
+  int width, height, stride;
+  HanPixelFormat format;
+} HanSurface;
+
+/* Composes the glyph of one code point.
+ *
+ * Syllables are put together from their jamo as the 8x4x4 layout says, each
+ * jamo in the variant set its neighbours choose; a compatibility jamo is drawn
+ * alone. `glyph` receives 16 rows of 2 bytes (see the glossary); when there is
+ * no glyph it is left untouched.
+ *
+ * Returns the glyph's width: 16 for a syllable or jamo, 8 for ASCII 32..127, 0
+ * when the fonts have no glyph (controls, other code points, a NULL font). */
+int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]);
+
+/* Draws UTF-8 text with its pen starting at (x, y), the glyph's top-left pixel.
+ *
+ * Glyphs are clipped to the surface. `ink` and `background` are 0xRRGGBB (for
+ * HAN_GS8 the low byte; for the mono formats non-zero sets the bit). With
+ * `opaque` non-zero every pixel of a glyph's cell is drawn, ink or background;
+ * with 0 only the ink. A line feed moves the pen to `x` and 16 rows down. Code
+ * points without a glyph, and each malformed UTF-8 sequence (the longest start
+ * of a well-formed one that breaks off, at least one byte), draw the English
+ * font's '?'. A NULL font, surface or text draws nothing.
+ *
+ * Returns the pen's x after the last line: `x` plus the width of the text after
+ * its last line feed. */
+int han_core_draw_utf8(const HanCoreFont* font, const HanSurface* surface, int x, int y,
+                       const char* utf8, uint32_t ink, uint32_t background, int opaque);
+
+/* Measures UTF-8 text as han_core_draw_utf8 draws it, with any font.
+ *
+ * Returns the width in pixels of the widest line of the text (0 for NULL). */
+int han_core_text_width(const char* utf8);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* HANBITMAP_CORE_H */

@@ -1,0 +1,419 @@
+// The embedded core against the library: the same glyphs as ComposeGlyph, the
+// same pixels as DrawHanStringXY, the same reading of UTF-8 as Utf8ToJohab.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/hanbitmap_core.h"
+#include "tests/hangul/hangul_fixtures.h"
+#include "tests/support/scoped_image.h"
+#include "tests/text/text_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::string Utf8Of(std::uint32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | c >> 6);
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | c >> 12);
+    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | c >> 18);
+    s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+// The two font files in memory, as a device would hold them in flash.
+struct FontFiles {
+  std::string han, eng;
+  HanCoreFont font() const {
+    return {reinterpret_cast<const std::uint8_t*>(han.data()),
+            reinterpret_cast<const std::uint8_t*>(eng.data())};
+  }
+};
+
+FontFiles RealFonts() { return {ReadFile(RunDir() + "/Han.Fnt"), ReadFile(RunDir() + "/Eng.Fnt")}; }
+
+// A pixel buffer with a guard band after it, which no drawing may touch.
+struct Buffer {
+  static constexpr int GUARD = 64;
+  HanSurface surface{};
+  Bytes bytes;
+  Buffer(HanPixelFormat format, int width, int height, int stridePadding = 0) {
+    int rowBytes = width * BytesPerPixel(format);
+    int rows = height;
+    if (format == HAN_MONO_HLSB) rowBytes = (width + 7) / 8;
+    if (format == HAN_MONO_VLSB) rowBytes = width, rows = (height + 7) / 8;
+    bytes.assign(static_cast<std::size_t>((rowBytes + stridePadding) * rows + GUARD), 0xA5);
+    surface = {bytes.data(), width, height, rowBytes + stridePadding, format};
+  }
+  static int BytesPerPixel(HanPixelFormat format) {
+    static const int bpp[] = {0, 0, 1, 2, 2, 3, 4, 4};
+    return bpp[format];
+  }
+  // The bytes of pixel (x, y); for the mono formats one byte, 0 or 1.
+  Bytes At(int x, int y) const {
+    const std::uint8_t* p = bytes.data();
+    switch (surface.format) {
+      case HAN_MONO_HLSB: return {std::uint8_t(p[y * surface.stride + x / 8] >> (7 - x % 8) & 1)};
+      case HAN_MONO_VLSB: return {std::uint8_t(p[y / 8 * surface.stride + x] >> (y % 8) & 1)};
+      default: {
+        const int bpp = BytesPerPixel(surface.format);
+        const std::uint8_t* q = p + y * surface.stride + x * bpp;
+        return Bytes(q, q + bpp);
+      }
+    }
+  }
+  void Set(int x, int y, const Bytes& pixel) {
+    std::uint8_t* p = bytes.data();
+    switch (surface.format) {
+      case HAN_MONO_HLSB: {
+        std::uint8_t& b = p[y * surface.stride + x / 8];
+        b = std::uint8_t(pixel[0] ? b | 0x80 >> x % 8 : b & ~(0x80 >> x % 8));
+        break;
+      }
+      case HAN_MONO_VLSB: {
+        std::uint8_t& b = p[y / 8 * surface.stride + x];
+        b = std::uint8_t(pixel[0] ? b | 1 << y % 8 : b & ~(1 << y % 8));
+        break;
+      }
+      default: std::copy(pixel.begin(), pixel.end(), p + y * surface.stride + x * pixel.size());
+    }
+  }
+  void Fill(const Bytes& pixel) {
+    for (int y = 0; y < surface.height; ++y)
+      for (int x = 0; x < surface.width; ++x) Set(x, y, pixel);
+  }
+  bool GuardIntact() const {
+    for (std::size_t i = bytes.size() - GUARD; i < bytes.size(); ++i)
+      if (bytes[i] != 0xA5) return false;
+    return true;
+  }
+};
+
+// A colour 0xRRGGBB as the format stores it, written out per format on its own.
+Bytes Encode(HanPixelFormat format, std::uint32_t rgb) {
+  const std::uint8_t r = rgb >> 16, g = rgb >> 8, b = rgb;
+  const unsigned v565 = (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+  switch (format) {
+    case HAN_MONO_HLSB:
+    case HAN_MONO_VLSB: return {std::uint8_t(rgb != 0)};
+    case HAN_GS8: return {b};
+    case HAN_RGB565: return {std::uint8_t(v565), std::uint8_t(v565 >> 8)};
+    case HAN_RGB565_BE: return {std::uint8_t(v565 >> 8), std::uint8_t(v565)};
+    case HAN_RGB888: return {r, g, b};
+    case HAN_BGRA8888: return {b, g, r, 0xFF};
+    case HAN_RGBA8888: return {r, g, b, 0xFF};
+  }
+  return {};
+}
+
+std::uint32_t RgbOf(COLORREF c) {
+  return std::uint32_t{GetRValue(c)} << 16 | std::uint32_t{GetGValue(c)} << 8 | GetBValue(c);
+}
+std::uint32_t PaletteRgb(int index) {
+  return std::uint32_t{DefaultPalette[index][0]} << 16 |
+         std::uint32_t{DefaultPalette[index][1]} << 8 | DefaultPalette[index][2];
+}
+
+const HanPixelFormat ALL_FORMATS[] = {HAN_MONO_HLSB, HAN_MONO_VLSB, HAN_GS8,      HAN_RGB565,
+                                      HAN_RGB565_BE, HAN_RGB888,    HAN_BGRA8888, HAN_RGBA8888};
+
+// Every code point the fonts know gives ComposeGlyph's glyph from a loaded slot,
+// and the rest of the Basic Multilingual Plane (and beyond) gives none. Both a
+// synthetic font, in which every jamo glyph of every set differs, and the real one.
+TEST(CoreGlyph, MatchesComposeGlyphForEveryCodePoint) {
+  ScopedTempDir dir;
+  const FontFiles fonts[] = {{hantest::HanFontFile(5), hantest::EngFontFile(5)}, RealFonts()};
+  for (const FontFiles& files : fonts) {
+    hantest::ResetEngine();
+    WriteFile("Han.Fnt", files.han);
+    WriteFile("Eng.Fnt", files.eng);
+    ASSERT_EQ(LoadHanFont("Han.Fnt", 0) + LoadEngFont("Eng.Fnt", 0), 2);
+    const HanCoreFont font = files.font();
+    Image canvas(32, 16, 1);
+    int known = 0;
+    for (std::uint32_t c = 0; c < 0x11000; ++c) {
+      if (c >= 0xD800 && c < 0xE000) continue;
+      std::uint8_t glyph[32] = {};
+      const int width = han_core_glyph(&font, c, glyph);
+      const std::string johab = Utf8ToJohab(Utf8Of(c).c_str());
+      const bool hasGlyph = (c >= 32 && c < 0x80) || johab.size() == 2;
+      if (!hasGlyph) {
+        ASSERT_EQ(width, 0) << std::hex << c;
+        continue;
+      }
+      ++known;
+      ASSERT_EQ(width, johab.size() == 2 ? 16 : 8) << std::hex << c;
+      const char character[3] = {johab[0], johab.size() == 2 ? johab[1] : '\0', '\0'};
+      ComposeGlyph(&canvas.d, character);
+      for (int r = 0; r < 16; ++r) {
+        ASSERT_EQ(glyph[2 * r], canvas.d.pixels[4 * r]) << std::hex << c << " row " << r;
+        ASSERT_EQ(glyph[2 * r + 1], canvas.d.pixels[4 * r + 1]) << std::hex << c << " row " << r;
+      }
+    }
+    EXPECT_EQ(known, 11172 + 51 + 96);
+  }
+  hantest::ResetEngine();
+}
+
+// Null fonts, and fonts with one half missing: no glyph, never a crash.
+TEST(CoreGlyph, MissingFontHasNoGlyph) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont onlyHan = {files.font().han, nullptr};
+  const HanCoreFont onlyEng = {nullptr, files.font().eng};
+  std::uint8_t glyph[32] = {};
+  EXPECT_EQ(han_core_glyph(nullptr, 'A', glyph), 0);
+  EXPECT_EQ(han_core_glyph(&onlyHan, 'A', glyph), 0);
+  EXPECT_EQ(han_core_glyph(&onlyHan, 0xD55C, glyph), 16);
+  EXPECT_EQ(han_core_glyph(&onlyEng, 0xD55C, glyph), 0);
+  EXPECT_EQ(han_core_glyph(&onlyEng, 'A', glyph), 8);
+}
+
+// One line drawn by the library onto an image control and by the core into each
+// format, opaque and transparent, must give the same pixels. The library draws
+// transparently with SRCAND, which shows the ink only over white: the
+// transparent case draws over white.
+TEST(CoreDraw, EachFormatMatchesTheLibrary) {
+  OpenFonts open(true);
+  ASSERT_EQ(open.opened(), 1);
+  const FontFiles files = RealFonts();
+  const HanCoreFont font = files.font();
+  const char* text = u8"한글 Core, 끝! ㄱㅏ";
+  const std::string johab = Utf8ToJohab(text);
+  const int width = 240, height = 16, x = 5;
+  for (HanPixelFormat format : ALL_FORMATS) {
+    const bool mono = format == HAN_MONO_HLSB || format == HAN_MONO_VLSB;
+    for (int opaque = 0; opaque < 2; ++opaque) {
+      SCOPED_TRACE(testing::Message() << "format " << format << " opaque " << opaque);
+      const int ink = opaque || !mono ? DARK_RED_INDEX : BLACK_INDEX;
+      const int background = opaque ? BLACK_INDEX : WHITE_INDEX;
+      Control control(width, height, WHITE);
+      SetHanColor(ink);
+      SetHanBkColor(background);
+      SetHanDrawMode(opaque ? 0 : 1);
+      DrawHanStringXY(control.get(), x, 0, johab.c_str());
+
+      Buffer buffer(format, width, height);
+      buffer.Fill(Encode(format, 0xFFFFFF));
+      // Transparent: the core is given another background, which must not show.
+      const std::uint32_t coreBackground = opaque ? PaletteRgb(background) : 0x123456;
+      const int pen = han_core_draw_utf8(&font, &buffer.surface, x, 0, text, PaletteRgb(ink),
+                                         coreBackground, opaque);
+      EXPECT_EQ(pen, x + han_core_text_width(text));
+      // Up to the pen, the library's pixels; past it, nothing drawn. (The library
+      // puts a 32-pixel glyph canvas, which opaque may paint background past the
+      // text; the core paints each glyph's own cell only.)
+      for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+          ASSERT_EQ(buffer.At(px, py),
+                    Encode(format, px < pen ? RgbOf(control.At(px, py)) : 0xFFFFFF))
+              << "pixel " << px << "," << py;
+      EXPECT_TRUE(buffer.GuardIntact());
+    }
+  }
+}
+
+// Glyphs reaching over each edge and corner, or lying wholly outside, draw
+// exactly the part of a large drawing that falls inside, in every format, on
+// sizes that end inside a byte (mono) and rows with padding.
+TEST(CoreDraw, ClipsAtEveryEdge) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont font = files.font();
+  const char* text = u8"가A힣";  // 16 + 8 + 16 pixels
+  const int width = 37, height = 21, margin = 48;
+  const struct {
+    int x, y;
+  } positions[] = {
+      {-5, 2}, {30, 2},  {3, -7}, {3, 10},  {-9, -9},           {20, 14},         {-40, 0},
+      {37, 0}, {0, -16}, {0, 21}, {-39, 3}, {INT_MIN, INT_MIN}, {INT_MAX - 3, 3}, {2, INT_MAX - 2}};
+  for (HanPixelFormat format : ALL_FORMATS) {
+    for (const auto& at : positions) {
+      for (int opaque = 0; opaque < 2; ++opaque) {
+        SCOPED_TRACE(testing::Message() << "format " << format << " at " << at.x << "," << at.y
+                                        << " opaque " << opaque);
+        Buffer small(format, width, height, 3);
+        Buffer large(format, width + 2 * margin, height + 2 * margin);
+        small.Fill(Encode(format, 0x00FF00));
+        large.Fill(Encode(format, 0x00FF00));
+        han_core_draw_utf8(&font, &small.surface, at.x, at.y, text, 0xFF0000, 0, opaque);
+        const bool nearby =
+            at.x > -margin && at.x < width + margin && at.y > -margin && at.y < height + margin;
+        if (nearby)
+          han_core_draw_utf8(&font, &large.surface, at.x + margin, at.y + margin, text, 0xFF0000, 0,
+                             opaque);
+        for (int py = 0; py < height; ++py)
+          for (int px = 0; px < width; ++px)
+            ASSERT_EQ(small.At(px, py), large.At(px + margin, py + margin))
+                << "pixel " << px << "," << py;
+        // The padding at the end of each row and the guard are untouched.
+        const int rows = format == HAN_MONO_VLSB ? (height + 7) / 8 : height;
+        for (int row = 0; row < rows; ++row)
+          for (int i = small.surface.stride - 3; i < small.surface.stride; ++i)
+            ASSERT_EQ(small.bytes[row * small.surface.stride + i], 0xA5) << "row " << row;
+        EXPECT_TRUE(small.GuardIntact());
+      }
+    }
+  }
+}
+
+// A line feed goes back to the x of the call, 16 rows down; the pen's x after
+// the last line comes back; empty lines count.
+TEST(CoreDraw, LineFeeds) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont font = files.font();
+  Buffer together(HAN_GS8, 64, 80), apart(HAN_GS8, 64, 80);
+  together.Fill({0});
+  apart.Fill({0});
+  EXPECT_EQ(han_core_draw_utf8(&font, &together.surface, 5, 3, u8"ab\n가\n\nc", 9, 1, 1), 13);
+  EXPECT_EQ(han_core_draw_utf8(&font, &apart.surface, 5, 3, "ab", 9, 1, 1), 21);
+  EXPECT_EQ(han_core_draw_utf8(&font, &apart.surface, 5, 19, u8"가", 9, 1, 1), 21);
+  EXPECT_EQ(han_core_draw_utf8(&font, &apart.surface, 5, 51, "c", 9, 1, 1), 13);
+  EXPECT_EQ(together.bytes, apart.bytes);
+  EXPECT_EQ(han_core_draw_utf8(&font, &together.surface, 5, 3, "ab\n", 9, 1, 1), 5);
+}
+
+TEST(CoreDraw, TextWidth) {
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {
+      {"", 0},         {"a", 8},         {u8"가", 16},        {u8"a\n가나", 32},
+      {"\n", 0},       {"abc\n", 24},    {u8"ㄱㅏ", 32},      {u8"\u00e9", 8},
+      {"\xEA\xB0", 8}, {"\xFF\xFE", 16}, {u8"\U0001F600", 8}, {"a\r\nb", 16},
+  };
+  for (const auto& c : cases) EXPECT_EQ(han_core_text_width(c.text), c.width) << c.text;
+  EXPECT_EQ(han_core_text_width(nullptr), 0);
+}
+
+// Malformed UTF-8 and code points without a glyph draw '?' where Utf8ToJohab
+// puts its placeholder: the core's drawing of a text equals its drawing of the
+// text that Utf8ToJohab and JohabToUtf8 make of it.
+TEST(CoreDraw, ReadsUtf8AsUtf8ToJohab) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont font = files.font();
+  const char* cases[] = {
+      "\xC0\x80",
+      "\xC1\xBF",
+      "\xE0\x80\x80",
+      "\xE0\x9F\xBF",
+      "\xED\xA0\x80",
+      "\xF0\x80\x80\x80",
+      "\xF4\x90\x80\x80",
+      "\xF5\x80",
+      "\xFF",
+      "\x80\xBF",
+      "\xEA\xB0",
+      "\xEA\xB0"
+      "A",
+      "\xF0\x9F\x98",
+      "a\xE2\x82z",
+      u8"\U0001F600\u00e9",
+      u8"한\xE0\xA0글",
+      "\x01\x1F\x7F",
+  };
+  for (const char* text : cases) {
+    const std::string same = JohabToUtf8(Utf8ToJohab(text).c_str());
+    Buffer drawn(HAN_GS8, 160, 16), expected(HAN_GS8, 160, 16);
+    drawn.Fill({0});
+    expected.Fill({0});
+    const int pen = han_core_draw_utf8(&font, &drawn.surface, 0, 0, text, 200, 7, 1);
+    EXPECT_EQ(pen, han_core_draw_utf8(&font, &expected.surface, 0, 0, same.c_str(), 200, 7, 1))
+        << text;
+    EXPECT_EQ(drawn.bytes, expected.bytes) << text;
+    EXPECT_EQ(han_core_text_width(text), pen) << text;
+  }
+}
+
+// All 11,172 syllables as one text, 76 to a line, each cell the syllable's glyph.
+TEST(CoreDraw, TextOfEverySyllable) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont font = files.font();
+  constexpr int PER_LINE = 76, COUNT = 11172, LINES = (COUNT + PER_LINE - 1) / PER_LINE;
+  std::string text;
+  for (int i = 0; i < COUNT; ++i) {
+    if (i > 0 && i % PER_LINE == 0) text += '\n';
+    text += Utf8Of(0xAC00 + i);
+  }
+  EXPECT_EQ(han_core_text_width(text.c_str()), PER_LINE * 16);
+  Buffer buffer(HAN_MONO_HLSB, PER_LINE * 16, LINES * 16);
+  buffer.Fill({0});
+  EXPECT_EQ(han_core_draw_utf8(&font, &buffer.surface, 0, 0, text.c_str(), 1, 0, 0),
+            ((COUNT - 1) % PER_LINE + 1) * 16);
+  for (int i = 0; i < COUNT; ++i) {
+    std::uint8_t glyph[32];
+    ASSERT_EQ(han_core_glyph(&font, 0xAC00 + i, glyph), 16);
+    const int x0 = i % PER_LINE * 16, y0 = i / PER_LINE * 16;
+    for (int r = 0; r < 16; ++r)
+      for (int c = 0; c < 16; ++c)
+        ASSERT_EQ(buffer.At(x0 + c, y0 + r)[0], glyph[2 * r + c / 8] >> (7 - c % 8) & 1)
+            << "syllable " << i << " pixel " << c << "," << r;
+  }
+  EXPECT_TRUE(buffer.GuardIntact());
+}
+
+// What cannot be drawn on draws nothing, and the pen still moves; what is null
+// returns the x it was given.
+TEST(CoreDraw, UnusableArgumentsDrawNothing) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont font = files.font();
+  const HanCoreFont noHan = {nullptr, font.eng}, noFonts = {nullptr, nullptr};
+  Buffer buffer(HAN_RGB888, 8, 4);
+  const Bytes before = buffer.bytes;
+  auto with = [&](auto change) {
+    HanSurface s = buffer.surface;
+    change(&s);
+    return s;
+  };
+  const HanSurface surfaces[] = {
+      with([](HanSurface* s) { s->pixels = nullptr; }),
+      with([](HanSurface* s) { s->width = 0; }),
+      with([](HanSurface* s) { s->height = -1; }),
+      with([](HanSurface* s) { s->stride -= 1; }),
+      with([](HanSurface* s) { s->stride = -s->stride; }),
+      with([](HanSurface* s) { s->format = static_cast<HanPixelFormat>(99); }),
+      with([](HanSurface* s) { s->width = INT_MAX; }),
+  };
+  for (const HanSurface& s : surfaces) {
+    EXPECT_EQ(han_core_draw_utf8(&font, &s, 1, 0, u8"가a", 0xFFFFFF, 0, 1), 25);
+    EXPECT_EQ(buffer.bytes, before);
+  }
+  EXPECT_EQ(han_core_draw_utf8(nullptr, &buffer.surface, 3, 0, "a", 1, 0, 1), 3);
+  EXPECT_EQ(han_core_draw_utf8(&font, nullptr, 3, 0, "a", 1, 0, 1), 3);
+  EXPECT_EQ(han_core_draw_utf8(&font, &buffer.surface, 3, 0, nullptr, 1, 0, 1), 3);
+  EXPECT_EQ(han_core_draw_utf8(&noFonts, &buffer.surface, 0, 0, u8"가a", 1, 0, 1), 24);
+  EXPECT_EQ(buffer.bytes, before);
+
+  // Without a Hangul font a syllable draws the '?' at the left of its cell.
+  Buffer drawn(HAN_GS8, 40, 16), expected(HAN_GS8, 40, 16);
+  EXPECT_EQ(han_core_draw_utf8(&noHan, &drawn.surface, 0, 0, u8"가b", 9, 0, 0), 24);
+  han_core_draw_utf8(&font, &expected.surface, 0, 0, "?", 9, 0, 0);
+  han_core_draw_utf8(&font, &expected.surface, 16, 0, "b", 9, 0, 0);
+  EXPECT_EQ(drawn.bytes, expected.bytes);
+}
+
+// A pen that would pass the largest int stays there.
+TEST(CoreDraw, PenDoesNotOverflow) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont font = files.font();
+  Buffer buffer(HAN_GS8, 8, 8);
+  EXPECT_EQ(han_core_draw_utf8(&font, &buffer.surface, INT_MAX - 4, 0, u8"ab가", 1, 0, 1), INT_MAX);
+  EXPECT_EQ(han_core_draw_utf8(&font, &buffer.surface, 0, INT_MAX - 4, "a\nb\nc", 1, 0, 1), 8);
+  std::string wide(300000, 'a');
+  EXPECT_EQ(han_core_text_width(wide.c_str()), 2400000);
+}
+
+}  // namespace
