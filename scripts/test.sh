@@ -6,8 +6,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh xvfb xdotool x11-apps xauth xfonts-utils bdf2psf \
   libncurses-dev libjpeg-dev libx11-dev \
   gcc-arm-none-eabi libnewlib-arm-none-eabi  # headers a program may include beside ours; the embedded core's Cortex-M0 build
+# The web playground: clang and wasm-ld build han.wasm, headless Chromium tests the page.
+bash scripts/setup.sh clang lld chromium python3
 build=build-test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON -DHAN_WEB=ON
 cmake --build "$build" -j "$(nproc)"
 
 echo "== format check"

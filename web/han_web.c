@@ -1,0 +1,280 @@
+/* The playground's WebAssembly glue: the page writes the fonts and a UTF-8 text into
+ * this module's memory, and these calls draw the text through the core into RGBA
+ * pixels that the page puts on its canvas as they are, and tell the inspector how a
+ * syllable is composed.
+ *
+ * Built freestanding for wasm32 (no C library, no heap): the fonts sit in static
+ * arrays, the text and the pictures in the memory past the module's data, which
+ * grows as a larger picture needs it. One page uses one instance on one thread, so
+ * the glue keeps the last picture's layout in module-level state. */
+#include "web/han_web.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "core/han_jamo_tables.h"
+#include "core/hanbitmap_core.h"
+
+/* Exported under their own names: the page calls nothing else. */
+#define HAN_WEB_EXPORT(name) __attribute__((export_name(#name)))
+
+enum {
+  HAN_FILE_SIZE = 11008,    /* Han.Fnt: 8x19 + 4x21 + 4x27 glyphs of 32 bytes */
+  ENG_FILE_SIZE = 1536,     /* Eng.Fnt: 96 glyphs of 16 bytes */
+  LINE_HEIGHT = 16,         /* rows of a text line */
+  WASM_PAGE = 65536,        /* bytes of one page of WebAssembly memory */
+  MAX_PICTURE_SIDE = 32767, /* the largest canvas side a browser draws */
+  MAX_PICTURE_BYTES = 512 * 1024 * 1024
+};
+
+/* Where each jamo group starts in Han.Fnt, and its glyphs a set. */
+static const int GroupOffset[3] = {0, 4864, 7552};
+static const int GroupGlyphs[3] = {19, 21, 27};
+
+static uint8_t HanFont[HAN_FILE_SIZE];
+static uint8_t EngFont[ENG_FILE_SIZE];
+static uint8_t GlyphScratch[32];
+static uint8_t InspectScratch[HAN_WEB_INSPECT_SIZE];
+
+/* The last picture: its size at scale 1, its scale, and where its pixels are. */
+static int PictureWidth;
+static int PictureHeight;
+static int PictureScale;
+static int PictureCentreWidth;
+static uint8_t* PicturePixels;
+
+/* Memory past the static data: the text first, then the pictures. */
+extern unsigned char __heap_base;
+static size_t TextCapacity;
+
+static HanCoreFont PageFont(void) {
+  HanCoreFont font = {HanFont, EngFont};
+  return font;
+}
+
+/* Grows the module's memory so that `end` bytes from address 0 exist. Returns 1, or 0
+ * when the browser refuses more memory. */
+static int ReserveMemory(size_t end) {
+  size_t have = __builtin_wasm_memory_size(0) * (size_t)WASM_PAGE;
+  if (end <= have) return 1;
+  size_t pages = (end - have + WASM_PAGE - 1) / WASM_PAGE;
+  return __builtin_wasm_memory_grow(0, pages) != (size_t)-1;
+}
+
+static size_t AlignUp(size_t value) { return (value + 15) & ~(size_t)15; }
+
+static char* TextStart(void) { return (char*)AlignUp((size_t)&__heap_base); }
+
+/* Sets `count` RGBA pixels to `colour` (0xRRGGBB), or to transparent black. */
+static void FillPixels(uint8_t* pixels, size_t count, uint32_t colour, int opaque) {
+  /* RGBA in memory is A << 24 | B << 16 | G << 8 | R in a little-endian word. */
+  uint32_t word =
+      opaque ? 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF) : 0;
+  uint32_t* to = (uint32_t*)pixels;
+  for (size_t i = 0; i < count; ++i) to[i] = word;
+}
+
+/* Enlarges `source` (width x height RGBA) by `scale` into `target`, each pixel a
+ * scale x scale block. */
+static void ScalePixels(const uint8_t* source, int width, int height, int scale, uint8_t* target) {
+  const uint32_t* from = (const uint32_t*)source;
+  uint32_t* to = (uint32_t*)target;
+  size_t targetWidth = (size_t)width * scale;
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = to + (size_t)y * scale * targetWidth;
+    for (int x = 0; x < width; ++x) {
+      uint32_t pixel = from[(size_t)y * width + x];
+      for (int k = 0; k < scale; ++k) row[(size_t)x * scale + k] = pixel;
+    }
+    for (int k = 1; k < scale; ++k) {
+      uint32_t* copy = row + (size_t)k * targetWidth;
+      for (size_t i = 0; i < targetWidth; ++i) copy[i] = row[i];
+    }
+  }
+}
+
+HAN_WEB_EXPORT(han_web_han_font) uint8_t* han_web_han_font(void) { return HanFont; }
+
+HAN_WEB_EXPORT(han_web_eng_font) uint8_t* han_web_eng_font(void) { return EngFont; }
+
+HAN_WEB_EXPORT(han_web_text_buffer) char* han_web_text_buffer(int length) {
+  if (length < 0) return 0;
+  size_t capacity = AlignUp((size_t)length + 1);
+  if (!ReserveMemory((size_t)TextStart() + capacity)) return 0;
+  if (capacity > TextCapacity) TextCapacity = capacity;
+  PicturePixels = 0;
+  return TextStart();
+}
+
+/* Reads one UTF-8 sequence of the page's own (well-formed) text; returns its code
+ * point and moves `text` past it. */
+static uint32_t NextCodePoint(const char** text) {
+  const uint8_t* s = (const uint8_t*)*text;
+  uint32_t c = *s++;
+  int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  if (more) c &= 0x3F >> more;
+  for (; more > 0 && (*s & 0xC0) == 0x80; --more) c = (c << 6) | (*s++ & 0x3F);
+  *text = (const char*)s;
+  return c;
+}
+
+/* The width the core gives a code point: its glyph's, or the '?' it draws instead. */
+static int DrawnWidth(uint32_t codepoint) {
+  HanCoreFont font = PageFont();
+  int width = han_core_glyph(&font, codepoint, GlyphScratch);
+  return width ? width : han_core_glyph(&font, '?', GlyphScratch);
+}
+
+/* One line of the picture: its characters from `start` to `end` (exclusive), drawn
+ * from pixel column `x`; `next` is where the following line begins. Start with all
+ * three pointers at the text and the rest 0. */
+typedef struct TextLine {
+  char* start;
+  char* end;
+  char* next;
+  int x;
+  int done; /* the last line has been given */
+} TextLine;
+
+/* Moves `line` to the next line of the text. Without a centring width a line ends at
+ * a line feed and starts at column 0. With one, the text is broken as the library's
+ * centred paragraph breaks it: cells of 8 pixels (a 16-pixel glyph is two), a line
+ * finished after the character that finds it holding width / 8 - 4 cells or more, or
+ * at the end of the text; blanks trimmed from both ends; each line centred on the
+ * width. Returns 1, or 0 when the text has no line left. */
+static int NextLine(TextLine* line, int centreWidth) {
+  char* at = line->next;
+  if (!centreWidth) {
+    /* One line more than the text has line feeds, an empty text too. */
+    if (line->done) return 0;
+    line->start = at;
+    while (*at && *at != '\n') ++at;
+    line->end = at;
+    line->done = !*at;
+    line->next = line->done ? at : at + 1;
+    line->x = 0;
+    return 1;
+  }
+  if (!*at) return 0;
+  int perLine = centreWidth / 8 - 3, cells = 0;
+  line->start = at;
+  while (*at) {
+    int roomLeft = cells < perLine - 1;
+    const char* after = at;
+    cells += DrawnWidth(NextCodePoint(&after)) / 8;
+    at = (char*)after;
+    if (!roomLeft) break;
+  }
+  line->next = at;
+  line->end = at;
+  while (line->start < line->end && *line->start == ' ') ++line->start, --cells;
+  while (line->end > line->start && line->end[-1] == ' ') --line->end, --cells;
+  line->x = (centreWidth - 8 * cells) / 2;
+  return 1;
+}
+
+HAN_WEB_EXPORT(han_web_render)
+uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale, int centreWidth) {
+  PictureWidth = PictureHeight = 0;
+  PicturePixels = 0;
+  if (!TextCapacity || scale < 1 || scale > HAN_WEB_MAX_SCALE) return 0;
+  if (centreWidth && (centreWidth < HAN_WEB_MIN_CENTRE || centreWidth > HAN_WEB_MAX_CENTRE))
+    return 0;
+  char* text = TextStart();
+  int width = centreWidth ? centreWidth : han_core_text_width(text);
+  int lines = 0;
+  TextLine line = {text, text, text, 0, 0};
+  /* Counted only as far as a picture can reach, so that no count overflows. */
+  while (lines <= MAX_PICTURE_SIDE / LINE_HEIGHT && NextLine(&line, centreWidth)) ++lines;
+  int height = lines * LINE_HEIGHT;
+  if ((size_t)width * scale > MAX_PICTURE_SIDE || (size_t)height * scale > MAX_PICTURE_SIDE)
+    return 0;
+  size_t plain = (size_t)width * height * 4;
+  size_t scaled = plain * scale * scale;
+  if (scaled > MAX_PICTURE_BYTES) return 0;
+  uint8_t* pixels = (uint8_t*)(TextStart() + TextCapacity);
+  uint8_t* output = scale > 1 ? pixels + AlignUp(plain) : pixels;
+  if (!ReserveMemory((size_t)output + scaled)) return 0;
+
+  FillPixels(pixels, (size_t)width * height, background, opaque);
+  HanCoreFont font = PageFont();
+  HanSurface surface = {pixels, width, height, width * 4, HAN_RGBA8888};
+  line.next = text;
+  line.done = 0;
+  for (int y = 0; NextLine(&line, centreWidth); y += LINE_HEIGHT) {
+    /* Each line on its own: the text is the glue's, so its end is marked in place. */
+    char kept = *line.end;
+    *line.end = 0;
+    han_core_draw_utf8(&font, &surface, line.x, y, line.start, ink, background, opaque);
+    *line.end = kept;
+  }
+  if (scale > 1) ScalePixels(pixels, width, height, scale, output);
+  PictureWidth = width;
+  PictureHeight = height;
+  PictureScale = scale;
+  PictureCentreWidth = centreWidth;
+  PicturePixels = output;
+  return output;
+}
+
+HAN_WEB_EXPORT(han_web_picture_width) int han_web_picture_width(void) {
+  return PictureWidth * PictureScale;
+}
+
+HAN_WEB_EXPORT(han_web_picture_height) int han_web_picture_height(void) {
+  return PictureHeight * PictureScale;
+}
+
+HAN_WEB_EXPORT(han_web_char_at) uint32_t han_web_char_at(int x, int y) {
+  if (!PicturePixels || x < 0 || y < 0) return 0;
+  x /= PictureScale;
+  y /= PictureScale;
+  char* text = TextStart();
+  TextLine line = {text, text, text, 0, 0};
+  for (int row = y / LINE_HEIGHT; NextLine(&line, PictureCentreWidth); --row) {
+    if (row > 0) continue;
+    if (x < line.x) return 0;
+    int left = line.x;
+    for (const char* at = line.start; at < line.end;) {
+      uint32_t codepoint = NextCodePoint(&at);
+      left += DrawnWidth(codepoint);
+      if (x < left) return codepoint;
+    }
+    return 0;
+  }
+  return 0;
+}
+
+HAN_WEB_EXPORT(han_web_glyph) uint8_t* han_web_glyph(uint32_t codepoint) {
+  HanCoreFont font = PageFont();
+  return han_core_glyph(&font, codepoint, GlyphScratch) ? GlyphScratch : 0;
+}
+
+HAN_WEB_EXPORT(han_web_jamo) uint8_t* han_web_jamo(int group, int set, int number) {
+  if (group < 0 || group > 2 || number < 1 || number > GroupGlyphs[group]) return 0;
+  if (set < 0 || set >= (group == 0 ? 8 : 4)) return 0;
+  return HanFont + GroupOffset[group] + (set * GroupGlyphs[group] + number - 1) * 32;
+}
+
+static void CopyGlyph(uint8_t* target, const uint8_t* source) {
+  for (int i = 0; i < 32; ++i) target[i] = source ? source[i] : 0;
+}
+
+HAN_WEB_EXPORT(han_web_inspect) uint8_t* han_web_inspect(uint32_t codepoint) {
+  if (codepoint < 0xAC00 || codepoint > 0xD7A3) return 0;
+  int index = (int)codepoint - 0xAC00;
+  int c = index / 588 + 1, v = index % 588 / 28 + 1, f = index % 28;
+  uint8_t* out = InspectScratch;
+  out[0] = (uint8_t)c;
+  out[1] = (uint8_t)v;
+  out[2] = (uint8_t)f;
+  out[3] = JamoSetTable[(f ? JAMO_ROW_B : JAMO_ROW_A) + v];
+  out[4] = JamoSetTable[(f ? JAMO_ROW_D : JAMO_ROW_C) + c];
+  out[5] = f ? JamoSetTable[JAMO_ROW_E + v] : 0;
+  CopyGlyph(out + 8, han_web_jamo(0, out[3], c));
+  CopyGlyph(out + 40, han_web_jamo(1, out[4], v));
+  CopyGlyph(out + 72, f ? han_web_jamo(2, out[5], f) : 0);
+  HanCoreFont font = PageFont();
+  han_core_glyph(&font, codepoint, out + 104);
+  return out;
+}
