@@ -164,6 +164,49 @@ void OursCharacterCopy(benchmark::State& state) {
   FreeImage(&glyph);
 }
 
+// CopyImageRect one for one, the whole 640 x 480 picture onto another.
+void OursCopy(benchmark::State& state, int bpp) {
+  DibImage source{}, target{};
+  MakePicture(&source, bpp);
+  CreateImage(&target, kSourceWidth, kSourceHeight, bpp);
+  for (auto _ : state) {
+    CopyImageRect(&target, 0, 0, &source, 0, 0, kSourceWidth, kSourceHeight);
+    benchmark::DoNotOptimize(target.pixels);
+    benchmark::ClobberMemory();
+  }
+  Count(state, long{kSourceWidth} * kSourceHeight);
+  FreeImage(&source);
+  FreeImage(&target);
+}
+
+// How a one-for-one 8-bit copy grows: state.range(0) tenths of a megapixel, a
+// square picture whose every seventh pixel is transparent.
+void OursCopyGrowth(benchmark::State& state) {
+  const long pixels = state.range(0) * 100000;
+  int side = 1;
+  while (static_cast<long>(side + 1) * (side + 1) <= pixels) ++side;
+  DibImage source{}, target{};
+  if (CreateImage(&source, side, side, 8) != 1 || CreateImage(&target, side, side, 8) != 1) {
+    state.SkipWithError("no memory for the pictures");
+    return;
+  }
+  for (int i = 0; i < source.size; ++i) source.pixels[i] = static_cast<std::uint8_t>(i % 7 ? i : 0);
+  for (auto _ : state) {
+    CopyImageRect(&target, 0, 0, &source, 0, 0, side, side);
+    benchmark::DoNotOptimize(target.pixels);
+    benchmark::ClobberMemory();
+  }
+  Count(state, long{side} * side);
+  state.counters["ns/pixel"] =
+      benchmark::Counter(static_cast<double>(side) * side * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  FreeImage(&source);
+  FreeImage(&target);
+}
+
+BENCHMARK_CAPTURE(OursCopy, 8bit, 8);
+BENCHMARK_CAPTURE(OursCopy, 24bit, 24);
+BENCHMARK(OursCopyGrowth)->Arg(1)->Arg(10)->Arg(160)->Arg(640)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OursStretch, 8bit, 8);
 BENCHMARK_CAPTURE(PerPixelFloatStretch, 8bit, 8);
 BENCHMARK_CAPTURE(SdlStretch, 8bit_opaque, 8, false);

@@ -1,6 +1,9 @@
 // LoadPcx against SDL2_image's PCX loader on the same files, read from the same
-// paths: a 4000 x 3000 picture in 8 bits and in 24 bits, and 8-bit pictures of
-// 1, 4 and 16 megapixels to show that the cost per pixel stays flat. The pictures
+// paths, and against the limit: a plain run-length decode loop over the same
+// file already in memory, into a buffer already made (for 24 bits also putting
+// the three planes of each line together as blue, green, red): a 4000 x 3000
+// picture in 8 bits and in 24 bits, and 8-bit pictures of 1, 4, 16 and 64
+// megapixels to show how the cost per pixel grows. The pictures
 // are our landscape with grain, so that runs and literals mix as in real files;
 // they are written by our encoder into a temporary folder at start-up.
 #include <benchmark/benchmark.h>
@@ -9,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,56 @@ void OursLoadPcx(benchmark::State& state, const Picture& picture) {
     }
     benchmark::DoNotOptimize(image.pixels);
     FreeImage(&image);
+  }
+  Count(state, picture);
+}
+
+// The limit: the file's bytes in memory, the output made once; each code is one
+// select, and a run is written wider than its length (the line buffer has
+// that much room to spare): 16 bytes always, 48 more for the rare long run.
+void PlainDecode(benchmark::State& state, const Picture& picture) {
+  std::FILE* file = std::fopen(picture.path.c_str(), "rb");
+  std::vector<std::uint8_t> data(picture.fileBytes + 1);  // a code's second byte
+  const bool read =
+      file != nullptr && std::fread(data.data(), 1, picture.fileBytes, file) == picture.fileBytes;
+  if (file != nullptr) std::fclose(file);
+  if (!read || picture.fileBytes < 128) {
+    state.SkipWithError("the picture does not read");
+    return;
+  }
+  const int planes = data[65];
+  const long lineBytes = data[66] | data[67] << 8;
+  const long width = (data[8] | data[9] << 8) + 1, height = (data[10] | data[11] << 8) + 1;
+  const long total = lineBytes * planes;
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(total + 128));
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(width * height * planes));
+  for (auto _ : state) {
+    const std::uint8_t* in = data.data() + 128;
+    for (long y = 0; y < height; ++y) {
+      std::uint8_t* out = line.data();
+      long n = 0;
+      while (n < total) {
+        const unsigned code = in[0];
+        const bool run = code >= 0xC0;
+        const std::uint8_t value = run ? in[1] : static_cast<std::uint8_t>(code);
+        const long count = run ? code & 0x3F : 1;
+        std::memset(out + n, value, 16);
+        if (count > 16) std::memset(out + n + 16, value, 48);  // long runs are rare
+        n += count;
+        in += run ? 2 : 1;
+      }
+      if (planes == 1) std::memcpy(image.data() + y * width, line.data(), width);
+      if (planes == 3) {
+        std::uint8_t* row = image.data() + y * width * 3;
+        for (long x = 0; x < width; ++x) {
+          row[3 * x] = line[static_cast<std::size_t>(2 * lineBytes + x)];
+          row[3 * x + 1] = line[static_cast<std::size_t>(lineBytes + x)];
+          row[3 * x + 2] = line[static_cast<std::size_t>(x)];
+        }
+      }
+    }
+    benchmark::DoNotOptimize(image.data());
+    benchmark::ClobberMemory();
   }
   Count(state, picture);
 }
@@ -99,9 +153,13 @@ int main(int argc, char** argv) {
       Write(folder, "8bit_1MP", 1000, 1000, false),
       Write(folder, "8bit_4MP", 2000, 2000, false),
       Write(folder, "8bit_16MP", 4000, 4000, false),
+      Write(folder, "8bit_64MP", 8000, 8000, false),
   };
   for (const Picture& picture : pictures) {
     benchmark::RegisterBenchmark(("LoadPcx/" + picture.name).c_str(), OursLoadPcx, picture)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("PlainDecode/" + picture.name).c_str(), PlainDecode, picture)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 #ifdef HAN_HAVE_SDL2_IMAGE

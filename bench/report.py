@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Prints one table from the JSON results of the benchmark programs: each figure of
-ours beside its peer, with the ratio (how many times faster ours is), then how the
-cost grows with the size of the work.
+ours beside its peer or its limit, with the ratio, then how the cost grows with the
+size of the work. Every figure is the median of the repetitions (scripts/bench.sh
+runs each benchmark several times, its repetitions interleaved with those of the
+others in the same program, so that what is compared shares the machine's moods).
 
 usage: report.py RESULTS_DIR   (a folder of <program>.json files)
 """
@@ -12,15 +14,21 @@ import sys
 
 
 def load(folder):
+    """The median run of every benchmark (its only run when it was not repeated)."""
     runs = {}
     context = {}
     for path in sorted(pathlib.Path(folder).glob("*.json")):
         data = json.loads(path.read_text())
         context = data.get("context", context)
         for run in data.get("benchmarks", []):
-            if run.get("run_type") == "aggregate" or run.get("error_occurred"):
+            if run.get("error_occurred"):
                 continue
-            runs[run["name"]] = run
+            name = run.get("run_name", run["name"])
+            if run.get("run_type") == "aggregate":
+                if run.get("aggregate_name") == "median":
+                    runs[name] = run
+            elif name not in runs:
+                runs[name] = run
     return runs, context
 
 
@@ -46,50 +54,101 @@ def human(value):
     return f"{value * 1e9:.3g} ns"
 
 
-# What we measure, what we measure it against, and the unit of each iteration.
+# What we measure, what we measure it against, and the goal. "faster" goals are
+# the least peer ÷ ours; "within" goals the most ours ÷ limit.
 PAIRS = [
-    ("screen of Korean and English text (26 x 76 cells)", r"BM_ScreenDrawHanString.*", "SDL2_ttf", r"BM_ScreenSdlTtf.*"),
-    ("PCX 8-bit 4000x3000", r"LoadPcx/8bit_4000x3000.*", "SDL2_image", r"SDL2_image/8bit_4000x3000.*"),
-    ("PCX 24-bit 4000x3000", r"LoadPcx/24bit_4000x3000.*", "SDL2_image", r"SDL2_image/24bit_4000x3000.*"),
-    ("one tick of the demo's display, 608x416", r"BM_ScrollTimeTimer.*", "memmove of the bitmap", r"BM_MemmoveBitmap.*"),
-    ("one tick with the window's repaint", r"BM_TickWithRepaint.*", "memmove of the bitmap", r"BM_MemmoveBitmap.*"),
-    ("StretchBlt of 608x416 onto itself 16 rows up", r"BM_Scroll(/.*)?", "memmove", r"BM_ScrollMemmove.*"),
-    ("StretchCopyImage 640x480 to 608x416, 8-bit", r"OursStretch/8bit.*", "SDL2 scaled blit, opaque (SDL2 has no transparent 8-bit scaling)", r"SdlStretch/8bit_opaque.*"),
-    ("StretchCopyImage 640x480 to 608x416, 24-bit", r"OursStretch/24bit.*", "SDL2 scaled blit, colour key 0 (the same job)", r"SdlStretch/24bit_colour_key.*"),
+    ("text screen 26 x 76 cells, transparent", r"BM_ScreenDrawHanString",
+     "SDL2_ttf glyph cache (TTF_RenderGlyph_Solid once a glyph, one SDL_BlitSurface a character)",
+     r"BM_ScreenSdlTtfGlyphCache", ("faster", 3.5)),
+    ("text screen 26 x 76 cells, opaque", r"BM_ScreenDrawHanStringOpaque",
+     "SDL2_ttf glyph cache (TTF_RenderGlyph_Shaded once a glyph, one SDL_BlitSurface a character)",
+     r"BM_ScreenSdlTtfGlyphCacheOpaque", ("faster", 3.5)),
+    ("text screen, transparent", r"BM_ScreenDrawHanString",
+     "SDL2_ttf per line (TTF_RenderUTF8_Solid a line; swings with its own cache's collisions)",
+     r"BM_ScreenSdlTtfPerLine", None),
+    ("text screen, transparent", r"BM_ScreenDrawHanString", "limit: memset of the screen",
+     r"BM_ScreenMemset", None),
+    ("one demo tick (ScrollTimeTimer), 608x416", r"BM_ScrollTimeTimer",
+     "limit: memmove of the bitmap", r"BM_MemmoveBitmap", ("within", 1.2)),
+    ("one tick with the window's repaint", r"BM_TickWithRepaint", "limit: memmove of the bitmap",
+     r"BM_MemmoveBitmap", None),
+    ("LoadPcx 8-bit 4000x3000", r"LoadPcx/8bit_4000x3000.*",
+     "limit: plain decode loop, file in memory", r"PlainDecode/8bit_4000x3000.*", ("within", 1.15)),
+    ("LoadPcx 24-bit 4000x3000", r"LoadPcx/24bit_4000x3000.*",
+     "limit: plain decode and interleave, file in memory", r"PlainDecode/24bit_4000x3000.*",
+     ("within", 1.25)),
+    ("LoadPcx 8-bit 4000x3000", r"LoadPcx/8bit_4000x3000.*", "SDL2_image IMG_Load",
+     r"SDL2_image/8bit_4000x3000.*", None),
+    ("LoadPcx 24-bit 4000x3000", r"LoadPcx/24bit_4000x3000.*", "SDL2_image IMG_Load",
+     r"SDL2_image/24bit_4000x3000.*", None),
+    ("StretchCopyImage 640x480 to 608x416, 8-bit", r"OursStretch/8bit",
+     "SDL2 scaled blit, opaque (SDL2 has no transparent 8-bit scaling)", r"SdlStretch/8bit_opaque",
+     ("faster", 1.0)),
+    ("StretchCopyImage 640x480 to 608x416, 24-bit", r"OursStretch/24bit",
+     "SDL2 scaled blit, colour key 0 (the same job)", r"SdlStretch/24bit_colour_key", None),
+    ("StretchBlt of 608x416 onto itself 16 rows up", r"BM_Scroll", "limit: memmove",
+     r"BM_ScrollMemmove", None),
 ]
 SINGLES = [
-    ("ComposeGlyph, 32x16 one-bit canvas", r"BM_ComposeGlyphCanvas.*", "items_per_second", "characters/s"),
-    ("PutImage of a glyph canvas, SRCAND", r"BM_PutGlyphSrcAnd.*", "items_per_second", "glyphs/s"),
-    ("FormShow start-up from the real files", r"BM_FormShow.*", None, None),
-    ("OpenHan, both font files into a slot", r"BM_OpenHan.*", None, None),
+    ("ComposeGlyph, 32x16 one-bit canvas", r"BM_ComposeGlyphCanvas", "items_per_second",
+     "characters/s", "at most 3.5 ns"),
+    ("CopyImageRect one for one, 640x480 8-bit", r"OursCopy/8bit", None, None, ""),
+    ("CopyImageRect one for one, 640x480 24-bit", r"OursCopy/24bit", None, None, ""),
+    ("PutImage of a glyph canvas, SRCAND", r"BM_PutGlyphSrcAnd", "items_per_second", "glyphs/s", ""),
+    ("FormShow start-up from the real files", r"BM_FormShow", None, None, ""),
+    ("OpenHan, both font files into a slot", r"BM_OpenHan", None, None, ""),
 ]
 GROWTH = [
-    ("DrawHanString", [(f"{n} characters", rf"BM_StringLength/{n}(/.*)?", n) for n in (10, 100, 1000)], "character"),
-    ("LoadPcx 8-bit", [(f"{n} MP", rf"LoadPcx/8bit_{n}MP.*", n * 1e6) for n in (1, 4, 16)], "pixel"),
+    ("DrawHanStringXY", [(f"{n} characters", rf"BM_StringLength/{n}", n) for n in (10, 100, 1000, 10000)],
+     "character"),
+    ("LoadPcx 8-bit", [(f"{n} MP", rf"LoadPcx/8bit_{n}MP.*", n * 1e6) for n in (1, 4, 16, 64)], "pixel"),
+    ("CopyImageRect 8-bit", [(f"{n / 10:g} MP", rf"OursCopyGrowth/{n}", None) for n in (1, 10, 160, 640)],
+     "pixel"),
 ]
+
+
+def verdict(ours, theirs, goal):
+    if goal is None or not ours or not theirs:
+        return ""
+    kind, bound = goal
+    if kind == "faster":
+        met = seconds(theirs) / seconds(ours) >= bound
+        return f"goal ≥ {bound}x: {'met' if met else 'not met'}"
+    share = seconds(ours) / seconds(theirs)
+    return f"ours = {share:.2f}x the limit; goal ≤ {bound}x: {'met' if share <= bound else 'not met'}"
 
 
 def main():
     runs, context = load(sys.argv[1])
     print(f"machine: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
-          f"{context.get('host_name', '?')}, {context.get('date', '')}")
+          f"{context.get('host_name', '?')}, {context.get('date', '')}; medians of interleaved repetitions")
     print()
-    print("| what | ours | peer | peer's time | peer ÷ ours (above 1: ours is faster) |")
-    print("|---|---|---|---|---|")
-    for label, ours_pattern, peer, peer_pattern in PAIRS:
+    print("| what | ours | against | its time | ratio | goal |")
+    print("|---|---|---|---|---|---|")
+    for label, ours_pattern, peer, peer_pattern, goal in PAIRS:
         ours = find(runs, ours_pattern)
         theirs = find(runs, peer_pattern)
         ours_text = human(seconds(ours)) if ours else "not run"
         theirs_text = human(seconds(theirs)) if theirs else "not run"
-        ratio = f"{seconds(theirs) / seconds(ours):.2f}x" if ours and theirs else "-"
-        print(f"| {label} | {ours_text} | {peer} | {theirs_text} | {ratio} |")
-    for label, pattern, counter, unit in SINGLES:
+        # Against a peer: how many times faster ours is; against a limit: how
+        # many times the limit ours takes.
+        if not (ours and theirs):
+            ratio = "-"
+        elif peer.startswith("limit"):
+            ratio = f"ours {seconds(ours) / seconds(theirs):.2f}x its time"
+        else:
+            ratio = f"ours {seconds(theirs) / seconds(ours):.2f}x faster"
+        print(f"| {label} | {ours_text} | {peer} | {theirs_text} | {ratio} | {verdict(ours, theirs, goal)} |")
+    print()
+    print("| what | ours | goal |")
+    print("|---|---|---|")
+    for label, pattern, counter, unit, goal in SINGLES:
         run = find(runs, pattern)
         if not run:
-            print(f"| {label} | not run | | | |")
+            print(f"| {label} | not run | {goal} |")
             continue
         extra = f" ({run[counter] / 1e6:.1f} M {unit})" if counter and counter in run else ""
-        print(f"| {label} | {human(seconds(run))}{extra} | | | |")
+        print(f"| {label} | {human(seconds(run))}{extra} | {goal} |")
     print()
     print("| growth | size | time | per unit |")
     print("|---|---|---|---|")
@@ -99,7 +158,11 @@ def main():
             if not run:
                 print(f"| {label} | {size_label} | not run | |")
                 continue
-            print(f"| {label} | {size_label} | {human(seconds(run))} | {human(seconds(run) / units)} per {unit} |")
+            if units is None:  # the benchmark counts its own pixels
+                per = human(run["ns/pixel"]) if "ns/pixel" in run else "-"
+            else:
+                per = human(seconds(run) / units)
+            print(f"| {label} | {size_label} | {human(seconds(run))} | {per} per {unit} |")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,12 @@
 // A full screen of mixed Korean and English text (26 lines of 76 cells on a
-// 608x416 image control) drawn with DrawHanString, against what a user would
-// reach for instead: a Korean TrueType font rendered line by line with SDL2_ttf
-// and blitted onto a 608x416 surface. Also strings of 10, 100 and 1,000
+// 608x416 image control) drawn with DrawHanString, transparent and opaque,
+// against what a user who cares about speed would do instead: a Korean TrueType
+// font whose glyphs SDL2_ttf renders once each (TTF_RenderGlyph_Solid for
+// transparent text, TTF_RenderGlyph_Shaded for opaque), kept in a table by code
+// point, then one SDL_BlitSurface per character onto a 608x416 surface. Beside
+// them: SDL2_ttf rendering each line with TTF_RenderUTF8_Solid (its convenience
+// path, whose cost swings with collisions in its own glyph cache), and the
+// limit, a memset of the screen's pixels. Also strings of 10 to 10,000
 // characters, whose cost per character should not grow with their length.
 //
 // Needs the data files in HAN_RUN_DIR (the build makes them); the comparison
@@ -9,7 +14,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,34 +107,60 @@ bool OpenLibrary() {
   return opened;
 }
 
-void BM_ScreenDrawHanString(benchmark::State& state) {
+// The screen's lines in Johab, and how many characters they hold.
+std::vector<std::string> JohabLines(std::size_t* characters) {
+  std::vector<std::string> lines;
+  *characters = 0;
+  for (const std::string& line : Utf8Lines(SCREEN_LINES, LINE_CELLS)) {
+    lines.push_back(Utf8ToJohab(line.c_str()));
+    for (std::size_t i = 0; i < lines.back().size(); ++i) {
+      *characters += 1;
+      if (static_cast<unsigned char>(lines.back()[i]) >= 0x80) ++i;
+    }
+  }
+  return lines;
+}
+
+void CountScreens(benchmark::State& state, std::size_t characters) {
+  state.counters["screens/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(characters));
+}
+
+void ScreenDrawHanString(benchmark::State& state, int transparent) {
   if (!OpenLibrary()) {
     state.SkipWithError("the data files of " HAN_RUN_DIR " do not open");
     return;
   }
+  SetHanDrawMode(transparent);
   TImage control(nullptr);
   control.Width = SCREEN_WIDTH;
   control.Height = SCREEN_HEIGHT;
-  std::vector<std::string> lines;
   std::size_t characters = 0;
-  for (const std::string& line : Utf8Lines(SCREEN_LINES, LINE_CELLS)) {
-    lines.push_back(Utf8ToJohab(line.c_str()));
-    for (std::size_t i = 0; i < lines.back().size(); ++i) {
-      characters += 1;
-      if (static_cast<unsigned char>(lines.back()[i]) >= 0x80) ++i;
-    }
-  }
+  const std::vector<std::string> lines = JohabLines(&characters);
   for (auto _ : state) {
     for (int k = 0; k < SCREEN_LINES; ++k) {
       DrawHanString(&control, 0, k, lines[static_cast<std::size_t>(k)].c_str());
     }
     benchmark::ClobberMemory();
   }
-  state.counters["screens/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(characters));
+  CountScreens(state, characters);
+  SetHanDrawMode(1);
 }
+void BM_ScreenDrawHanString(benchmark::State& state) { ScreenDrawHanString(state, 1); }
+void BM_ScreenDrawHanStringOpaque(benchmark::State& state) { ScreenDrawHanString(state, 0); }
 BENCHMARK(BM_ScreenDrawHanString)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenDrawHanStringOpaque)->Unit(benchmark::kMicrosecond);
+
+// The limit: every pixel of the screen written once.
+void BM_ScreenMemset(benchmark::State& state) {
+  std::vector<std::uint32_t> screen(SCREEN_WIDTH * SCREEN_HEIGHT);
+  for (auto _ : state) {
+    std::memset(screen.data(), 0x5A, screen.size() * sizeof(std::uint32_t));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScreenMemset)->Unit(benchmark::kMicrosecond);
 
 #ifdef HAN_HAVE_SDL2_TTF
 TTF_Font* OpenTrueType() {
@@ -141,14 +175,85 @@ TTF_Font* OpenTrueType() {
   return font;
 }
 
-void BM_ScreenSdlTtf(benchmark::State& state) {
+// The Korean TrueType font and a fresh 608x416 screen surface (the caller frees
+// it); a null font, and the benchmark skipped, when fonts-nanum is missing.
+TTF_Font* FontAndScreen(benchmark::State& state, SDL_Surface** screen) {
   TTF_Font* font = OpenTrueType();
   if (font == nullptr) {
     state.SkipWithError("no Korean TrueType font (fonts-nanum)");
-    return;
+    return nullptr;
   }
-  SDL_Surface* screen =
+  *screen =
       SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+  return font;
+}
+
+// The code points of a UTF-8 line (the sample has no four-byte characters).
+std::vector<std::uint16_t> CodePoints(const std::string& line) {
+  std::vector<std::uint16_t> points;
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t length = Utf8Length(line, i);
+    unsigned point =
+        static_cast<unsigned char>(line[i]) & (length == 1 ? 0x7Fu : 0x3Fu >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k) point = point << 6 | (line[i + k] & 0x3F);
+    points.push_back(static_cast<std::uint16_t>(point));
+    i += length;
+  }
+  return points;
+}
+
+// SDL2_ttf used at its fastest: every glyph of the screen rendered once, outside
+// the timing, and kept by code point; a character costs one SDL_BlitSurface.
+// Characters advance by our text cells (8 pixels, 16 for a syllable), so both
+// sides fill the same screen.
+void ScreenSdlTtfGlyphs(benchmark::State& state, bool shaded) {
+  SDL_Surface* screen = nullptr;
+  TTF_Font* font = FontAndScreen(state, &screen);
+  if (font == nullptr) return;
+  const SDL_Color black = {0, 0, 0, 255};
+  const SDL_Color white = {255, 255, 255, 255};
+  std::vector<SDL_Surface*> glyphs(65536, nullptr);
+  std::vector<std::vector<std::uint16_t>> lines;
+  std::size_t characters = 0;
+  for (const std::string& line : Utf8Lines(SCREEN_LINES, LINE_CELLS)) {
+    lines.push_back(CodePoints(line));
+    characters += lines.back().size();
+    for (std::uint16_t point : lines.back()) {
+      if (glyphs[point] != nullptr) continue;
+      glyphs[point] = shaded ? TTF_RenderGlyph_Shaded(font, point, black, white)
+                             : TTF_RenderGlyph_Solid(font, point, black);
+    }
+  }
+  for (auto _ : state) {
+    for (int k = 0; k < SCREEN_LINES; ++k) {
+      int x = 0;
+      for (std::uint16_t point : lines[static_cast<std::size_t>(k)]) {
+        SDL_Surface* glyph = glyphs[point];
+        if (glyph != nullptr) {
+          SDL_Rect where = {x, 16 * k, glyph->w, glyph->h};
+          SDL_BlitSurface(glyph, nullptr, screen, &where);
+        }
+        x += point < 0x80 ? 8 : 16;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  CountScreens(state, characters);
+  for (SDL_Surface* glyph : glyphs) SDL_FreeSurface(glyph);
+  SDL_FreeSurface(screen);
+}
+void BM_ScreenSdlTtfGlyphCache(benchmark::State& state) { ScreenSdlTtfGlyphs(state, false); }
+void BM_ScreenSdlTtfGlyphCacheOpaque(benchmark::State& state) { ScreenSdlTtfGlyphs(state, true); }
+BENCHMARK(BM_ScreenSdlTtfGlyphCache)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenSdlTtfGlyphCacheOpaque)->Unit(benchmark::kMicrosecond);
+
+// SDL2_ttf's convenience path, one TTF_RenderUTF8_Solid per line: not a fair
+// peer (its cost depends on which glyphs share a slot of SDL2_ttf's own cache),
+// kept for what it is.
+void BM_ScreenSdlTtfPerLine(benchmark::State& state) {
+  SDL_Surface* screen = nullptr;
+  TTF_Font* font = FontAndScreen(state, &screen);
+  if (font == nullptr) return;
   const std::vector<std::string> lines = Utf8Lines(SCREEN_LINES, LINE_CELLS);
   const SDL_Color black = {0, 0, 0, 255};
   for (auto _ : state) {
@@ -166,7 +271,7 @@ void BM_ScreenSdlTtf(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   SDL_FreeSurface(screen);
 }
-BENCHMARK(BM_ScreenSdlTtf)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenSdlTtfPerLine)->Unit(benchmark::kMicrosecond);
 #endif
 
 // One string of state.range(0) characters on a control wide enough for all of it.
@@ -186,34 +291,38 @@ void BM_StringLength(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * characters);
 }
-BENCHMARK(BM_StringLength)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StringLength)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The console report, remembering the time of one iteration of each screen
-// benchmark so that the two can be compared at the end.
+// The console report, remembering the median time of each screen benchmark so
+// that ours can be compared with SDL2_ttf's glyph-cache path at the end.
 class ScreenReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if ((!median && !single) || run.iterations == 0) continue;
       const double seconds =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      const std::string name = run.benchmark_name();
-      if (name.rfind("BM_ScreenDrawHanString", 0) == 0) ours_ = seconds;
-      if (name.rfind("BM_ScreenSdlTtf", 0) == 0) theirs_ = seconds;
+      times_[run.run_name.function_name] = seconds;
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintComparison() const {
-    if (ours_ <= 0) return;
-    std::printf("\nDrawHanString: %.0f screens/s\n", 1.0 / ours_);
-    if (theirs_ <= 0) return;
-    std::printf("SDL2_ttf:      %.0f screens/s\n", 1.0 / theirs_);
-    std::printf("ratio:         %.1fx (goal: 10x or more)\n", theirs_ / ours_);
+    Compare("transparent", "BM_ScreenDrawHanString", "BM_ScreenSdlTtfGlyphCache");
+    Compare("opaque", "BM_ScreenDrawHanStringOpaque", "BM_ScreenSdlTtfGlyphCacheOpaque");
   }
 
  private:
-  double ours_ = 0;
-  double theirs_ = 0;
+  void Compare(const char* label, const std::string& ours, const std::string& theirs) const {
+    const auto a = times_.find(ours), b = times_.find(theirs);
+    if (a == times_.end() || b == times_.end()) return;
+    std::printf(
+        "%s: DrawHanString %.0f screens/s, SDL2_ttf glyph cache %.0f screens/s, %.2fx "
+        "(goal: 3.5x or more)\n",
+        label, 1.0 / a->second, 1.0 / b->second, b->second / a->second);
+  }
+  std::map<std::string, double> times_;
 };
 
 }  // namespace

@@ -37,7 +37,7 @@ JamoChoice ChooseJamo(std::uint8_t lead, std::uint8_t trail) {
 }
 
 // Offsets in a slot of glyph number `glyphNumber` (1 and up) of set `set`.
-int BitOffset(JamoGroup group, int set, int glyphNumber) {
+constexpr int BitOffset(JamoGroup group, int set, int glyphNumber) {
   const JamoRegion& region = JamoRegions[group];
   return region.bitOffset + set * region.bitSetStride + (glyphNumber - 1) * BIT_GLYPH_SIZE;
 }
@@ -91,6 +91,42 @@ std::int64_t RoomFromRow(const DibImage& target, int row) {
   return std::max<std::int64_t>(room, 0);
 }
 
+// The one-bit blocks (offset / 64 in the slot) that the fields of a Johab code
+// choose, worked out at compile time from the same tables as ChooseJamo, so that
+// composing a canvas costs one look-up a jamo. NO_BLOCK: the field has no jamo.
+constexpr std::uint16_t NO_BLOCK = 0xFFFF;
+struct BlockTables {
+  std::uint16_t initial[2][32][32];  // [has a final][vowel field][initial field]
+  std::uint16_t vowel[2][32][32];    // [has a final][initial field][vowel field]
+  std::uint16_t final[32][32];       // [vowel field][final field]
+};
+constexpr std::uint16_t BlockOf(JamoGroup group, int set, int glyphNumber) {
+  return glyphNumber == 0
+             ? NO_BLOCK
+             : static_cast<std::uint16_t>(BitOffset(group, set, glyphNumber) / BIT_GLYPH_SIZE);
+}
+constexpr BlockTables MakeBlockTables() {
+  BlockTables t{};
+  for (int hasFinal = 0; hasFinal < 2; ++hasFinal) {
+    for (int v = 0; v < 32; ++v) {
+      for (int i = 0; i < 32; ++i) {
+        const int initial = InitialIndexTable[i], vowel = VowelIndexTable[v];
+        t.initial[hasFinal][v][i] = BlockOf(
+            JAMO_INITIAL, JamoSetTable[(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + vowel], initial);
+        t.vowel[hasFinal][i][v] = BlockOf(
+            JAMO_VOWEL, JamoSetTable[(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + initial], vowel);
+      }
+    }
+  }
+  for (int v = 0; v < 32; ++v) {
+    for (int f = 0; f < 32; ++f)
+      t.final[v][f] =
+          BlockOf(JAMO_FINAL, JamoSetTable[JAMO_ROW_E + VowelIndexTable[v]], FinalIndexTable[f]);
+  }
+  return t;
+}
+constexpr BlockTables BLOCK_TABLES = MakeBlockTables();
+
 // The glyph canvases and one-bit 16x16 and 8x16 images: whole 64-byte blocks.
 bool IsOneBlockTarget(const DibImage& target) {
   return target.stride == BIT_GLYPH_STRIDE && target.height == GLYPH_ROWS &&
@@ -112,20 +148,22 @@ void ComposeOneBlock(std::uint8_t* pixels, const std::uint8_t* slot, std::uint8_
     if (trail == 0) {
       a = slot + EnglishBitOffset(lead);
     } else {
-      const JamoChoice j = ChooseJamo(lead, trail);
-      if (j.initial != 0) a = slot + BitOffset(JAMO_INITIAL, j.initialSet, j.initial);
-      if (j.vowel != 0) b = slot + BitOffset(JAMO_VOWEL, j.vowelSet, j.vowel);
-      if (j.final != 0) c = slot + BitOffset(JAMO_FINAL, j.finalSet, j.final);
+      // The fields as ChooseJamo reads them.
+      const unsigned i = (lead >> 2) & 31, v = ((lead * 256u + trail) >> 5) & 31, f = trail & 31;
+      const int hasFinal = FinalIndexTable[f] != 0;
+      const std::uint16_t ia = BLOCK_TABLES.initial[hasFinal][v][i];
+      const std::uint16_t ib = BLOCK_TABLES.vowel[hasFinal][i][v];
+      const std::uint16_t ic = BLOCK_TABLES.final[v][f];
+      if (ia != NO_BLOCK) a = slot + ia * BIT_GLYPH_SIZE;
+      if (ib != NO_BLOCK) b = slot + ib * BIT_GLYPH_SIZE;
+      if (ic != NO_BLOCK) c = slot + ic * BIT_GLYPH_SIZE;
     }
   }
-  for (int i = 0; i < BIT_GLYPH_SIZE; i += 8) {
-    std::uint64_t wa, wb, wc;
-    std::memcpy(&wa, a + i, 8);
-    std::memcpy(&wb, b + i, 8);
-    std::memcpy(&wc, c + i, 8);
-    const std::uint64_t word = wa | wb | wc;
-    std::memcpy(pixels + i, &word, 8);
-  }
+  // Into a block of our own first: it cannot overlap the font, so the compiler
+  // may OR whole vector registers at a time.
+  std::uint8_t block[BIT_GLYPH_SIZE];
+  for (int i = 0; i < BIT_GLYPH_SIZE; ++i) block[i] = a[i] | b[i] | c[i];
+  std::memcpy(pixels, block, BIT_GLYPH_SIZE);
 }
 
 void ComposeOneBitRows(DibImage* target, const std::uint8_t* slot, const GlyphBlock* blocks,
@@ -167,6 +205,23 @@ void ComposeBytePlanes(DibImage* target, const std::uint8_t* slot, const GlyphBl
   }
 }
 
+// Every target but a glyph canvas: cleared, then the character's blocks ORed in
+// row by row. Kept out of ComposeGlyph so that the canvas path, the hot one,
+// needs none of its registers or stack.
+[[gnu::noinline]] void ComposeOtherTarget(DibImage* targetImage, const std::uint8_t* slot,
+                                          std::uint8_t lead, std::uint8_t trail) {
+  std::memset(targetImage->pixels, 0, static_cast<std::size_t>(targetImage->size));
+  if (slot == nullptr || targetImage->stride <= 0) return;
+  GlyphBlock blocks[MAX_GLYPH_BLOCKS];
+  const int count = FindGlyphBlocks(lead, trail, blocks);
+  switch (targetImage->bpp) {
+    case 1: ComposeOneBitRows(targetImage, slot, blocks, count); break;
+    case 8: ComposeBytePlanes<1>(targetImage, slot, blocks, count); break;
+    case 24: ComposeBytePlanes<3>(targetImage, slot, blocks, count); break;
+    default: break;  // no glyph form for other depths: the target stays blank
+  }
+}
+
 }  // namespace
 
 void OrBytes(const std::uint8_t* sourceBytes, std::uint8_t* targetBytes, std::int32_t byteCount) {
@@ -186,14 +241,5 @@ void ComposeGlyph(DibImage* targetImage, const char* character) {
     ComposeOneBlock(targetImage->pixels, slot, lead, trail);  // writes all 64 bytes
     return;
   }
-  std::memset(targetImage->pixels, 0, static_cast<std::size_t>(targetImage->size));
-  if (slot == nullptr || targetImage->stride <= 0) return;
-  GlyphBlock blocks[MAX_GLYPH_BLOCKS];
-  const int count = FindGlyphBlocks(lead, trail, blocks);
-  switch (targetImage->bpp) {
-    case 1: ComposeOneBitRows(targetImage, slot, blocks, count); break;
-    case 8: ComposeBytePlanes<1>(targetImage, slot, blocks, count); break;
-    case 24: ComposeBytePlanes<3>(targetImage, slot, blocks, count); break;
-    default: break;  // no glyph form for other depths: the target stays blank
-  }
+  ComposeOtherTarget(targetImage, slot, lead, trail);
 }

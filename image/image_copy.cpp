@@ -88,9 +88,20 @@ Span ClipAxis(int position, int length, int extent) {
 // the byte offset of its source pixel within the source row. A pixel's bytes are
 // read before any is stored, so that no store forces them to be read again.
 void CopyRow8(std::uint8_t* to, const std::uint8_t* from, const int* map, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
+  // A select rather than a branch: zero pixels scattered in a picture would be
+  // mispredicted.
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {  // four at a time: the loop's own work is most of it
+    const std::uint8_t a = from[map[i]], b = from[map[i + 1]];
+    const std::uint8_t c = from[map[i + 2]], d = from[map[i + 3]];
+    to[i] = a != 0 ? a : to[i];
+    to[i + 1] = b != 0 ? b : to[i + 1];
+    to[i + 2] = c != 0 ? c : to[i + 2];
+    to[i + 3] = d != 0 ? d : to[i + 3];
+  }
+  for (; i < count; ++i) {
     const std::uint8_t value = from[map[i]];
-    if (value != 0) to[i] = value;
+    to[i] = value != 0 ? value : to[i];
   }
 }
 
@@ -113,6 +124,48 @@ void CopyRow24(std::uint8_t* to, const std::uint8_t* from, const int* map, std::
       to[1] = green;
       to[2] = red;
     }
+  }
+}
+
+// One-for-one rows: `count` pixels from `from` onto `to`, zero pixels left out.
+// Eight-bit rows are a select per byte, which compilers turn into vector blends;
+// wider pixels go as runs of non-zero pixels, each one memcpy.
+void CopyRun8(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) to[i] = from[i] != 0 ? from[i] : to[i];
+}
+
+// True when one of the eight bytes at `at` is zero.
+bool HasZeroByte(const std::uint8_t* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
+}
+
+template <int bytes>
+void CopyRunWide(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  auto blank = [from](std::size_t i) {
+    unsigned any = 0;
+    for (int b = 0; b < bytes; ++b) any |= from[i * bytes + b];
+    return any == 0;
+  };
+  // Eight pixels without a zero byte hold no zero pixel: such stretches are
+  // passed over a 64-bit word at a time.
+  constexpr std::size_t STRETCH = 8;
+  auto noneBlank = [from](std::size_t i) {
+    for (std::size_t w = 0; w < bytes; ++w)
+      if (HasZeroByte(from + i * bytes + 8 * w)) return false;
+    return true;
+  };
+  std::size_t i = 0;
+  while (i < count) {
+    while (i < count && blank(i)) ++i;
+    const std::size_t start = i;
+    for (;;) {
+      while (i + STRETCH <= count && noneBlank(i)) i += STRETCH;
+      if (i >= count || blank(i)) break;
+      ++i;
+    }
+    std::memcpy(to + start * bytes, from + start * bytes, (i - start) * bytes);
   }
 }
 
@@ -162,6 +215,15 @@ void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, con
     if (row < 0) continue;
     if (row >= source->height) break;
     const std::uint8_t* from = source->pixels + row * source->stride;
+    if (sw == dw) {  // one for one: the map is a run of consecutive pixels
+      const std::uint8_t* run = from + map[0];
+      switch (bpp) {
+        case 8: CopyRun8(to, run, map.size()); break;
+        case 16: CopyRunWide<2>(to, run, map.size()); break;
+        default: CopyRunWide<3>(to, run, map.size()); break;
+      }
+      continue;
+    }
     switch (bpp) {
       case 8: CopyRow8(to, from, map.data(), map.size()); break;
       case 16: CopyRow16(to, from, map.data(), map.size()); break;

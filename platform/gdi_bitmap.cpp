@@ -15,6 +15,30 @@ bool Inside(HDC dc, int x, int y) {
   return dc != nullptr && x >= 0 && y >= 0 && x < dc->width && y < dc->height;
 }
 
+// Win32's default logical palette: the twenty static colours, red, green, blue.
+constexpr BYTE DEFAULT_PALETTE_COLOURS[20][3] = {
+    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+    {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+
+// The RGB colour that a COLORREF stands for on this context: plain and
+// PALETTERGB forms their RGB, PALETTEINDEX forms an entry of the selected palette
+// (of the default palette when none is; entry 0 for an index past its end), and
+// any other form black.
+COLORREF ResolveColor(HDC dc, COLORREF color) {
+  const unsigned form = color >> 24;
+  if (form == 0 || form == 2) return color & 0x00FFFFFFu;
+  if (form != 1) return 0;
+  const unsigned index = color & 0xFFFFu;
+  if (dc->palette != nullptr) {
+    const PALETTEENTRY& e = dc->palette->entries[index < dc->palette->count ? index : 0];
+    return RGB(e.peRed, e.peGreen, e.peBlue);
+  }
+  const BYTE* e = DEFAULT_PALETTE_COLOURS[index < 20 ? index : 0];
+  return RGB(e[0], e[1], e[2]);
+}
+
 }  // namespace
 
 HDC CreateBitmapDC(int width, int height, COLORREF fill) {
@@ -96,9 +120,10 @@ UINT RealizePalette(HDC dc) {
 }
 
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
-  if (!Inside(dc, x, y)) return FALSE;
-  // The top byte (palette-index forms) is ignored: every colour is taken as RGB.
-  dc->Row(y)[x] = PixelFromColorRef(color & 0x00FFFFFFu);
+  if (dc == nullptr) return FALSE;
+  // As on Win32, a point outside the bitmap is clipped away, which is no failure.
+  if (!Inside(dc, x, y)) return TRUE;
+  dc->Row(y)[x] = PixelFromColorRef(ResolveColor(dc, color));
   return TRUE;
 }
 

@@ -2,18 +2,26 @@
 // bitmap of 1, 8 or 24 bits per pixel, StretchBlt from another context or from
 // the same one.
 //
-// Sampling (every stretch mode): destination pixel i of a rectangle of width dw
-// takes the source pixel under its centre, column sx + floor((i + 1/2) * sw / dw);
-// the same for rows. Destination pixels outside the destination bitmap are not
-// touched, nor are those whose source pixel lies outside the source bitmap.
+// Sampling (every stretch mode), as Win32's GDI does it: along an axis where m
+// destination pixels come from n source pixels, destination pixel i (counted
+// from the rectangle's left or top edge as it shows on screen) takes source pixel
+//   i                          when m = n,
+//   ((2i + 1)n - 1) div 2m     when enlarging (an exact tie goes to the lower pixel),
+//   ((2i + 2)n - m) div 2m     when shrinking columns,
+//   (2in + m) div 2m           when shrinking rows,
+// counted from the source rectangle's edge. Destination pixels outside the
+// destination bitmap are not touched, nor are those whose source pixel lies
+// outside the source bitmap.
 // Raster operations that do not read the source (BLACKNESS, PATCOPY, DSTINVERT, ...)
 // apply to the whole destination rectangle. Negative sizes (Win32's mirroring) and
 // zero sizes draw nothing.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
+#include "platform/bit_expand.h"
 #include "platform/gdi_bitmap.h"
 #include "platform/gdi_internal.h"
 
@@ -23,21 +31,34 @@ using i64 = std::int64_t;
 
 constexpr unsigned CODE_SRCCOPY = 0xCC;
 constexpr unsigned CODE_SRCAND = 0x88;
+constexpr std::uint32_t WHITE_PIXEL = 0x00FFFFFFu;
 
 struct Rect {
   i64 x, y, w, h;
 };
 
-// Steps through floor(origin + (2i + 1) * size / (2 * count)) for i = first,
+// The constant term b of the sampling rule (2in + b) div 2m for a source span
+// of n pixels drawn onto m; it is never negative.
+i64 SamplingOffset(i64 n, i64 m, bool columns) {
+  if (m == n) return 0;
+  if (m > n) return n - 1;
+  return columns ? 2 * n - m : m;
+}
+
+// Steps through origin + (2i * size + offset) div (2 * count) for i = first,
 // first + 1, ... without a division per step. Every product fits 64 bits, since
-// i < count and size, count < 2^31.
+// i < count, offset < 2 * max(size, count) and size, count < 2^31.
 class Sampler {
  public:
-  Sampler(i64 first, i64 origin, i64 size, i64 count)
-      : denominator_(2 * count),
-        step_(2 * size / denominator_),
-        stepRest_(2 * size % denominator_) {
-    const i64 numerator = (2 * first + 1) * size;
+  Sampler(i64 first, i64 origin, i64 size, i64 count, bool columns) : denominator_(2 * count) {
+    if (size == count) {  // one for one, the common case: no division
+      step_ = 1;
+      value_ = origin + first;
+      return;
+    }
+    step_ = 2 * size / denominator_;
+    stepRest_ = 2 * size % denominator_;
+    const i64 numerator = 2 * first * size + SamplingOffset(size, count, columns);
     value_ = origin + numerator / denominator_;
     rest_ = numerator % denominator_;
   }
@@ -52,7 +73,7 @@ class Sampler {
   }
 
  private:
-  i64 denominator_, step_, stepRest_;
+  i64 denominator_, step_ = 0, stepRest_ = 0;
   i64 value_ = 0, rest_ = 0;
 };
 
@@ -112,8 +133,69 @@ void CopyRow(const Source& source, Row row, i64 u0, std::uint32_t* out, i64 n, O
   for (i64 k = 0; k < n; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
 }
 
-// One-bit rows, the glyph canvases: a whole byte of source bits at a time, each
-// bit choosing between the two colours without a branch or a table look-up.
+// Eight-bit rows, the pictures: the table and the row held in locals, so that
+// no store into the destination makes the compiler read them again.
+template <class Op>
+void CopyRow(const Dib8& source, const std::uint8_t* row, i64 u0, std::uint32_t* out, i64 n,
+             Op op) {
+  const std::uint32_t* colours = source.colours;
+  const std::uint8_t* from = row + u0;
+  i64 k = 0;
+  for (; k + 4 <= n; k += 4) {  // four at a time: the loop's own work is most of a pixel's
+    out[k] = op(colours[from[k]], out[k]);
+    out[k + 1] = op(colours[from[k + 1]], out[k + 1]);
+    out[k + 2] = op(colours[from[k + 2]], out[k + 2]);
+    out[k + 3] = op(colours[from[k + 3]], out[k + 3]);
+  }
+  for (; k < n; ++k) out[k] = op(colours[from[k]], out[k]);
+}
+
+// Eight pixels of one source byte through the operation.
+template <class Op>
+void ExpandOp(unsigned bits, std::uint32_t zero, std::uint32_t flip, std::uint32_t* out, Op op) {
+  std::uint32_t pixels[8];
+  const std::uint8_t byte = static_cast<std::uint8_t>(bits);
+  ExpandBytes(BitRows{&byte, 1, 0, 1, pixels, 0}, zero, flip);
+  for (int b = 0; b < 8; ++b) out[b] = op(pixels[b], out[b]);
+}
+
+// SRCAND of n one-bit pixels whose colour 0 is white, from a byte boundary of the
+// row: white ANDs every pixel (0x00RRGGBB) to itself, so only the pixels of 1
+// bits change. Up to 32 bits at a time, so blank stretches cost one test.
+inline void AndInk(const std::uint8_t* bytes, std::uint32_t* out, i64 n, std::uint32_t one) {
+  for (i64 k = 0; k < n; k += 32, bytes += 4) {
+    const i64 count = std::min<i64>(32, n - k);
+    std::uint32_t word;
+    if (count == 32) {
+      word = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+             std::uint32_t{bytes[2]} << 8 | bytes[3];
+    } else {
+      word = 0;
+      for (i64 b = 0; b < (count + 7) / 8; ++b) word |= std::uint32_t{bytes[b]} << (24 - 8 * b);
+      word &= ~std::uint32_t{0} << (32 - count);  // the span's own bits
+    }
+    for (; word != 0; word &= word - 1) out[k + 31 - __builtin_ctz(word)] &= one;
+  }
+}
+
+// AndInk over the rows of a rectangle. Rows of exactly 32 pixels, the glyph
+// canvas, take a loop of their own without the general row's bookkeeping.
+void AndInkRows(const BitRows& rows, i64 n, std::uint32_t one) {
+  const std::uint8_t* bytes = rows.bytes;
+  std::uint32_t* out = rows.out;
+  if (n == 32) {
+    for (long r = 0; r < rows.rows; ++r, bytes += rows.byteStep, out += rows.outStep) {
+      std::uint32_t word = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+                           std::uint32_t{bytes[2]} << 8 | bytes[3];
+      for (; word != 0; word &= word - 1) out[31 - __builtin_ctz(word)] &= one;
+    }
+    return;
+  }
+  for (long r = 0; r < rows.rows; ++r, bytes += rows.byteStep, out += rows.outStep)
+    AndInk(bytes, out, n, one);
+}
+
+// One-bit rows, the glyph canvases: a whole byte of source bits at a time.
 template <class Op>
 void CopyRow(const Dib1& source, const std::uint8_t* row, i64 u0, std::uint32_t* out, i64 n,
              Op op) {
@@ -121,13 +203,11 @@ void CopyRow(const Dib1& source, const std::uint8_t* row, i64 u0, std::uint32_t*
   const std::uint32_t flip = zero ^ source.colours[1];
   i64 k = 0;
   for (; k < n && ((u0 + k) & 7) != 0; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
-  for (; k + 8 <= n; k += 8) {
-    const unsigned bits = row[(u0 + k) >> 3];
-    for (int b = 0; b < 8; ++b) {
-      const std::uint32_t mask = 0u - ((bits >> (7 - b)) & 1u);
-      out[k + b] = op(zero ^ (flip & mask), out[k + b]);
-    }
+  if (std::is_same<Op, AndOp>::value && zero == WHITE_PIXEL) {
+    AndInk(row + ((u0 + k) >> 3), out + k, n - k, source.colours[1]);
+    return;
   }
+  for (; k + 8 <= n; k += 8) ExpandOp(row[(u0 + k) >> 3], zero, flip, out + k, op);
   for (; k < n; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
 }
 
@@ -148,8 +228,43 @@ void Blit(HDC dc, const Rect& dst, const Rect& src, const Source& source, Op op)
     i0 = std::max(i0, source.x0 - src.x);
     i1 = std::min(i1, source.x1 - src.x);
   }
+  if (sameWidth && src.h == dst.h) {  // one for one: clip the rows to the source too
+    j0 = std::max(j0, source.y0 - src.y);
+    j1 = std::min(j1, source.y1 - src.y);
+    const i64 n = i1 - i0;
+    if (j0 >= j1 || n <= 0) return;
+    std::uint32_t* out = dc->Row(static_cast<int>(dst.y + j0)) + dst.x + i0;
+    if constexpr (std::is_same<Source, Dib1>::value && std::is_same<Op, AndOp>::value) {
+      // The transparent glyph canvas: row after row by pointer steps, ink only.
+      const i64 u0 = src.x + i0;
+      if (source.colours[0] == WHITE_PIXEL && (u0 & 7) == 0) {
+        const std::uint8_t* row = source.Row(src.y + j0) + (u0 >> 3);
+        const i64 rowStep = source.topDown ? source.stride : -source.stride;
+        AndInkRows(
+            BitRows{row, 0, static_cast<long>(rowStep), static_cast<long>(j1 - j0), out, dc->width},
+            n, source.colours[1]);
+        return;
+      }
+    }
+    if constexpr (std::is_same<Source, Dib1>::value && std::is_same<Op, CopyOp>::value) {
+      // The opaque glyph canvas: whole bytes of every row in one call.
+      const i64 u0 = src.x + i0;
+      if ((u0 & 7) == 0 && (n & 7) == 0) {
+        const std::uint8_t* row = source.Row(src.y + j0) + (u0 >> 3);
+        const i64 rowStep = source.topDown ? source.stride : -source.stride;
+        const std::uint32_t zero = source.colours[0];
+        ExpandBytes(BitRows{row, static_cast<long>(n / 8), static_cast<long>(rowStep),
+                            static_cast<long>(j1 - j0), out, dc->width},
+                    zero, zero ^ source.colours[1]);
+        return;
+      }
+    }
+    for (i64 j = j0; j < j1; ++j, out += dc->width)
+      CopyRow(source, source.Row(src.y + j), src.x + i0, out, n, op);
+    return;
+  }
   if (j0 >= j1 || i0 >= i1) return;
-  Sampler rows(j0, src.y, src.h, dst.h);
+  Sampler rows(j0, src.y, src.h, dst.h, false);
   for (i64 j = j0; j < j1; ++j, rows.Next()) {
     const i64 v = rows.value();
     if (v < source.y0 || v >= source.y1) continue;
@@ -159,7 +274,7 @@ void Blit(HDC dc, const Rect& dst, const Rect& src, const Source& source, Op op)
       CopyRow(source, row, src.x + i0, out + dst.x + i0, i1 - i0, op);
       continue;
     }
-    Sampler columns(i0, src.x, src.w, dst.w);
+    Sampler columns(i0, src.x, src.w, dst.w, true);
     for (i64 i = i0; i < i1; ++i, columns.Next()) {
       const i64 u = columns.value();
       if (u < source.x0 || u >= source.x1) continue;

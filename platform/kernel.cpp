@@ -2,7 +2,7 @@
 // record, checked against the set of live blocks so that a stale or foreign handle
 // is refused instead of being written through. Every call may come from any
 // thread: one mutex guards the live set, the counters and each block's lock count,
-// and is never held across malloc or free.
+// and is never held across malloc or free. Big blocks get pages of their own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,12 +11,17 @@
 #include <new>
 #include <unordered_set>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "platform/testing.h"
 #include "platform/win32.h"
 
 struct HGLOBAL__ {
   SIZE_T size;
   long locks;
+  bool mapped;  // a big block of its own pages (MapBigBlock), else from malloc
   alignas(std::max_align_t) unsigned char data[1];
 };
 
@@ -37,6 +42,36 @@ bool IsLive(HGLOBAL block) { return block != nullptr && LiveBlocks().count(block
 
 using Guard = std::lock_guard<std::mutex>;
 
+// Blocks of this size and more (the pixels of big pictures) get pages of their
+// own, which the kernel may back with huge pages: a 64-megapixel picture then
+// takes a few dozen page faults on first touch instead of some sixteen thousand.
+constexpr SIZE_T BIG_BLOCK = SIZE_T{4} << 20;
+
+// `total` bytes of zeroed pages for a big block, asked to be backed by huge
+// pages; null where that cannot be had (and on systems without mmap), and the
+// caller takes the block from malloc instead.
+void* MapBigBlock(SIZE_T total) {
+#if defined(__linux__)
+  void* memory = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return nullptr;
+  madvise(memory, total, MADV_HUGEPAGE);  // advice only: without it the block still works
+  return memory;
+#else
+  (void)total;
+  return nullptr;
+#endif
+}
+
+void ReleaseBlockMemory(HGLOBAL block) {
+#if defined(__linux__)
+  if (block->mapped) {
+    munmap(block, offsetof(HGLOBAL__, data) + block->size);
+    return;
+  }
+#endif
+  std::free(block);
+}
+
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
@@ -51,11 +86,14 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
   }
   if (bytes > SIZE_MAX - offsetof(HGLOBAL__, data)) return nullptr;  // the record would wrap
   const SIZE_T total = offsetof(HGLOBAL__, data) + bytes;
-  void* memory = (flags & GMEM_ZEROINIT) ? std::calloc(1, total) : std::malloc(total);
+  void* memory = bytes >= BIG_BLOCK ? MapBigBlock(total) : nullptr;  // zeroed, as pages come
+  const bool mapped = memory != nullptr;
+  if (!mapped) memory = (flags & GMEM_ZEROINIT) ? std::calloc(1, total) : std::malloc(total);
   if (memory == nullptr) return nullptr;
   auto* block = static_cast<HGLOBAL>(memory);
   block->size = bytes;
   block->locks = 0;
+  block->mapped = mapped;
   const Guard guard(bookkeeping);
   LiveBlocks().insert(block);
   liveBytes += bytes;
@@ -83,7 +121,7 @@ HGLOBAL GlobalFree(HGLOBAL block) {
     LiveBlocks().erase(block);
     liveBytes -= block->size;
   }
-  std::free(block);
+  ReleaseBlockMemory(block);
   return nullptr;
 }
 

@@ -68,6 +68,10 @@ constexpr BYTE(GetRValue)(COLORREF c) { return static_cast<BYTE>(c); }
 constexpr BYTE(GetGValue)(COLORREF c) { return static_cast<BYTE>(c >> 8); }
 // Returns the blue of a colour (its third byte).
 constexpr BYTE(GetBValue)(COLORREF c) { return static_cast<BYTE>(c >> 16); }
+// Returns a reference to entry `index` of the palette selected into a context.
+constexpr COLORREF(PALETTEINDEX)(WORD index) { return 0x01000000u | index; }
+// Returns a reference to the RGB colour (r, g, b) as matched in the selected palette.
+constexpr COLORREF(PALETTERGB)(BYTE r, BYTE g, BYTE b) { return 0x02000000u | RGB(r, g, b); }
 
 // ---------------------------------------------------------------------------
 // Kernel: movable global memory (kernel.cpp)
@@ -183,8 +187,12 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;  // GetPixel outside the bitmap
 // its table, DIB_RGB_COLORS only) into the destWidth x destHeight rectangle at
 // (xDest, yDest), through the raster operation `rop`. As on Win32, ySrc counts the
 // rows below the source rectangle from the bitmap's bottom row, whatever the row
-// order: its top row is height - ySrc - srcHeight. Scaling takes, for each
-// destination pixel, the source pixel under its centre (every stretch mode).
+// order: its top row is height - ySrc - srcHeight. Scaling picks one source
+// pixel for each destination pixel as Win32's GDI does with COLORONCOLOR (every
+// stretch mode here): along an axis of n source and m destination pixels,
+// destination pixel i takes i when m = n, ((2i + 1)n - 1) div 2m when enlarging,
+// ((2i + 2)n - m) div 2m when shrinking columns and (2in + m) div 2m when
+// shrinking rows, both counted from the top-left of their rectangles as shown.
 // Pixels outside either bitmap are skipped; operations that do not read the
 // source fill the whole (clipped) destination rectangle. Returns srcHeight (also
 // when clipping leaves nothing to draw), or 0 when it refuses, drawing nothing: a
@@ -218,8 +226,12 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 // Realises the selected palette: our bitmaps are true colour, so nothing is
 // mapped; returns the number of its entries, 0 when none is selected.
 UINT RealizePalette(HDC dc);
-// Sets pixel (x, y) to `color` (0x00BBGGRR; the top byte is ignored). Returns
-// FALSE for a null context or a pixel outside the bitmap.
+// Sets pixel (x, y) to `color`. As on Win32, the top byte says what the rest
+// means: 0 and 2 (PALETTERGB) an RGB colour 0x00BBGGRR, 1 (PALETTEINDEX) entry
+// `color & 0xFFFF` of the palette selected into the context (of Win32's
+// twenty-colour default palette when none is; entry 0 for an index past the end);
+// any other top byte draws black. A pixel outside the bitmap is left alone.
+// Returns FALSE for a null context only, TRUE otherwise.
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
 // The colour of pixel (x, y) as a COLORREF; CLR_INVALID outside the bitmap.
 COLORREF GetPixel(HDC dc, int x, int y);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the benchmark-only dependencies (the peers we compare with), builds in
 # release mode, runs every benchmark program once and prints one table: each
-# figure beside its peer, with the ratio.
+# figure (a median of interleaved repetitions) beside its peer or limit, with the
+# ratio and the goal.
 #
 #   scripts/bench.sh [--filter REGEX]    (REGEX is passed to every program)
 set -euo pipefail
@@ -22,7 +23,11 @@ for program in "$build"/bench/*_bench; do
   name=$(basename "$program")
   echo "== $name" >&2
   # The data files are read from the run folder, as the demo reads them.
+  # Five repetitions of each benchmark, interleaved with those of the others in
+  # the same program (the machine is shared and noisy); the report takes medians.
   (cd "$build/run" && "../bench/$name" --benchmark_format=json --benchmark_out_format=json \
+    --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+    --benchmark_min_time=0.2 \
     --benchmark_out="../results/$name.json" "${filter[@]}" >/dev/null)
 done
 python3 bench/report.py "$results"

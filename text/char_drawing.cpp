@@ -9,6 +9,8 @@
 #include "hangul/hangul.h"
 #include "hangul/hangul_state.h"
 #include "image/image.h"
+#include "platform/vcl_controls.h"
+#include "platform/win32.h"
 #include "text/text.h"
 #include "text/text_internal.h"
 
@@ -51,6 +53,39 @@ void PaintInk(DibImage* target, int x, int y, const DibImage* glyph, const std::
       if (inked) std::memcpy(to + (x + column) * bytes, ink, static_cast<std::size_t>(bytes));
     }
   }
+}
+
+// Composes the character into the glyph canvas it is drawn from and returns that
+// canvas; null when that canvas is missing, and nothing is drawn. A double-byte
+// character is converted in place first while conversion is on. The result is as
+// long as the input, but an entry may hold a zero byte, which ends it early: it
+// is copied up to and including the first zero, never past the cell's own end.
+const DibImage* ComposeCell(char* character) {
+  if (character[1] != 0 && ConvertMode == 1) {
+    if (!GlyphCanvasUsable(ConvGlyphCanvas)) return nullptr;
+    const std::size_t length = std::strlen(character);
+    const std::string converted = KsToJohab(character);
+    for (std::size_t i = 0; i <= length; ++i) {
+      const char byte = (i < length && i < converted.size()) ? converted[i] : '\0';
+      character[i] = byte;
+      if (byte == '\0') break;
+    }
+    ComposeGlyph(&ConvGlyphCanvas, character);
+    return &ConvGlyphCanvas;
+  }
+  if (!GlyphCanvasUsable(PlainGlyphCanvas)) return nullptr;
+  ComposeGlyph(&PlainGlyphCanvas, character);
+  return &PlainGlyphCanvas;
+}
+
+// Columns [first, first + count) of a glyph canvas, all its rows, at (x, y) of
+// the context: what PutImage draws of them, through GlyphRop.
+void PutCanvasColumns(HDC dc, std::int64_t x, int y, const DibImage* canvas, int first, int count) {
+  if (canvas->infoHeader == nullptr) return;                // no header to draw it by, as PutImage
+  if (x + first > std::numeric_limits<int>::max()) return;  // right of every bitmap
+  StretchDIBits(dc, static_cast<int>(x + first), y, count, canvas->height, first,
+                -canvas->infoHeader->biHeight - canvas->height, count, canvas->height,
+                canvas->pixels, canvas->bitmapInfo, DIB_RGB_COLORS, GlyphRop);
 }
 
 }  // namespace
@@ -141,25 +176,8 @@ void DrawHanChar(TImage* imageControl, int column, int row, char* character) {
 
 void DrawHanCharXY(TImage* imageControl, int x, int y, char* character) {
   if (imageControl == nullptr || character == nullptr) return;
-  if (character[1] != 0 && ConvertMode == 1) {
-    if (!GlyphCanvasUsable(ConvGlyphCanvas)) return;
-    // Convert the text in place. The result is as long as the input, but an
-    // entry may hold a zero byte, which ends it early: copy up to and including
-    // the first zero, and never past the cell's own terminator.
-    const std::size_t length = std::strlen(character);
-    const std::string converted = KsToJohab(character);
-    for (std::size_t i = 0; i <= length; ++i) {
-      const char byte = (i < length && i < converted.size()) ? converted[i] : '\0';
-      character[i] = byte;
-      if (byte == '\0') break;
-    }
-    ComposeGlyph(&ConvGlyphCanvas, character);
-    PutImage(imageControl, x, y, &ConvGlyphCanvas);
-    return;
-  }
-  if (!GlyphCanvasUsable(PlainGlyphCanvas)) return;
-  ComposeGlyph(&PlainGlyphCanvas, character);
-  PutImage(imageControl, x, y, &PlainGlyphCanvas);
+  const DibImage* canvas = ComposeCell(character);
+  if (canvas != nullptr) PutImage(imageControl, x, y, canvas);
 }
 
 void DrawHanString(TImage* imageControl, int column, int row, const char* string) {
@@ -170,28 +188,56 @@ void DrawHanString(TImage* imageControl, int column, int row, const char* string
 
 void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
   if (imageControl == nullptr || string == nullptr) return;
-  // Each character goes through a private cell, so the in-place conversion of
-  // DrawHanCharXY never touches `string`.
+  // The same pixels as DrawHanCharXY for every character in turn, for less work.
+  // The context is looked up once: drawing does not replace the control's
+  // picture. With SRCCOPY each canvas but the last is drawn only as wide as its
+  // character, since the next character's canvas covers the rest of it; the rest
+  // of the last one drawn (the `pending` columns) is drawn when the run of
+  // characters ends. Other operations combine every canvas column with the
+  // picture, so they draw whole canvases.
+  HDC dc = imageControl->Canvas->Handle;
+  const bool opaque = GlyphRop == SRCCOPY;
+  const DibImage* pending = nullptr;
+  std::int64_t pendingX = 0;
+  int pendingFirst = 0;
+  auto finishRun = [&] {
+    if (pending != nullptr && pendingFirst < pending->width)
+      PutCanvasColumns(dc, pendingX, y, pending, pendingFirst, pending->width - pendingFirst);
+    pending = nullptr;
+  };
+  // Each character goes through a private cell, so the in-place conversion never
+  // touches `string`.
   char cell[3] = {0, 0, 0};
   std::int64_t penX = x;
   for (std::size_t i = 0; string[i] != 0;) {
     if (penX > std::numeric_limits<int>::max()) break;  // everything further is off every canvas
     cell[0] = string[i];
     int advance = CELL_WIDTH;
+    const bool last = (static_cast<std::uint8_t>(string[i]) & 0x80) != 0 && string[i + 1] == 0;
     if ((static_cast<std::uint8_t>(string[i]) & 0x80) != 0) {
+      // A lead byte right before the terminator is drawn as (lead, 0), and the
+      // string ends with it.
       cell[1] = string[i + 1];
-      if (cell[1] == 0) {
-        // A lead byte right before the terminator: drawn as (lead, 0), and the
-        // string ends with it.
-        DrawHanCharXY(imageControl, static_cast<int>(penX), y, cell);
-        break;
-      }
       advance = 2 * CELL_WIDTH;
     }
-    DrawHanCharXY(imageControl, static_cast<int>(penX), y, cell);
+    const DibImage* canvas = ComposeCell(cell);
+    if (canvas == nullptr) {
+      finishRun();  // nothing covers the previous canvas's rest here
+    } else if (!opaque) {
+      PutCanvasColumns(dc, penX, y, canvas, 0, canvas->width);
+    } else {
+      pending = nullptr;  // covered by this canvas
+      const int width = std::min(advance, canvas->width);
+      PutCanvasColumns(dc, penX, y, canvas, 0, width);
+      pending = canvas;
+      pendingX = penX;
+      pendingFirst = width;
+    }
+    if (last) break;
     penX += advance;
-    i += advance / CELL_WIDTH;
+    i += static_cast<std::size_t>(advance / CELL_WIDTH);
     cell[0] = 0;
     cell[1] = 0;
   }
+  finishRun();
 }

@@ -539,4 +539,23 @@ TEST(DemoTexts, TheBannerIs52BytesOfKsText) {
   EXPECT_EQ(FontOpenCaption, Cp949("알림"));
 }
 
+// The start-up picture and the display after 1 and after 40 ticks, from the
+// build's data files, against digests recorded from the program's own output:
+// work on the drawing path must keep every pixel as it was. A change to the
+// data files' makers (a new Han.Fnt) changes them too, and they are then
+// recorded again, after checking that the old files still give the old ones.
+TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
+  CopyDataExcept("");
+  Start();
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x58758df3fa6407fau)
+      << std::hex << PixelDigest(HanWin->HanImage);
+  HeadlessKeyPress(HanWin, '\r');
+  ASSERT_EQ(HeadlessTick(), 1);
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x29318ba0acb920a6u)
+      << std::hex << PixelDigest(HanWin->HanImage);
+  for (int tick = 2; tick <= 40; ++tick) ASSERT_EQ(HeadlessTick(), 1);
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xe6c5e91d643f46afu)
+      << std::hex << PixelDigest(HanWin->HanImage);
+}
+
 }  // namespace

@@ -175,6 +175,21 @@ TEST_F(ComposeTest, OtherOneBitTargets) {
   }
 }
 
+// The glyph canvas takes its blocks from tables made at compile time; every
+// other one-bit target finds them field by field. For every code of the 32768
+// that the composer tells apart (bit 15 is not examined), both give the same
+// glyph: a 32 x 20 target's first 16 rows against the canvas.
+TEST_F(ComposeTest, CanvasAndOtherTargetsAgreeOnEveryCode) {
+  DibImage* canvas = Make(32, 16, 1);
+  DibImage* tall = Make(32, 20, 1);
+  for (unsigned code = 0; code < 0x8000; ++code) {
+    const char character[3] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), 0};
+    ComposeGlyph(canvas, character);
+    ComposeGlyph(tall, character);
+    ASSERT_EQ(std::memcmp(canvas->pixels, tall->pixels, 64), 0) << "code " << std::hex << code;
+  }
+}
+
 // A hand-made record whose pixel block is smaller than its rows claim: nothing
 // is written past the block (the address sanitizer watches the exact buffer).
 TEST_F(ComposeTest, NeverWritesPastThePixelBlock) {

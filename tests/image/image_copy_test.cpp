@@ -157,6 +157,40 @@ TEST(ImageCopy, ZeroPixelsAreTransparentAtEveryDepth) {
   }
 }
 
+// One-for-one rows long enough for the copy's eight-pixel stretches: zero
+// pixels at both ends and on each side of a stretch's edge, pixels that hold
+// zero bytes without being zero, a source column that is not the first. Each
+// destination pixel is the source pixel unless that one is zero.
+TEST(ImageCopy, UnscaledRowsSkipExactlyTheZeroPixels) {
+  const int zeroAt[] = {0, 7, 8, 9, 15, 16, 24, 31, 38};  // source columns 3.. of the run
+  for (int bpp : {8, 16, 24}) {
+    SCOPED_TRACE(testing::Message() << bpp << " bits");
+    const int bytes = bpp / 8;
+    Image source(42, 2, bpp);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 42; ++x) {
+        for (int b = 0; b < bytes; ++b)  // one zero byte in every other pixel
+          source.At(x, y)[b] = static_cast<std::uint8_t>(b == x % 2 ? 0 : 1 + x + 50 * y + b);
+      }
+      for (int z : zeroAt) std::memset(source.At(3 + z, y), 0, static_cast<std::size_t>(bytes));
+    }
+    Image destination(40, 2, bpp);
+    destination.Fill(0xEE);
+    CopyImageRect(&destination.d, 0, 0, &source.d, 3, 0, 39, 2);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 39; ++x) {
+        const std::uint8_t* from = source.At(3 + x, y);
+        bool zero = true;
+        for (int b = 0; b < bytes; ++b) zero = zero && from[b] == 0;
+        for (int b = 0; b < bytes; ++b)
+          ASSERT_EQ(destination.At(x, y)[b], zero ? 0xEE : from[b])
+              << x << "," << y << " byte " << b;
+      }
+      for (int b = 0; b < bytes; ++b) ASSERT_EQ(destination.At(39, y)[b], 0xEE);  // past the run
+    }
+  }
+}
+
 // Row padding must not stop the copy early: 613 pixels take rows of 616 bytes.
 TEST(ImageCopy, ScalingOntoAPaddedPictureFillsEveryRow) {
   for (const int bpp : {8, 24}) {

@@ -123,6 +123,16 @@ int DrawRect(HDC dc, int dx, int dy, Dib& dib, int sx, int sy, int w, int h, DWO
                        DIB_RGB_COLORS, rop);
 }
 
+// A context holding the given colours (row by row) of a width x height picture.
+Dc ContextWith(int width, int height, const std::vector<COLORREF>& colours) {
+  Dc dc = MakeDc(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      SetPixelV(dc.get(), x, y, colours[static_cast<std::size_t>(y * width + x)]);
+  }
+  return dc;
+}
+
 // Checks that every pixel of the context holds what `expected(x, y)` says.
 template <class Expected>
 void ExpectPixels(HDC dc, Expected expected) {
@@ -144,9 +154,13 @@ TEST(GdiBitmap, PixelsAreRgbRowsAndOutsideIsRefused) {
   EXPECT_EQ(GetPixel(dc.get(), 2, 1), RGB(0x12, 0x34, 0x56));
   const std::pair<int, int> outside[] = {{-1, 0}, {3, 0}, {0, -1}, {0, 2}};
   for (auto [x, y] : outside) {
-    EXPECT_FALSE(SetPixelV(dc.get(), x, y, 0));
+    EXPECT_TRUE(SetPixelV(dc.get(), x, y, 0));  // clipped away, which is no failure
     EXPECT_EQ(GetPixel(dc.get(), x, y), CLR_INVALID);
   }
+  ExpectPixels(dc.get(), [](int x, int y) {
+    return x == 2 && y == 1 ? RGB(0x12, 0x34, 0x56) : RGB(1, 2, 3);
+  });
+  EXPECT_FALSE(SetPixelV(nullptr, 0, 0, 0));
   EXPECT_EQ(BitmapDCRow(dc.get(), 2), nullptr);
   EXPECT_EQ(GetPixel(nullptr, 0, 0), CLR_INVALID);
 }
@@ -158,7 +172,7 @@ TEST(GdiBitmap, EmptyAndImpossibleSizes) {
     EXPECT_EQ(BitmapDCWidth(dc.get()), 0);
     EXPECT_EQ(BitmapDCHeight(dc.get()), 0);
     EXPECT_EQ(BitmapDCRow(dc.get(), 0), nullptr);
-    EXPECT_FALSE(SetPixelV(dc.get(), 0, 0, 0));
+    EXPECT_TRUE(SetPixelV(dc.get(), 0, 0, 0));
     Dib dib(8, 8, 8, true);
     DrawRect(dc.get(), 0, 0, dib, 0, 0, 8, 8);
     StretchBlt(dc.get(), 0, 0, 4, 4, dc.get(), 0, 0, 2, 2, SRCCOPY);
@@ -222,10 +236,7 @@ TEST(Clipping, OnlyPixelsInsideBothBitmapsChange) {
                                       << "," << c.dy << " from " << c.sx << "," << c.sy);
       Dib dib(6, 5, 24, true);
       const std::vector<COLORREF> colours = dib.FillCoded();
-      Dc source = MakeDc(6, 5);
-      for (int y = 0; y < 5; ++y) {
-        for (int x = 0; x < 6; ++x) SetPixelV(source.get(), x, y, colours[y * 6 + x]);
-      }
+      Dc source = ContextWith(6, 5, colours);
       Dc dc = MakeDc(7, 7);
       if (blt)
         StretchBlt(dc.get(), c.dx, c.dy, c.w, c.h, source.get(), c.sx, c.sy, c.w, c.h, SRCCOPY);
@@ -241,47 +252,103 @@ TEST(Clipping, OnlyPixelsInsideBothBitmapsChange) {
   }
 }
 
-// Each destination pixel takes the source pixel under its centre.
-TEST(Sampling, NearestNeighbourUnderTheCentre) {
+// Which source pixel each destination pixel takes, as Win32's GDI picks it: the
+// same index at the same size; ((2i + 1)n - 1) div 2m enlarging (a tie goes to
+// the lower pixel, as at 2 -> 3 and at i = 11 of 10 -> 23); ((2i + 2)n - m) div
+// 2m shrinking columns and (2in + m) div 2m shrinking rows. Either row order of
+// the bitmap, both entry points; every pixel of the span is drawn.
+TEST(Sampling, SourcePixelOfEachDestinationPixel) {
+  using Picks = std::vector<std::pair<int, int>>;  // destination index, source index
+  auto all = [](std::vector<int> picked) {
+    Picks picks;
+    for (std::size_t i = 0; i < picked.size(); ++i)
+      picks.emplace_back(static_cast<int>(i), picked[i]);
+    return picks;
+  };
   struct Case {
     int from, to;
-    std::vector<int> picked;
+    Picks columns, rows;
   };
   const Case cases[] = {
-      {3, 7, {0, 0, 1, 1, 1, 2, 2}}, {7, 3, {1, 3, 5}}, {4, 4, {0, 1, 2, 3}},
-      {2, 5, {0, 0, 1, 1, 1}},       {5, 2, {1, 3}},
+      {4, 4, all({0, 1, 2, 3}), all({0, 1, 2, 3})},
+      {3, 7, all({0, 0, 1, 1, 1, 2, 2}), all({0, 0, 1, 1, 1, 2, 2})},
+      {2, 3, all({0, 0, 1}), all({0, 0, 1})},
+      {10, 23, all({0, 0, 1, 1, 1, 2, 2, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9}),
+       all({0, 0, 1, 1, 1, 2, 2, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9})},
+      {7, 3, all({1, 4, 6}), all({0, 2, 5})},
+      {23, 10, all({1, 4, 6, 8, 11, 13, 15, 17, 20, 22}), all({0, 2, 5, 7, 9, 12, 14, 16, 18, 21})},
+      {2, 1, all({1}), all({0})},
+      {4, 1, all({3}), all({0})},
+      {640,
+       616,
+       {{0, 0}, {12, 13}, {89, 93}, {615, 639}},
+       {{0, 0}, {38, 39}, {64, 66}, {615, 639}}},
+      {480, 416, {{0, 0}, {9, 11}, {22, 26}, {415, 479}}, {{0, 0}, {3, 3}, {16, 18}, {415, 479}}},
   };
   for (const Case& c : cases) {
     for (bool rows : {false, true}) {
-      for (bool blt : {false, true}) {
-        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << (rows ? " rows" : " columns")
-                                        << (blt ? " StretchBlt" : " StretchDIBits"));
-        const int sw = rows ? 1 : c.from, sh = rows ? c.from : 1;
-        const int dw = rows ? 1 : c.to, dh = rows ? c.to : 1;
-        Dib dib(sw, sh, 24, false);
-        const std::vector<COLORREF> colours = dib.FillCoded();
-        Dc source = MakeDc(sw, sh);
-        for (int i = 0; i < c.from; ++i)
-          SetPixelV(source.get(), rows ? 0 : i, rows ? i : 0, colours[static_cast<std::size_t>(i)]);
-        Dc dc = MakeDc(dw + 1, dh + 1);
-        SetStretchBltMode(dc.get(), COLORONCOLOR);
-        if (blt)
-          StretchBlt(dc.get(), 0, 0, dw, dh, source.get(), 0, 0, sw, sh, SRCCOPY);
-        else
-          StretchDIBits(dc.get(), 0, 0, dw, dh, 0, 0, sw, sh, dib.bits(), dib.info(),
-                        DIB_RGB_COLORS, SRCCOPY);
-        ExpectPixels(dc.get(), [&](int x, int y) {
-          const int i = rows ? y : x, other = rows ? x : y;
-          if (other != 0 || i >= c.to) return MARK;
-          return colours[static_cast<std::size_t>(c.picked[static_cast<std::size_t>(i)])];
-        });
+      for (bool topDown : {false, true}) {
+        for (bool blt : {false, true}) {
+          SCOPED_TRACE(testing::Message()
+                       << c.from << " -> " << c.to << (rows ? " rows" : " columns")
+                       << (topDown ? " top-down" : " bottom-up")
+                       << (blt ? " StretchBlt" : " StretchDIBits"));
+          const int sw = rows ? 1 : c.from, sh = rows ? c.from : 1;
+          const int dw = rows ? 1 : c.to, dh = rows ? c.to : 1;
+          Dib dib(sw, sh, 24, topDown);
+          const std::vector<COLORREF> colours = dib.FillCoded();
+          Dc source = ContextWith(sw, sh, colours);
+          Dc dc = MakeDc(dw + 1, dh + 1);
+          SetStretchBltMode(dc.get(), COLORONCOLOR);
+          if (blt)
+            StretchBlt(dc.get(), 0, 0, dw, dh, source.get(), 0, 0, sw, sh, SRCCOPY);
+          else
+            StretchDIBits(dc.get(), 0, 0, dw, dh, 0, 0, sw, sh, dib.bits(), dib.info(),
+                          DIB_RGB_COLORS, SRCCOPY);
+          for (auto [i, picked] : rows ? c.rows : c.columns) {
+            EXPECT_EQ(GetPixel(dc.get(), rows ? 0 : i, rows ? i : 0),
+                      colours[static_cast<std::size_t>(picked)])
+                << "pixel " << i;
+          }
+          for (int i = 0; i < c.to; ++i)
+            ASSERT_NE(GetPixel(dc.get(), rows ? 0 : i, rows ? i : 0), MARK) << "pixel " << i;
+          EXPECT_EQ(GetPixel(dc.get(), rows ? 0 : c.to, rows ? c.to : 0), MARK);
+        }
       }
     }
   }
 }
 
+// At a source edge: a source rectangle that starts one row above the bitmap and
+// one column left of it, shrunk from 4 x 4 to 2 x 2. Row 0 of the destination
+// takes source row -1 and stays as it was; column 0 takes source column 0, so
+// no column of the picture stays undrawn.
+TEST(Sampling, DestinationPixelsWithoutASourcePixelStayAsTheyWere) {
+  for (bool topDown : {false, true}) {
+    for (bool blt : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (topDown ? "top-down" : "bottom-up")
+                                      << (blt ? " StretchBlt" : " StretchDIBits"));
+      Dib dib(3, 3, 24, topDown);
+      const std::vector<COLORREF> colours = dib.FillCoded();
+      Dc source = ContextWith(3, 3, colours);
+      Dc dc = MakeDc(3, 3);
+      if (blt)
+        StretchBlt(dc.get(), 0, 0, 2, 2, source.get(), -1, -1, 4, 4, SRCCOPY);
+      else  // the rectangle's top row is -1: 3 - ySrc - 4 = -1
+        StretchDIBits(dc.get(), 0, 0, 2, 2, -1, 0, 4, 4, dib.bits(), dib.info(), DIB_RGB_COLORS,
+                      SRCCOPY);
+      // Columns: ((2i + 2)4 - 2) div 4 = 1, 3, so source columns 0, 2; rows:
+      // (8i + 2) div 4 = 0, 2, so source rows -1 (none) and 1.
+      ExpectPixels(dc.get(), [&](int x, int y) {
+        if (y == 1 && x < 2) return colours[static_cast<std::size_t>(3 + 2 * x)];
+        return MARK;
+      });
+    }
+  }
+}
+
 // The demo's start-up scaling: 640 x 480 onto 616 x 416 covers exactly that
-// rectangle, and each pixel's source pixel spans the pixel's centre.
+// rectangle, and each pixel takes the source pixel that the shrinking rules give.
 TEST(Sampling, PictureScaledToTheWindow) {
   Dib dib(640, 480, 24, true);
   for (int y = 0; y < 480; ++y) {
@@ -298,15 +365,52 @@ TEST(Sampling, PictureScaledToTheWindow) {
         ASSERT_EQ(c, RGB(0xFF, 0xFF, 0xFF)) << x << "," << y;
         continue;
       }
-      const int u = static_cast<int>(c >> 12), v = static_cast<int>(c & 0xFFF);
-      // u <= (x + 1/2) * 640 / 616 < u + 1, the same for rows.
-      ASSERT_LE(u * 1232, (2 * x + 1) * 640) << x;
-      ASSERT_GT((u + 1) * 1232, (2 * x + 1) * 640) << x;
-      ASSERT_LE(v * 832, (2 * y + 1) * 480) << y;
-      ASSERT_GT((v + 1) * 832, (2 * y + 1) * 480) << y;
+      ASSERT_EQ(c >> 12, static_cast<COLORREF>(((2 * x + 2) * 640 - 616) / 1232)) << x;
+      ASSERT_EQ(c & 0xFFF, static_cast<COLORREF>((2 * y * 480 + 416) / 832)) << y;
     }
   }
   EXPECT_EQ(GetPixel(dc.get(), 615, 415), static_cast<COLORREF>(639 << 12 | 479));
+}
+
+// SetPixelV reads the colour reference's top byte as Win32 does: an entry of the
+// selected palette (of the default palette without one), an RGB colour, or black.
+TEST(GdiBitmap, SetPixelVColourForms) {
+  PALETTEENTRY entries[3] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}};
+  std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + 3 * sizeof(PALETTEENTRY));
+  auto* description = reinterpret_cast<LOGPALETTE*>(block.data());
+  description->palVersion = 0x300;
+  description->palNumEntries = 3;
+  std::memcpy(description->palPalEntry, entries, sizeof entries);
+  HPALETTE palette = CreatePalette(description);
+  ASSERT_NE(palette, nullptr);
+  struct Case {
+    COLORREF color;
+    bool selected;
+    COLORREF shown;
+  };
+  const Case cases[] = {
+      {RGB(1, 2, 3), false, RGB(1, 2, 3)},
+      {PALETTERGB(1, 2, 3), true, RGB(1, 2, 3)},
+      {PALETTEINDEX(2), true, RGB(70, 80, 90)},
+      {PALETTEINDEX(3), true, RGB(10, 20, 30)},  // past the end: entry 0
+      {PALETTEINDEX(1), false, RGB(128, 0, 0)},  // default palette
+      {PALETTEINDEX(19), false, RGB(255, 255, 255)},
+      {PALETTEINDEX(20), false, RGB(0, 0, 0)},
+      {0x10000001u | RGB(1, 2, 3), true, RGB(0, 0, 0)},
+      {0xFF000000u | RGB(1, 2, 3), false, RGB(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.color << (c.selected ? " selected" : ""));
+    Dc dc = MakeDc(2, 1);
+    if (c.selected) SelectPalette(dc.get(), palette, FALSE);
+    EXPECT_TRUE(SetPixelV(dc.get(), 1, 0, c.color));
+    EXPECT_EQ(GetPixel(dc.get(), 1, 0), c.shown);
+    EXPECT_EQ(GetPixel(dc.get(), 0, 0), MARK);
+    EXPECT_TRUE(SetPixelV(dc.get(), 2, 0, c.color));  // outside: nothing changes
+    EXPECT_TRUE(SetPixelV(dc.get(), 0, -1, c.color));
+    EXPECT_EQ(GetPixel(dc.get(), 0, 0), MARK);
+  }
+  EXPECT_TRUE(DeleteObject(palette));
 }
 
 // Raster operations against their Win32 formulas, with a brush as pattern, through

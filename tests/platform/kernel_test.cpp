@@ -44,6 +44,42 @@ TEST(Kernel, BlocksAreZeroedLockedAndFreedOnce) {
   EXPECT_EQ(PlatformLiveMemoryBlocks(), blocks);
 }
 
+// Blocks on both sides of the size from which they get pages of their own
+// (4 MB) behave alike: zeroed when asked, writable to their last byte, counted,
+// freed once. The address sanitizer watches the malloc'd ones.
+TEST(Kernel, BigBlocksBehaveAsSmallOnes) {
+  const std::size_t blocks = PlatformLiveMemoryBlocks();
+  const std::size_t bytes = PlatformLiveMemoryBytes();
+  const std::size_t big = std::size_t{4} << 20;
+  for (std::size_t size : {big - 1, big, 3 * big + 5}) {
+    for (UINT flags : {GHND, GMEM_MOVEABLE}) {
+      SCOPED_TRACE(testing::Message() << size << " bytes, flags " << flags);
+      HGLOBAL block = GlobalAlloc(flags, size);
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(GlobalSize(block), size);
+      EXPECT_EQ(PlatformLiveMemoryBytes(), bytes + size);
+      auto* data = static_cast<std::uint8_t*>(GlobalLock(block));
+      ASSERT_NE(data, nullptr);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(data) % alignof(std::max_align_t), 0u);
+      for (std::size_t at = 0; at < size; at += 4096) {
+        if (flags == GHND) {
+          ASSERT_EQ(data[at], 0) << at;
+        }
+        data[at] = 0x5A;
+      }
+      if (flags == GHND) {
+        EXPECT_EQ(data[size - 1], 0);
+      }
+      data[size - 1] = 0xA5;
+      EXPECT_EQ(GlobalUnlock(block), FALSE);
+      EXPECT_EQ(GlobalFree(block), nullptr);
+      EXPECT_EQ(GlobalFree(block), block) << "freed once";
+    }
+  }
+  EXPECT_EQ(PlatformLiveMemoryBlocks(), blocks);
+  EXPECT_EQ(PlatformLiveMemoryBytes(), bytes);
+}
+
 TEST(Kernel, ForeignAndNullHandlesAreRefused) {
   alignas(std::max_align_t) unsigned char notABlock[64] = {};
   const auto foreign = reinterpret_cast<HGLOBAL>(notABlock);

@@ -77,7 +77,7 @@ TEST(TImage, ControlWithoutSizeGetsAnEmptyBitmap) {
     EXPECT_EQ(image.Picture->Bitmap->Width, 0);
     EXPECT_EQ(image.Picture->Bitmap->Height, 0);
     EXPECT_EQ(image.Picture->Bitmap->ScanLine(0), nullptr);
-    EXPECT_FALSE(SetPixelV(dc, 0, 0, 0));
+    EXPECT_TRUE(SetPixelV(dc, 0, 0, 0));  // clipped away, as on Win32
     EXPECT_TRUE(StretchBlt(dc, 0, 0, 8, 8, dc, 0, 0, 8, 8, SRCCOPY));
   }
 }

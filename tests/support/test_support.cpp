@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/codepage.h"
+#include "platform/vcl_controls.h"
 
 std::string RunDir() { return HAN_RUN_DIR; }
 std::string SourceDir() { return HAN_SOURCE_DIR; }
@@ -61,6 +62,25 @@ std::vector<CapturedMessageBox> TakeMessageBoxes() {
 }
 
 std::string Cp949(const std::string& utf8) { return Utf8ToCp949(utf8); }
+
+std::uint64_t PixelDigest(TImage* control) {
+  std::uint64_t digest = 0xCBF29CE484222325u;
+  auto add = [&digest](std::uint32_t word) {
+    for (int b = 0; b < 4; ++b) {
+      digest ^= (word >> (8 * b)) & 0xFFu;
+      digest *= 0x100000001B3u;
+    }
+  };
+  const TBitmap* bitmap = control->Picture->Bitmap;
+  if (bitmap == nullptr) return digest;
+  add(static_cast<std::uint32_t>(bitmap->Width));
+  add(static_cast<std::uint32_t>(bitmap->Height));
+  for (int y = 0; y < bitmap->Height; ++y) {
+    const std::uint32_t* row = bitmap->ScanLine(y);
+    for (int x = 0; x < bitmap->Width; ++x) add(row[x]);
+  }
+  return digest;
+}
 
 ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
   if (const char* old = std::getenv(name)) had_ = true, old_ = old;

@@ -1,6 +1,7 @@
 // Shared helpers of the test programs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ void CopyFromRunDir(const std::string& name);
 std::vector<CapturedMessageBox> TakeMessageBoxes();
 // The UTF-8 text as CP949 bytes, to compare with captured messages.
 std::string Cp949(const std::string& utf8);
+
+class TImage;
+// A 64-bit FNV-1a digest of the control's bitmap: its width, height and every
+// pixel row by row. Golden tests compare it with a digest recorded earlier.
+// Returns the digest of an empty bitmap for a control without one.
+std::uint64_t PixelDigest(TImage* control);
 
 // Sets an environment variable (or unsets it, for a null value) for one scope,
 // and puts back what was there.

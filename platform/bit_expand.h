@@ -1,0 +1,24 @@
+// One-bit bitmap rows turned into 32-bit pixels: the inner step of drawing the
+// glyph canvases. Shared by gdi_blit.cpp and its tests only.
+#pragma once
+
+#include <cstdint>
+
+// Where ExpandBytes reads and writes: `rows` rows of `count` bytes, the first at
+// `bytes`, each `byteStep` bytes after the last (negative for a bottom-up
+// bitmap); their 8 * count pixels a row go to `out`, `outStep` pixels a row.
+struct BitRows {
+  const std::uint8_t* bytes;
+  long count, byteStep, rows;
+  std::uint32_t* out;
+  long outStep;
+};
+
+// Writes the pixels of every bit of the rows (bit 7 of each byte first): `zero`
+// for a 0 bit, `zero ^ flip` for a 1 bit. SSE2 on x86-64, ExpandBytesPortable
+// elsewhere; both give the same pixels. Returns nothing.
+void ExpandBytes(const BitRows& rows, std::uint32_t zero, std::uint32_t flip);
+
+// The same as ExpandBytes in plain C++, for every machine (and to test it
+// against). Returns nothing.
+void ExpandBytesPortable(const BitRows& rows, std::uint32_t zero, std::uint32_t flip);
