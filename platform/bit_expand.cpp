@@ -1,5 +1,8 @@
-// ExpandBytes with SSE2 (always there on x86-64) and its portable twin.
+// ExpandBytes, StoreNibbles and AndNibbles with SSE2 (always there on x86-64)
+// and their portable twins.
 #include "platform/bit_expand.h"
+
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,7 +21,82 @@ void ExpandBytesPortable(const BitRows& rows, std::uint32_t zero, std::uint32_t 
   }
 }
 
+void StoreNibblesPortable(const BitRows& rows, const NibblePixels& table) {
+  const std::uint8_t* bytes = rows.bytes;
+  std::uint32_t* out = rows.out;
+  for (long r = 0; r < rows.rows; ++r, bytes += rows.byteStep, out += rows.outStep) {
+    for (long k = 0; k < rows.count; ++k) {
+      std::memcpy(out + 8 * k, table.pixels[bytes[k] >> 4], 16);
+      std::memcpy(out + 8 * k + 4, table.pixels[bytes[k] & 15], 16);
+    }
+  }
+}
+
+void AndNibblesPortable(const BitRows& rows, const NibblePixels& table) {
+  const std::uint8_t* bytes = rows.bytes;
+  std::uint32_t* out = rows.out;
+  for (long r = 0; r < rows.rows; ++r, bytes += rows.byteStep, out += rows.outStep) {
+    for (long k = 0; k < rows.count; ++k) {
+      const std::uint32_t* high = table.pixels[bytes[k] >> 4];
+      const std::uint32_t* low = table.pixels[bytes[k] & 15];
+      for (int b = 0; b < 4; ++b) out[8 * k + b] &= high[b];
+      for (int b = 0; b < 4; ++b) out[8 * k + 4 + b] &= low[b];
+    }
+  }
+}
+
 #if defined(__SSE2__)
+namespace {
+
+// One byte's eight pixels, stored or ANDed onto `out`. The high nibble's entry
+// starts (byte & 0xF0) bytes into the table, the low one's (byte & 15) * 16.
+inline void StoreByte(unsigned byte, const char* table, std::uint32_t* out) {
+  auto* at = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(at, _mm_load_si128(reinterpret_cast<const __m128i*>(table + (byte & 0xF0))));
+  _mm_storeu_si128(at + 1,
+                   _mm_load_si128(reinterpret_cast<const __m128i*>(table + (byte & 15) * 16)));
+}
+inline void AndByte(unsigned byte, const char* table, std::uint32_t* out) {
+  auto* at = reinterpret_cast<__m128i*>(out);
+  const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(table + (byte & 0xF0)));
+  const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(table + (byte & 15) * 16));
+  _mm_storeu_si128(at, _mm_and_si128(_mm_loadu_si128(at), high));
+  _mm_storeu_si128(at + 1, _mm_and_si128(_mm_loadu_si128(at + 1), low));
+}
+
+// Every row through `step`. Rows of one and of two bytes, a glyph's own columns,
+// get loops of their own without an inner loop to leave on every row. The
+// record's fields are held in locals, so that no store reads them again.
+template <void (*step)(unsigned, const char*, std::uint32_t*)>
+void NibbleRows(const BitRows& rows, const NibblePixels& pixels) {
+  const char* table = reinterpret_cast<const char*>(pixels.pixels);
+  const std::uint8_t* bytes = rows.bytes;
+  std::uint32_t* out = rows.out;
+  const long count = rows.count, byteStep = rows.byteStep, outStep = rows.outStep;
+  const long n = rows.rows;
+  if (count == 1) {
+    for (long r = 0; r < n; ++r, bytes += byteStep, out += outStep) step(bytes[0], table, out);
+  } else if (count == 2) {
+    for (long r = 0; r < n; ++r, bytes += byteStep, out += outStep) {
+      step(bytes[0], table, out);
+      step(bytes[1], table, out + 8);
+    }
+  } else {
+    for (long r = 0; r < n; ++r, bytes += byteStep, out += outStep)
+      for (long k = 0; k < count; ++k) step(bytes[k], table, out + 8 * k);
+  }
+}
+
+}  // namespace
+
+void StoreNibbles(const BitRows& rows, const NibblePixels& table) {
+  NibbleRows<StoreByte>(rows, table);
+}
+
+void AndNibbles(const BitRows& rows, const NibblePixels& table) {
+  NibbleRows<AndByte>(rows, table);
+}
+
 void ExpandBytes(const BitRows& rows, std::uint32_t zero, std::uint32_t flip) {
   // Each lane tests its own bit: all ones where it is set, then zero ^ (flip & mask).
   const __m128i high = _mm_setr_epi32(0x80, 0x40, 0x20, 0x10);
@@ -42,4 +120,8 @@ void ExpandBytes(const BitRows& rows, std::uint32_t zero, std::uint32_t flip) {
 void ExpandBytes(const BitRows& rows, std::uint32_t zero, std::uint32_t flip) {
   ExpandBytesPortable(rows, zero, flip);
 }
+void StoreNibbles(const BitRows& rows, const NibblePixels& table) {
+  StoreNibblesPortable(rows, table);
+}
+void AndNibbles(const BitRows& rows, const NibblePixels& table) { AndNibblesPortable(rows, table); }
 #endif

@@ -22,3 +22,25 @@ void ExpandBytes(const BitRows& rows, std::uint32_t zero, std::uint32_t flip);
 // The same as ExpandBytes in plain C++, for every machine (and to test it
 // against). Returns nothing.
 void ExpandBytesPortable(const BitRows& rows, std::uint32_t zero, std::uint32_t flip);
+
+// The four pixels that each value of a nibble stands for, bit 3 first: the table
+// that StoreNibbles and AndNibbles read. Aligned for vector loads.
+struct NibblePixels {
+  alignas(16) std::uint32_t pixels[16][4];
+};
+
+// Stores the pixels of every byte of the rows, its high nibble's four pixels
+// first, from `table`. SSE2 on x86-64, StoreNibblesPortable elsewhere; both give
+// the same pixels. Returns nothing.
+void StoreNibbles(const BitRows& rows, const NibblePixels& table);
+
+// The same as StoreNibbles in plain C++. Returns nothing.
+void StoreNibblesPortable(const BitRows& rows, const NibblePixels& table);
+
+// ANDs the pixels of every byte of the rows, from `table` as StoreNibbles reads
+// it, onto the pixels already at `out`. SSE2 on x86-64, AndNibblesPortable
+// elsewhere; both give the same pixels. Returns nothing.
+void AndNibbles(const BitRows& rows, const NibblePixels& table);
+
+// The same as AndNibbles in plain C++. Returns nothing.
+void AndNibblesPortable(const BitRows& rows, const NibblePixels& table);

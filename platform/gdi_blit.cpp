@@ -304,8 +304,12 @@ void ApplyWithoutSource(HDC dc, const Rect& dst, unsigned code) {
   }
 }
 
-// Sizes of a usable device-independent bitmap, or false when it is none we draw.
-bool ReadHeader(const BITMAPINFOHEADER& header, i64* width, i64* height, bool* topDown) {
+bool Positive(int a, int b, int c, int d) { return a > 0 && b > 0 && c > 0 && d > 0; }
+
+}  // namespace
+
+bool ReadDibHeader(const BITMAPINFOHEADER& header, std::int64_t* width, std::int64_t* height,
+                   bool* topDown) {
   const bool knownSize = header.biSize == 40 || header.biSize == 108 || header.biSize == 124;
   const int bpp = header.biBitCount;
   if (!knownSize || header.biPlanes != 1 || header.biCompression != BI_RGB) return false;
@@ -313,12 +317,11 @@ bool ReadHeader(const BITMAPINFOHEADER& header, i64* width, i64* height, bool* t
   if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == INT32_MIN) return false;
   *width = header.biWidth;
   *topDown = header.biHeight < 0;
-  *height = *topDown ? -static_cast<i64>(header.biHeight) : header.biHeight;
+  *height = *topDown ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
   return true;
 }
 
-// The colour table as pixels; entries beyond biClrUsed are black.
-void ReadColours(const BITMAPINFO* info, std::uint32_t* colours) {
+void ReadDibColours(const BITMAPINFO* info, std::uint32_t* colours) {
   const BITMAPINFOHEADER& header = info->bmiHeader;
   const unsigned full = 1u << header.biBitCount;
   const unsigned used = header.biClrUsed == 0 ? full : std::min<unsigned>(header.biClrUsed, full);
@@ -333,17 +336,13 @@ void ReadColours(const BITMAPINFO* info, std::uint32_t* colours) {
   }
 }
 
-bool Positive(int a, int b, int c, int d) { return a > 0 && b > 0 && c > 0 && d > 0; }
-
-}  // namespace
-
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                   DWORD rop) {
   if (dc == nullptr || info == nullptr || usage != DIB_RGB_COLORS) return 0;
   i64 width, height;
   bool topDown;
-  if (!ReadHeader(info->bmiHeader, &width, &height, &topDown)) return 0;
+  if (!ReadDibHeader(info->bmiHeader, &width, &height, &topDown)) return 0;
   if (!Positive(destWidth, destHeight, srcWidth, srcHeight)) return 0;
   const Rect dst{xDest, yDest, destWidth, destHeight};
   const unsigned code = TernaryCode(rop);
@@ -358,7 +357,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   const Rect src{xSrc, height - ySrc - srcHeight, srcWidth, srcHeight};
   const int bpp = info->bmiHeader.biBitCount;
   std::uint32_t colours[256];
-  if (bpp <= 8) ReadColours(info, colours);
+  if (bpp <= 8) ReadDibColours(info, colours);
   const DibSource source{static_cast<const std::uint8_t*>(bits),
                          (width * bpp + 31) / 32 * 4,
                          height,

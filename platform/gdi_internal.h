@@ -39,3 +39,14 @@ inline std::uint32_t ApplyTernary(unsigned code, std::uint32_t p, std::uint32_t 
   }
   return result & 0x00FFFFFFu;
 }
+
+// Reads the sizes of a device-independent bitmap that StretchDIBits draws (1, 8
+// or 24 bits a pixel, uncompressed, a known header size); a negative biHeight
+// makes it top-down. Returns false when it is none of those, and sets nothing.
+bool ReadDibHeader(const BITMAPINFOHEADER& header, std::int64_t* width, std::int64_t* height,
+                   bool* topDown);
+
+// Writes the colour table of a bitmap of 1 or 8 bits a pixel (read by
+// ReadDibHeader) as 2 or 256 pixels 0x00RRGGBB into `colours`; entries beyond
+// biClrUsed are black. Returns nothing.
+void ReadDibColours(const BITMAPINFO* info, std::uint32_t* colours);

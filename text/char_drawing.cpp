@@ -9,6 +9,7 @@
 #include "hangul/hangul.h"
 #include "hangul/hangul_state.h"
 #include "image/image.h"
+#include "platform/gdi_glyph.h"
 #include "platform/vcl_controls.h"
 #include "platform/win32.h"
 #include "text/text.h"
@@ -86,6 +87,36 @@ void PutCanvasColumns(HDC dc, std::int64_t x, int y, const DibImage* canvas, int
   StretchDIBits(dc, static_cast<int>(x + first), y, count, canvas->height, first,
                 -canvas->infoHeader->biHeight - canvas->height, count, canvas->height,
                 canvas->pixels, canvas->bitmapInfo, DIB_RGB_COLORS, GlyphRop);
+}
+
+// A glyph canvas and, once it is first drawn in a string, whether its rows can go
+// straight into the context's bitmap (and how).
+struct CanvasPath {
+  const DibImage* canvas;
+  bool looked = false;
+  bool direct = false;
+  GlyphBlits blits;
+};
+
+// Looks at the canvas of `path` for the direct path on `dc`: a canvas of the
+// shape that the font bank makes (32x16, one bit, top-down, 4 bytes a row), as
+// PutCanvasColumns would draw it.
+void LookAtCanvas(HDC dc, CanvasPath* path) {
+  path->looked = true;
+  const DibImage* canvas = path->canvas;
+  path->direct = canvas->width == 32 && canvas->height == CELL_HEIGHT && canvas->stride == 4 &&
+                 canvas->size >= 64 && canvas->pixels != nullptr && canvas->infoHeader != nullptr &&
+                 canvas->infoHeader->biHeight == -CELL_HEIGHT &&
+                 PrepareGlyphBlits(dc, canvas->bitmapInfo, GlyphRop, &path->blits);
+}
+
+// PutCanvasColumns for whole bytes of the canvas (first and count multiples of
+// 8), straight into the bitmap when the canvas and the place allow it.
+void DrawCanvasColumns(HDC dc, std::int64_t x, int y, CanvasPath* path, int first, int count) {
+  if (!path->looked) LookAtCanvas(dc, path);
+  if (path->direct && BlitGlyphBytes(path->blits, x, y, path->canvas->pixels, first / 8, count / 8))
+    return;
+  PutCanvasColumns(dc, x, y, path->canvas, first, count);
 }
 
 }  // namespace
@@ -195,14 +226,20 @@ void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
   // of the last one drawn (the `pending` columns) is drawn when the run of
   // characters ends. Other operations combine every canvas column with the
   // picture, so they draw whole canvases.
+  // Each canvas is looked at once a string, when it is first drawn, for the direct
+  // path into the bitmap; nothing in the loop changes a canvas's shape or colours.
   HDC dc = imageControl->Canvas->Handle;
   const bool opaque = GlyphRop == SRCCOPY;
-  const DibImage* pending = nullptr;
+  CanvasPath plainPath{&PlainGlyphCanvas, false, false, GlyphBlits{}};
+  CanvasPath convPath{&ConvGlyphCanvas, false, false, GlyphBlits{}};
+  CanvasPath* pending = nullptr;
   std::int64_t pendingX = 0;
   int pendingFirst = 0;
   auto finishRun = [&] {
-    if (pending != nullptr && pendingFirst < pending->width)
-      PutCanvasColumns(dc, pendingX, y, pending, pendingFirst, pending->width - pendingFirst);
+    if (pending != nullptr && pendingFirst < pending->canvas->width) {
+      DrawCanvasColumns(dc, pendingX, y, pending, pendingFirst,
+                        pending->canvas->width - pendingFirst);
+    }
     pending = nullptr;
   };
   // Each character goes through a private cell, so the in-place conversion never
@@ -221,15 +258,16 @@ void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
       advance = 2 * CELL_WIDTH;
     }
     const DibImage* canvas = ComposeCell(cell);
+    CanvasPath* path = canvas == &PlainGlyphCanvas ? &plainPath : &convPath;
     if (canvas == nullptr) {
       finishRun();  // nothing covers the previous canvas's rest here
     } else if (!opaque) {
-      PutCanvasColumns(dc, penX, y, canvas, 0, canvas->width);
+      DrawCanvasColumns(dc, penX, y, path, 0, canvas->width);
     } else {
       pending = nullptr;  // covered by this canvas
       const int width = std::min(advance, canvas->width);
-      PutCanvasColumns(dc, penX, y, canvas, 0, width);
-      pending = canvas;
+      DrawCanvasColumns(dc, penX, y, path, 0, width);
+      pending = path;
       pendingX = penX;
       pendingFirst = width;
     }
