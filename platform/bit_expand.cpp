@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define HAN_HAVE_AVX2_PATH 1
+#endif
 
 void ExpandBytesPortable(const BitRows& rows, std::uint32_t zero, std::uint32_t flip) {
   const std::uint8_t* bytes = rows.bytes;
@@ -87,13 +91,72 @@ void NibbleRows(const BitRows& rows, const NibblePixels& pixels) {
   }
 }
 
+#if defined(HAN_HAVE_AVX2_PATH)
+// With AVX2 a byte's eight pixels are one register: each lane tests its own bit
+// of the byte, broadcast, and picks the table's colour for 1 or for 0. Rows of
+// one and of two bytes (a glyph's own columns) take loops of their own.
+template <bool combine>
+__attribute__((target("avx2"), always_inline)) inline void PutAvx2(std::uint32_t* at, __m256i bits,
+                                                                   __m256i lanes, __m256i zero,
+                                                                   __m256i one) {
+  const __m256i mask = _mm256_cmpeq_epi32(_mm256_and_si256(bits, lanes), lanes);
+  __m256i pixels = _mm256_blendv_epi8(zero, one, mask);
+  auto* to = reinterpret_cast<__m256i*>(at);
+  if (combine) pixels = _mm256_and_si256(pixels, _mm256_loadu_si256(to));
+  _mm256_storeu_si256(to, pixels);
+}
+
+template <bool combine>
+__attribute__((target("avx2"))) void NibbleRowsAvx2(const BitRows& rows,
+                                                    const NibblePixels& table) {
+  const __m256i zero = _mm256_set1_epi32(static_cast<int>(table.pixels[0][0]));
+  const __m256i one = _mm256_set1_epi32(static_cast<int>(table.pixels[15][0]));
+  const __m256i high = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01);
+  const __m256i low = _mm256_slli_epi32(high, 8);
+  const std::uint8_t* bytes = rows.bytes;
+  std::uint32_t* out = rows.out;
+  const long count = rows.count, byteStep = rows.byteStep, outStep = rows.outStep;
+  const long n = rows.rows;
+  if (count == 2) {
+    for (long r = 0; r < n; ++r, bytes += byteStep, out += outStep) {
+      const __m256i bits = _mm256_set1_epi32(bytes[0] | bytes[1] << 8);
+      PutAvx2<combine>(out, bits, high, zero, one);
+      PutAvx2<combine>(out + 8, bits, low, zero, one);
+    }
+    return;
+  }
+  for (long r = 0; r < n; ++r, bytes += byteStep, out += outStep)
+    for (long k = 0; k < count; ++k)
+      PutAvx2<combine>(out + 8 * k, _mm256_set1_epi32(bytes[k]), high, zero, one);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 }  // namespace
 
+void StoreNibblesSse2(const BitRows& rows, const NibblePixels& table) {
+  NibbleRows<StoreByte>(rows, table);
+}
+
+void AndNibblesSse2(const BitRows& rows, const NibblePixels& table) {
+  NibbleRows<AndByte>(rows, table);
+}
+
 void StoreNibbles(const BitRows& rows, const NibblePixels& table) {
+#if defined(HAN_HAVE_AVX2_PATH)
+  if (HasAvx2()) return NibbleRowsAvx2<false>(rows, table);
+#endif
   NibbleRows<StoreByte>(rows, table);
 }
 
 void AndNibbles(const BitRows& rows, const NibblePixels& table) {
+#if defined(HAN_HAVE_AVX2_PATH)
+  if (HasAvx2()) return NibbleRowsAvx2<true>(rows, table);
+#endif
   NibbleRows<AndByte>(rows, table);
 }
 

@@ -24,23 +24,31 @@ void ExpandBytes(const BitRows& rows, std::uint32_t zero, std::uint32_t flip);
 void ExpandBytesPortable(const BitRows& rows, std::uint32_t zero, std::uint32_t flip);
 
 // The four pixels that each value of a nibble stands for, bit 3 first: the table
-// that StoreNibbles and AndNibbles read. Aligned for vector loads.
+// that StoreNibbles and AndNibbles read. Aligned for vector loads. The tables
+// drawn through are made of two colours, one for 0 bits and one for 1 bits (the
+// AVX2 path reads those two from entries 0 and 15).
 struct NibblePixels {
   alignas(16) std::uint32_t pixels[16][4];
 };
 
 // Stores the pixels of every byte of the rows, its high nibble's four pixels
-// first, from `table`. SSE2 on x86-64, StoreNibblesPortable elsewhere; both give
-// the same pixels. Returns nothing.
+// first, from `table`. AVX2 where the processor has it, else SSE2 on x86-64,
+// StoreNibblesPortable elsewhere; all give the same pixels. Returns nothing.
 void StoreNibbles(const BitRows& rows, const NibblePixels& table);
 
 // The same as StoreNibbles in plain C++. Returns nothing.
 void StoreNibblesPortable(const BitRows& rows, const NibblePixels& table);
 
 // ANDs the pixels of every byte of the rows, from `table` as StoreNibbles reads
-// it, onto the pixels already at `out`. SSE2 on x86-64, AndNibblesPortable
-// elsewhere; both give the same pixels. Returns nothing.
+// it, onto the pixels already at `out`. AVX2 where the processor has it, else
+// SSE2 on x86-64, AndNibblesPortable elsewhere; all give the same pixels.
+// Returns nothing.
 void AndNibbles(const BitRows& rows, const NibblePixels& table);
 
 // The same as AndNibbles in plain C++. Returns nothing.
 void AndNibblesPortable(const BitRows& rows, const NibblePixels& table);
+
+// StoreNibbles and AndNibbles without AVX2 (the portable twins where there is no
+// SSE2), so that the tests reach that path on every machine. Return nothing.
+void StoreNibblesSse2(const BitRows& rows, const NibblePixels& table);
+void AndNibblesSse2(const BitRows& rows, const NibblePixels& table);
