@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi_bitmap.h"
+#include "platform/gdi_glyph.h"
 #include "platform/win32.h"
 #include "tests/support/test_support.h"
 
@@ -652,6 +654,74 @@ TEST(Palettes, SelectedPaletteOutlivesItsDeletion) {
   }  // the contexts go: both palettes with them
   EXPECT_EQ(PlatformLivePalettes(), start);
   EXPECT_EQ(SelectPalette(nullptr, nullptr, FALSE), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A 32x16 one-bit glyph canvas whose bits follow a fixed pattern that uses every
+// column, with colour 0 `zero` and colour 1 `one`.
+Dib GlyphCanvas(COLORREF zero, COLORREF one, bool topDown = true) {
+  Dib dib(32, 16, 1, topDown);
+  dib.SetColour(0, zero);
+  dib.SetColour(1, one);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) dib.Set(x, y, ((x * 7 + y * 3) % 5 < 2) ? 1u : 0u);
+  return dib;
+}
+
+// The glyph path draws what StretchDIBits draws of the same columns, for both of
+// its operations, white and other colours for 0 bits, and every run of bytes.
+TEST(GlyphPath, SamePixelsAsStretchDIBits) {
+  for (DWORD rop : {SRCCOPY, SRCAND}) {
+    for (COLORREF zero : {RGB(0xFF, 0xFF, 0xFF), RGB(0x35, 0xC6, 0x9A)}) {
+      for (const auto& bytes : {std::pair<int, int>{0, 1}, {0, 2}, {0, 4}, {1, 3}, {2, 2}}) {
+        SCOPED_TRACE(testing::Message()
+                     << (rop == SRCAND ? "SRCAND" : "SRCCOPY") << ", zero " << std::hex << zero
+                     << std::dec << ", bytes " << bytes.first << "+" << bytes.second);
+        Dib dib = GlyphCanvas(zero, RGB(0x12, 0x34, 0x56));
+        Dc fast = MakeDc(40, 20);
+        Dc general = MakeDc(40, 20);
+        FillCoded(fast.get());
+        FillCoded(general.get());
+        GlyphBlits blits;
+        ASSERT_TRUE(PrepareGlyphBlits(fast.get(), dib.info(), rop, &blits));
+        ASSERT_TRUE(BlitGlyphBytes(blits, 3, 2, static_cast<const std::uint8_t*>(dib.bits()),
+                                   bytes.first, bytes.second));
+        DrawRect(general.get(), 3 + 8 * bytes.first, 2, dib, 8 * bytes.first, 0, 8 * bytes.second,
+                 16, rop);
+        ExpectPixels(fast.get(), [&](int x, int y) { return GetPixel(general.get(), x, y); });
+      }
+    }
+  }
+}
+
+// What the glyph path leaves to StretchDIBits: any part outside the bitmap (it
+// draws nothing then), operations other than SRCCOPY and SRCAND, and bitmaps
+// other than a top-down 32x16 one-bit canvas.
+TEST(GlyphPath, LeavesTheUnusualToStretchDIBits) {
+  Dib dib = GlyphCanvas(RGB(0x35, 0xC6, 0x9A), RGB(0x12, 0x34, 0x56));
+  Dc dc = MakeDc(40, 20);
+  GlyphBlits blits;
+  ASSERT_TRUE(PrepareGlyphBlits(dc.get(), dib.info(), SRCCOPY, &blits));
+  const auto* bits = static_cast<const std::uint8_t*>(dib.bits());
+  const int places[][2] = {{-1, 0}, {9, 0}, {0, -1}, {0, 5}, {-100000, 0}};
+  for (const auto& place : places) {
+    EXPECT_FALSE(BlitGlyphBytes(blits, place[0], place[1], bits, 0, 4))
+        << place[0] << "," << place[1];
+  }
+  ExpectPixels(dc.get(), [](int, int) { return MARK; });
+  EXPECT_TRUE(BlitGlyphBytes(blits, 8, 4, bits, 0, 4));  // the rightmost and lowest place that fits
+
+  EXPECT_FALSE(PrepareGlyphBlits(dc.get(), dib.info(), SRCPAINT, &blits));
+  EXPECT_FALSE(PrepareGlyphBlits(nullptr, dib.info(), SRCCOPY, &blits));
+  Dib bottomUp = GlyphCanvas(RGB(0, 0, 0), RGB(0xFF, 0xFF, 0xFF), false);
+  EXPECT_FALSE(PrepareGlyphBlits(dc.get(), bottomUp.info(), SRCCOPY, &blits));
+  Dib narrow(16, 16, 1, true);
+  EXPECT_FALSE(PrepareGlyphBlits(dc.get(), narrow.info(), SRCCOPY, &blits));
+  Dib deep(32, 16, 8, true);
+  EXPECT_FALSE(PrepareGlyphBlits(dc.get(), deep.info(), SRCCOPY, &blits));
 }
 
 }  // namespace
