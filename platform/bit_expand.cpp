@@ -125,6 +125,11 @@ __attribute__((target("avx2"))) void NibbleRowsAvx2(const BitRows& rows,
     }
     return;
   }
+  if (count == 1) {
+    for (long r = 0; r < n; ++r, bytes += byteStep, out += outStep)
+      PutAvx2<combine>(out, _mm256_set1_epi32(bytes[0]), high, zero, one);
+    return;
+  }
   for (long r = 0; r < n; ++r, bytes += byteStep, out += outStep)
     for (long k = 0; k < count; ++k)
       PutAvx2<combine>(out + 8 * k, _mm256_set1_epi32(bytes[k]), high, zero, one);
@@ -144,6 +149,13 @@ void StoreNibblesSse2(const BitRows& rows, const NibblePixels& table) {
 
 void AndNibblesSse2(const BitRows& rows, const NibblePixels& table) {
   NibbleRows<AndByte>(rows, table);
+}
+
+NibbleRowsFunction ChooseNibbleRows(bool combine) {
+#if defined(HAN_HAVE_AVX2_PATH)
+  if (HasAvx2()) return combine ? NibbleRowsAvx2<true> : NibbleRowsAvx2<false>;
+#endif
+  return combine ? AndNibbles : StoreNibbles;
 }
 
 void StoreNibbles(const BitRows& rows, const NibblePixels& table) {

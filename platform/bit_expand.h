@@ -48,6 +48,13 @@ void AndNibbles(const BitRows& rows, const NibblePixels& table);
 // The same as AndNibbles in plain C++. Returns nothing.
 void AndNibblesPortable(const BitRows& rows, const NibblePixels& table);
 
+// StoreNibbles or AndNibbles, the one function of this processor's path.
+using NibbleRowsFunction = void (*)(const BitRows& rows, const NibblePixels& table);
+
+// Picks the path once, for callers that draw many small runs of rows. Returns
+// the function that does what AndNibbles does when `combine`, else StoreNibbles.
+NibbleRowsFunction ChooseNibbleRows(bool combine);
+
 // StoreNibbles and AndNibbles without AVX2 (the portable twins where there is no
 // SSE2), so that the tests reach that path on every machine. Return nothing.
 void StoreNibblesSse2(const BitRows& rows, const NibblePixels& table);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/bit_expand.h"
 #include "platform/win32.h"
@@ -14,12 +15,13 @@
 // What a run of glyphs is drawn onto, and how. Made by PrepareGlyphBlits; valid
 // while the context keeps its bitmap and the canvas its colour table.
 struct GlyphBlits {
-  std::uint32_t* pixels = nullptr;  // the context's bitmap, rows top-down without padding
-  std::int64_t width = 0;           // pixels
-  std::int64_t height = 0;          // pixels
-  bool combine = false;             // SRCAND: ANDed onto the bitmap; else stored (SRCCOPY)
-  bool inkOnly = false;             // SRCAND over a white colour 0: only 1 bits change pixels
-  NibblePixels table{};             // the canvas's two colours for every nibble
+  std::uint32_t* pixels = nullptr;        // the context's bitmap, rows top-down without padding
+  std::int64_t width = 0;                 // pixels
+  std::int64_t height = 0;                // pixels
+  bool combine = false;                   // SRCAND: ANDed onto the bitmap; else stored (SRCCOPY)
+  bool inkOnly = false;                   // SRCAND over a white colour 0: only 1 bits change pixels
+  NibbleRowsFunction drawRows = nullptr;  // stores or ANDs the rows
+  NibblePixels table{};                   // the canvas's two colours for every nibble
 };
 
 // Makes `blits` ready to draw a glyph canvas with colour table `info` onto `dc`
@@ -35,5 +37,35 @@ bool PrepareGlyphBlits(HDC dc, const BITMAPINFO* info, DWORD rop, GlyphBlits* bl
 // them. Needs 0 <= firstByte, firstByte + byteCount <= 4. Returns true when they
 // are drawn; false, drawing nothing, when part of them would fall outside the
 // bitmap (StretchDIBits then clips them).
-bool BlitGlyphBytes(const GlyphBlits& blits, std::int64_t x, std::int64_t y,
-                    const std::uint8_t* bits, int firstByte, int byteCount);
+inline bool BlitGlyphBytes(const GlyphBlits& blits, std::int64_t x, std::int64_t y,
+                           const std::uint8_t* bits, int firstByte, int byteCount);
+
+// ---------------------------------------------------------------------------
+// Inline, since the string loop calls it once a character.
+// ---------------------------------------------------------------------------
+inline bool BlitGlyphBytes(const GlyphBlits& blits, std::int64_t x, std::int64_t y,
+                           const std::uint8_t* bits, int firstByte, int byteCount) {
+  constexpr int rowBytes = 4;
+  constexpr std::int64_t rows = 16;
+  if (blits.inkOnly) {
+    // Columns without ink in any row leave the bitmap as it is: draw up to the
+    // last byte that has some.
+    std::uint32_t words[rows];
+    std::memcpy(words, bits, sizeof words);
+    std::uint32_t any = 0;
+    for (std::uint32_t word : words) any |= word;
+    std::uint8_t columns[rowBytes];
+    std::memcpy(columns, &any, sizeof columns);
+    while (byteCount > 0 && columns[firstByte + byteCount - 1] == 0) --byteCount;
+    if (byteCount == 0) return true;
+  }
+  const std::int64_t left = x + 8 * std::int64_t{firstByte};
+  if (left < 0 || left + 8 * std::int64_t{byteCount} > blits.width || y < 0 ||
+      y + rows > blits.height) {
+    return false;
+  }
+  blits.drawRows(BitRows{bits + firstByte, byteCount, rowBytes, rows,
+                         blits.pixels + y * blits.width + left, static_cast<long>(blits.width)},
+                 blits.table);
+  return true;
+}
