@@ -49,7 +49,36 @@ void AndNibblesPortable(const BitRows& rows, const NibblePixels& table) {
   }
 }
 
+CanvasInk FindCanvasInkPortable(const std::uint8_t* bits) {
+  CanvasInk ink{0, 0};
+  for (unsigned r = 0; r < 16; ++r) {
+    bool any = false;
+    for (unsigned k = 0; k < 4; ++k) {
+      ink.columns |= std::uint32_t{bits[4 * r + k]} << (8 * k);
+      any = any || bits[4 * r + k] != 0;
+    }
+    if (any) ink.rows |= 1u << r;
+  }
+  return ink;
+}
+
 #if defined(__SSE2__)
+CanvasInk FindCanvasInk(const std::uint8_t* bits) {
+  const __m128i zero = _mm_setzero_si128();
+  unsigned blank = 0;
+  __m128i any = zero;
+  for (int q = 0; q < 4; ++q) {  // four rows a register
+    const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits) + q);
+    any = _mm_or_si128(any, rows);
+    const __m128 empty = _mm_castsi128_ps(_mm_cmpeq_epi32(rows, zero));
+    blank |= static_cast<unsigned>(_mm_movemask_ps(empty)) << (4 * q);
+  }
+  any = _mm_or_si128(any, _mm_shuffle_epi32(any, 0x4E));
+  any = _mm_or_si128(any, _mm_shuffle_epi32(any, 0xB1));
+  // x86-64 is little-endian: byte k of the rows lands in bits 8k..8k+7.
+  return CanvasInk{~blank & 0xFFFFu, static_cast<std::uint32_t>(_mm_cvtsi128_si32(any))};
+}
+
 namespace {
 
 // One byte's eight pixels, stored or ANDed onto `out`. The high nibble's entry

@@ -59,3 +59,17 @@ NibbleRowsFunction ChooseNibbleRows(bool combine);
 // SSE2), so that the tests reach that path on every machine. Return nothing.
 void StoreNibblesSse2(const BitRows& rows, const NibblePixels& table);
 void AndNibblesSse2(const BitRows& rows, const NibblePixels& table);
+
+// Where the ink of a 32x16 one-bit glyph canvas (16 rows of 4 bytes) lies.
+struct CanvasInk {
+  unsigned rows;          // bit r set when row r has a 1 bit; 0 for a blank canvas
+  std::uint32_t columns;  // the OR of every row's bytes, byte k in bits 8k..8k+7
+};
+
+// Finds the rows and the bytes of the canvas at `bits` (64 bytes) that hold 1
+// bits. SSE2 on x86-64, FindCanvasInkPortable elsewhere; both give the same.
+// Returns them.
+CanvasInk FindCanvasInk(const std::uint8_t* bits);
+
+// The same as FindCanvasInk in plain C++. Returns it.
+CanvasInk FindCanvasInkPortable(const std::uint8_t* bits);

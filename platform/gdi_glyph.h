@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/bit_expand.h"
 #include "platform/win32.h"
@@ -47,25 +46,29 @@ inline bool BlitGlyphBytes(const GlyphBlits& blits, std::int64_t x, std::int64_t
                            const std::uint8_t* bits, int firstByte, int byteCount) {
   constexpr int rowBytes = 4;
   constexpr std::int64_t rows = 16;
+  const std::uint8_t* first = bits + firstByte;
+  std::int64_t top = y;
+  long height = rows;
   if (blits.inkOnly) {
-    // Columns without ink in any row leave the bitmap as it is: draw up to the
-    // last byte that has some.
-    std::uint32_t words[rows];
-    std::memcpy(words, bits, sizeof words);
-    std::uint32_t any = 0;
-    for (std::uint32_t word : words) any |= word;
-    std::uint8_t columns[rowBytes];
-    std::memcpy(columns, &any, sizeof columns);
-    while (byteCount > 0 && columns[firstByte + byteCount - 1] == 0) --byteCount;
-    if (byteCount == 0) return true;
+    // Rows and columns without ink leave the bitmap as it is: draw from the first
+    // to the last row that has some, up to the last byte that has some.
+    const CanvasInk ink = FindCanvasInk(bits);
+    const std::uint64_t span = (std::uint64_t{ink.columns} >> (8 * firstByte)) &
+                               ((std::uint64_t{1} << (8 * byteCount)) - 1);
+    if (span == 0) return true;
+    byteCount = (63 - __builtin_clzll(span)) / 8 + 1;
+    const int skipped = __builtin_ctz(ink.rows);
+    first += skipped * rowBytes;
+    top += skipped;
+    height = 32 - __builtin_clz(ink.rows) - skipped;
   }
   const std::int64_t left = x + 8 * std::int64_t{firstByte};
-  if (left < 0 || left + 8 * std::int64_t{byteCount} > blits.width || y < 0 ||
-      y + rows > blits.height) {
+  if (left < 0 || left + 8 * std::int64_t{byteCount} > blits.width || top < 0 ||
+      top + height > blits.height) {
     return false;
   }
-  blits.drawRows(BitRows{bits + firstByte, byteCount, rowBytes, rows,
-                         blits.pixels + y * blits.width + left, static_cast<long>(blits.width)},
+  blits.drawRows(BitRows{first, byteCount, rowBytes, height,
+                         blits.pixels + top * blits.width + left, static_cast<long>(blits.width)},
                  blits.table);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,6 +122,42 @@ TEST(NibbleRows, EveryPathGivesThePixelsOfTheTable) {
         }
       }
     }
+  }
+}
+
+// Where a canvas's ink lies, against its portable twin and against what each
+// canvas was made with: blank, one bit in the first or the last row and column,
+// a bit in every byte of a middle row, dense rows.
+TEST(FindCanvasInk, RowsAndBytesThatHoldOneBits) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, std::uint8_t>> bytes;  // offset, value
+    unsigned rows;
+    std::uint32_t columns;
+  };
+  std::vector<std::pair<int, std::uint8_t>> dense;
+  for (int i = 0; i < 64; ++i) dense.push_back({i, static_cast<std::uint8_t>(i * 37 + 1)});
+  const Case cases[] = {
+      {"blank", {}, 0u, 0u},
+      {"top left bit", {{0, 0x80}}, 0x0001u, 0x00000080u},
+      {"bottom right bit", {{63, 0x01}}, 0x8000u, 0x01000000u},
+      {"every byte of row 7", {{28, 1}, {29, 2}, {30, 4}, {31, 8}}, 0x0080u, 0x08040201u},
+      {"rows 2 and 13, byte 1", {{9, 0x10}, {53, 0x01}}, 0x2004u, 0x00001100u},
+      {"dense", dense, 0xFFFFu, 0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint8_t canvas[64] = {};
+    for (const auto& byte : c.bytes) canvas[byte.first] = byte.second;
+    const CanvasInk fast = FindCanvasInk(canvas);
+    const CanvasInk plain = FindCanvasInkPortable(canvas);
+    EXPECT_EQ(fast.rows, plain.rows);
+    EXPECT_EQ(fast.columns, plain.columns);
+    EXPECT_EQ(plain.rows, c.rows);
+    std::uint32_t columns = 0;
+    for (int i = 0; i < 64; ++i) columns |= std::uint32_t{canvas[i]} << (8 * (i % 4));
+    EXPECT_EQ(plain.columns, columns);
+    if (c.columns != 0) EXPECT_EQ(plain.columns, c.columns);
   }
 }
 
