@@ -157,7 +157,9 @@ TEST(FindCanvasInk, RowsAndBytesThatHoldOneBits) {
     std::uint32_t columns = 0;
     for (int i = 0; i < 64; ++i) columns |= std::uint32_t{canvas[i]} << (8 * (i % 4));
     EXPECT_EQ(plain.columns, columns);
-    if (c.columns != 0) EXPECT_EQ(plain.columns, c.columns);
+    if (c.columns != 0) {
+      EXPECT_EQ(plain.columns, c.columns);
+    }
   }
 }
 
