@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/Sample.h"
@@ -19,6 +20,7 @@
 #include "platform/forms/headless.h"
 #include "platform/forms/vcl_forms.h"
 #include "platform/testing.h"
+#include "text/text.h"
 
 namespace {
 
@@ -81,6 +83,34 @@ void BM_ScrollTimeTimer(benchmark::State& state) {
   StopWindow();
 }
 BENCHMARK(BM_ScrollTimeTimer);
+
+// The tick's two parts beyond the scroll, on the running window: the band of the
+// picture put into the freed row (PutImageRect of 16 rows), and a line of the
+// text file drawn there. They show where a tick's time beyond the memmove goes.
+void BM_TickBand(benchmark::State& state) {
+  StartWindow();
+  const int height = HanWin->HanImage->Height;
+  for (auto _ : state) {
+    PutImageRect(HanWin->HanImage, 0, height - 16, &BackBuffer, 0, 0, BackBuffer.width, 16);
+    benchmark::ClobberMemory();
+  }
+  StopWindow();
+}
+BENCHMARK(BM_TickBand);
+
+void BM_TickLine(benchmark::State& state) {
+  StartWindow();
+  const int height = HanWin->HanImage->Height;
+  // A line of the demo's own kind: Korean with some English, 74 cells.
+  const std::string line = Utf8ToJohab(
+      "한글 비트맵 글꼴로 한 줄을 그립니다. Each tick draws one line of the text file.");
+  for (auto _ : state) {
+    DrawHanString(HanWin->HanImage, 1, height / 16 - 1, line.c_str());
+    benchmark::ClobberMemory();
+  }
+  StopWindow();
+}
+BENCHMARK(BM_TickLine);
 
 // A tick as the message loop delivers it: the handler, then the window's repaint.
 void BM_TickWithRepaint(benchmark::State& state) {

@@ -21,6 +21,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/bit_expand.h"
 #include "platform/gdi_bitmap.h"
 #include "platform/gdi_internal.h"
@@ -141,6 +145,25 @@ void CopyRow(const Dib8& source, const std::uint8_t* row, i64 u0, std::uint32_t*
   const std::uint32_t* colours = source.colours;
   const std::uint8_t* from = row + u0;
   i64 k = 0;
+#if defined(__SSE2__)
+  if constexpr (std::is_same<Op, CopyOp>::value) {
+    // Eight indices in one load and four pixels in one store: a pixel then costs
+    // its table look-up and little else (the band of the demo's tick).
+    for (; k + 8 <= n; k += 8) {
+      std::uint64_t indices;
+      std::memcpy(&indices, from + k, sizeof indices);
+      auto pixel = [&](int b) {
+        return _mm_cvtsi32_si128(static_cast<int>(colours[(indices >> (8 * b)) & 0xFF]));
+      };
+      const __m128i low = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel(0), pixel(1)),
+                                             _mm_unpacklo_epi32(pixel(2), pixel(3)));
+      const __m128i high = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel(4), pixel(5)),
+                                              _mm_unpacklo_epi32(pixel(6), pixel(7)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), high);
+    }
+  }
+#endif
   for (; k + 4 <= n; k += 4) {  // four at a time: the loop's own work is most of a pixel's
     out[k] = op(colours[from[k]], out[k]);
     out[k + 1] = op(colours[from[k + 1]], out[k + 1]);
