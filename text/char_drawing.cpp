@@ -81,7 +81,8 @@ const DibImage* ComposeCell(char* character) {
 
 // Columns [first, first + count) of a glyph canvas, all its rows, at (x, y) of
 // the context: what PutImage draws of them, through GlyphRop.
-void PutCanvasColumns(HDC dc, std::int64_t x, int y, const DibImage* canvas, int first, int count) {
+[[gnu::noinline]] void PutCanvasColumns(HDC dc, std::int64_t x, int y, const DibImage* canvas,
+                                        int first, int count) {
   if (canvas->infoHeader == nullptr) return;                // no header to draw it by, as PutImage
   if (x + first > std::numeric_limits<int>::max()) return;  // right of every bitmap
   StretchDIBits(dc, static_cast<int>(x + first), y, count, canvas->height, first,
@@ -101,7 +102,7 @@ struct CanvasPath {
 // Looks at the canvas of `path` for the direct path on `dc`: a canvas of the
 // shape that the font bank makes (32x16, one bit, top-down, 4 bytes a row), as
 // PutCanvasColumns would draw it.
-void LookAtCanvas(HDC dc, CanvasPath* path) {
+[[gnu::noinline]] void LookAtCanvas(HDC dc, CanvasPath* path) {
   path->looked = true;
   const DibImage* canvas = path->canvas;
   path->direct = canvas->width == 32 && canvas->height == CELL_HEIGHT && canvas->stride == 4 &&
@@ -112,7 +113,8 @@ void LookAtCanvas(HDC dc, CanvasPath* path) {
 
 // PutCanvasColumns for whole bytes of the canvas (first and count multiples of
 // 8), straight into the bitmap when the canvas and the place allow it.
-void DrawCanvasColumns(HDC dc, std::int64_t x, int y, CanvasPath* path, int first, int count) {
+inline void DrawCanvasColumns(HDC dc, std::int64_t x, int y, CanvasPath* path, int first,
+                              int count) {
   if (!path->looked) LookAtCanvas(dc, path);
   if (path->direct && BlitGlyphBytes(path->blits, x, y, path->canvas->pixels, first / 8, count / 8))
     return;
