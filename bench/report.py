@@ -95,6 +95,8 @@ SINGLES = [
     ("CopyImageRect one for one, 640x480 8-bit", r"OursCopy/8bit", None, None, ""),
     ("CopyImageRect one for one, 640x480 24-bit", r"OursCopy/24bit", None, None, ""),
     ("PutImage of a glyph canvas, SRCAND", r"BM_PutGlyphSrcAnd", "items_per_second", "glyphs/s", ""),
+    ("the tick's band: PutImageRect of 608x16 from the 8-bit picture", r"BM_TickBand", None, None, ""),
+    ("the tick's line: DrawHanString of 74 cells", r"BM_TickLine", None, None, ""),
     ("FormShow start-up from the real files", r"BM_FormShow", None, None, ""),
     ("OpenHan, both font files into a slot", r"BM_OpenHan", None, None, ""),
 ]
