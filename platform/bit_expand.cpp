@@ -148,7 +148,10 @@ __attribute__((target("avx2"))) void NibbleRowsAvx2(const BitRows& rows,
   const long n = rows.rows;
   if (count == 2) {
     for (long r = 0; r < n; ++r, bytes += byteStep, out += outStep) {
-      const __m256i bits = _mm256_set1_epi32(bytes[0] | bytes[1] << 8);
+      // The row's two bytes in every half of every lane, straight from memory.
+      std::uint16_t pair;
+      std::memcpy(&pair, bytes, sizeof pair);  // x86-64: bytes[0] in the low byte
+      const __m256i bits = _mm256_set1_epi16(static_cast<short>(pair));
       PutAvx2<combine>(out, bits, high, zero, one);
       PutAvx2<combine>(out + 8, bits, low, zero, one);
     }
@@ -156,7 +159,7 @@ __attribute__((target("avx2"))) void NibbleRowsAvx2(const BitRows& rows,
   }
   if (count == 1) {
     for (long r = 0; r < n; ++r, bytes += byteStep, out += outStep)
-      PutAvx2<combine>(out, _mm256_set1_epi32(bytes[0]), high, zero, one);
+      PutAvx2<combine>(out, _mm256_set1_epi8(static_cast<char>(bytes[0])), high, zero, one);
     return;
   }
   for (long r = 0; r < n; ++r, bytes += byteStep, out += outStep)

@@ -244,6 +244,9 @@ void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
     }
     pending = nullptr;
   };
+  // Without conversion every character is composed into the plain canvas, which
+  // nothing in the loop frees: ComposeCell's choice is made once.
+  const bool plainOnly = ConvertMode != 1 && GlyphCanvasUsable(PlainGlyphCanvas);
   // Each character goes through a private cell, so the in-place conversion never
   // touches `string`.
   char cell[3] = {0, 0, 0};
@@ -259,7 +262,13 @@ void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
       cell[1] = string[i + 1];
       advance = 2 * CELL_WIDTH;
     }
-    const DibImage* canvas = ComposeCell(cell);
+    const DibImage* canvas = nullptr;
+    if (plainOnly) {
+      ComposeGlyph(&PlainGlyphCanvas, cell);
+      canvas = &PlainGlyphCanvas;
+    } else {
+      canvas = ComposeCell(cell);
+    }
     CanvasPath* path = canvas == &PlainGlyphCanvas ? &plainPath : &convPath;
     if (canvas == nullptr) {
       finishRun();  // nothing covers the previous canvas's rest here
