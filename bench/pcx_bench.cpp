@@ -61,13 +61,12 @@ void OursLoadPcx(benchmark::State& state, const Picture& picture) {
 }
 
 // Decodes `count` bytes of run-length data from `in` into `out`, as fast as a loop
-// that trusts its input can. Two loops, the faster one chosen per picture by
-// its codes: one code a turn with no branch (a run is stored 64 bytes wide
-// whatever its length), best for the short literals of 8-bit pictures; and 16
-// bytes looked at a turn and copied whole, the literals before the first count
-// byte standing, best for the long literals of 24-bit pictures. So `in` needs
-// 16 readable bytes and `out` 64 writable bytes past the data. Returns where
-// the data read ends.
+// that trusts its input can. Three loops; the fastest for each picture is timed
+// and used. One code a turn with no branch (a run is stored 64 bytes wide
+// whatever its length), its step and length found by a compare or by a table;
+// and 16 bytes looked at a turn and copied whole, the literals before the first
+// count byte standing, best for long literals. So `in` needs 16 readable bytes
+// and `out` 64 writable bytes past the data. Returns where the data read ends.
 const std::uint8_t* DecodeByCode(const std::uint8_t* in, std::uint8_t* out, long count) {
   long n = 0;
   while (n < count) {
@@ -76,6 +75,29 @@ const std::uint8_t* DecodeByCode(const std::uint8_t* in, std::uint8_t* out, long
     std::memset(out + n, run ? in[1] : static_cast<std::uint8_t>(code), 64);
     n += run ? code & 0x3F : 1;
     in += run ? 2 : 1;
+  }
+  return in;
+}
+
+// Bytes a code takes in the file and bytes it stands for, by its first byte.
+struct CodeSizes {
+  std::uint8_t step[256], length[256];
+  constexpr CodeSizes() : step{}, length{} {
+    for (int code = 0; code < 256; ++code) {
+      step[code] = code >= 0xC0 ? 2 : 1;
+      length[code] = static_cast<std::uint8_t>(code >= 0xC0 ? code & 0x3F : 1);
+    }
+  }
+};
+constexpr CodeSizes kCodeSizes;
+
+const std::uint8_t* DecodeByCodeTable(const std::uint8_t* in, std::uint8_t* out, long count) {
+  long n = 0;
+  while (n < count) {
+    const unsigned code = in[0];
+    std::memset(out + n, in[kCodeSizes.step[code] - 1], 64);  // the code or the byte after it
+    n += kCodeSizes.length[code];
+    in += kCodeSizes.step[code];
   }
   return in;
 }
@@ -110,7 +132,8 @@ const std::uint8_t* DecodeBySpan(const std::uint8_t* in, std::uint8_t* out, long
 
 using Decoder = const std::uint8_t* (*)(const std::uint8_t*, std::uint8_t*, long);
 
-// The limit: the file's bytes in memory, the output made once, with no checks.
+// The limit: the file's bytes in memory, the output made once, with no checks,
+// and the fastest of the loops above.
 // One-plane pictures whose lines have no padding (all of ours) decode in one
 // stream straight into the image; three-plane lines decode into a line buffer
 // and are then put together as blue, green, red.
@@ -155,7 +178,7 @@ void PlainDecode(benchmark::State& state, const Picture& picture) {
   // The faster loop for this picture, by the best of three untimed runs each.
   Decoder decode = DecodeByCode;
   double best = 1e300;
-  for (Decoder candidate : {DecodeByCode, DecodeBySpan}) {
+  for (Decoder candidate : {DecodeByCode, DecodeByCodeTable, DecodeBySpan}) {
     for (int i = 0; i < 3; ++i) {
       const auto start = std::chrono::steady_clock::now();
       decodePicture(candidate);
@@ -164,8 +187,7 @@ void PlainDecode(benchmark::State& state, const Picture& picture) {
       if (took < best) best = took, decode = candidate;
     }
   }
-  // A limit that decodes wrongly would flatter nobody honestly: the pixels must be
-  // those LoadPcx gives.
+  // A limit that decodes wrongly is no limit: its pixels must be those of LoadPcx.
   decodePicture(decode);
   DibImage loaded{};
   bool same = LoadPcx(&loaded, picture.path.c_str()) == 1;
@@ -177,7 +199,9 @@ void PlainDecode(benchmark::State& state, const Picture& picture) {
     state.SkipWithError("the limit's pixels differ from LoadPcx's");
     return;
   }
-  state.SetLabel(decode == DecodeByCode ? "a code a turn" : "16 bytes a turn");
+  state.SetLabel(decode == DecodeBySpan        ? "16 bytes a turn"
+                 : decode == DecodeByCodeTable ? "a code a turn, by table"
+                                               : "a code a turn");
   for (auto _ : state) {
     decodePicture(decode);
     benchmark::DoNotOptimize(image.data());
