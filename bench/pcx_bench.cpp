@@ -9,12 +9,17 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "image/image.h"
 #include "tools/pcx/landscape.h"
@@ -55,12 +60,86 @@ void OursLoadPcx(benchmark::State& state, const Picture& picture) {
   Count(state, picture);
 }
 
-// The limit: the file's bytes in memory, the output made once; each code is one
-// select, and a run is written wider than its length (the line buffer has
-// that much room to spare): 16 bytes always, 48 more for the rare long run.
+// Decodes `count` bytes of run-length data from `in` into `out`, as fast as a loop
+// that trusts its input can. Three loops; the fastest for each picture is timed
+// and used. One code a turn with no branch (a run is stored 64 bytes wide
+// whatever its length), its step and length found by a compare or by a table;
+// and 16 bytes looked at a turn and copied whole, the literals before the first
+// count byte standing, best for long literals. So `in` needs 16 readable bytes
+// and `out` 64 writable bytes past the data. Returns where the data read ends.
+const std::uint8_t* DecodeByCode(const std::uint8_t* in, std::uint8_t* out, long count) {
+  long n = 0;
+  while (n < count) {
+    const unsigned code = in[0];
+    const bool run = code >= 0xC0;
+    std::memset(out + n, run ? in[1] : static_cast<std::uint8_t>(code), 64);
+    n += run ? code & 0x3F : 1;
+    in += run ? 2 : 1;
+  }
+  return in;
+}
+
+// Bytes a code takes in the file and bytes it stands for, by its first byte.
+struct CodeSizes {
+  std::uint8_t step[256], length[256];
+  constexpr CodeSizes() : step{}, length{} {
+    for (int code = 0; code < 256; ++code) {
+      step[code] = code >= 0xC0 ? 2 : 1;
+      length[code] = static_cast<std::uint8_t>(code >= 0xC0 ? code & 0x3F : 1);
+    }
+  }
+};
+constexpr CodeSizes kCodeSizes;
+
+const std::uint8_t* DecodeByCodeTable(const std::uint8_t* in, std::uint8_t* out, long count) {
+  long n = 0;
+  while (n < count) {
+    const unsigned code = in[0];
+    std::memset(out + n, in[kCodeSizes.step[code] - 1], 64);  // the code or the byte after it
+    n += kCodeSizes.length[code];
+    in += kCodeSizes.step[code];
+  }
+  return in;
+}
+
+const std::uint8_t* DecodeBySpan(const std::uint8_t* in, std::uint8_t* out, long count) {
+  long n = 0;
+  while (n < count) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
+    const auto counts = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(0xC0))), bytes)));
+    long literal = counts == 0 ? 16 : __builtin_ctz(counts);
+#else
+    long literal = 0;
+    while (literal < 16 && in[literal] < 0xC0) {
+      out[n + literal] = in[literal];
+      ++literal;
+    }
+#endif
+    if (literal > count - n) literal = count - n;  // the data ends within the literals
+    n += literal;
+    in += literal;
+    if (literal == 16 || n >= count) continue;
+    const long run = in[0] & 0x3F;
+    std::memset(out + n, in[1], 64);
+    n += run;
+    in += 2;
+  }
+  return in;
+}
+
+using Decoder = const std::uint8_t* (*)(const std::uint8_t*, std::uint8_t*, long);
+
+// The limit: the file's bytes in memory, the output made once, with no checks,
+// and the fastest of the loops above.
+// One-plane pictures whose lines have no padding (all of ours) decode in one
+// stream straight into the image; three-plane lines decode into a line buffer
+// and are then put together as blue, green, red.
 void PlainDecode(benchmark::State& state, const Picture& picture) {
   std::FILE* file = std::fopen(picture.path.c_str(), "rb");
-  std::vector<std::uint8_t> data(picture.fileBytes + 1);  // a code's second byte
+  std::vector<std::uint8_t> data(picture.fileBytes + 16);  // room for a 16-byte look
   const bool read =
       file != nullptr && std::fread(data.data(), 1, picture.fileBytes, file) == picture.fileBytes;
   if (file != nullptr) std::fclose(file);
@@ -71,34 +150,60 @@ void PlainDecode(benchmark::State& state, const Picture& picture) {
   const int planes = data[65];
   const long lineBytes = data[66] | data[67] << 8;
   const long width = (data[8] | data[9] << 8) + 1, height = (data[10] | data[11] << 8) + 1;
-  const long total = lineBytes * planes;
-  std::vector<std::uint8_t> line(static_cast<std::size_t>(total + 128));
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(width * height * planes));
-  for (auto _ : state) {
+  if ((planes != 1 && planes != 3) || (planes == 1 && lineBytes != width)) {
+    state.SkipWithError("the limit reads one-plane pictures without line padding only");
+    return;
+  }
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(lineBytes * planes + 64));
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(width * height * planes + 64));
+  const auto decodePicture = [&](Decoder decode) {
     const std::uint8_t* in = data.data() + 128;
+    if (planes == 1) {
+      decode(in, image.data(), width * height);
+      return;
+    }
     for (long y = 0; y < height; ++y) {
-      std::uint8_t* out = line.data();
-      long n = 0;
-      while (n < total) {
-        const unsigned code = in[0];
-        const bool run = code >= 0xC0;
-        const std::uint8_t value = run ? in[1] : static_cast<std::uint8_t>(code);
-        const long count = run ? code & 0x3F : 1;
-        std::memset(out + n, value, 16);
-        if (count > 16) std::memset(out + n + 16, value, 48);  // long runs are rare
-        n += count;
-        in += run ? 2 : 1;
-      }
-      if (planes == 1) std::memcpy(image.data() + y * width, line.data(), width);
-      if (planes == 3) {
-        std::uint8_t* row = image.data() + y * width * 3;
-        for (long x = 0; x < width; ++x) {
-          row[3 * x] = line[static_cast<std::size_t>(2 * lineBytes + x)];
-          row[3 * x + 1] = line[static_cast<std::size_t>(lineBytes + x)];
-          row[3 * x + 2] = line[static_cast<std::size_t>(x)];
-        }
+      in = decode(in, line.data(), 3 * lineBytes);
+      std::uint8_t* row = image.data() + y * width * 3;
+      const std::uint8_t* red = line.data();
+      const std::uint8_t* green = red + lineBytes;
+      const std::uint8_t* blue = green + lineBytes;
+      for (long x = 0; x < width; ++x) {
+        row[3 * x] = blue[x];
+        row[3 * x + 1] = green[x];
+        row[3 * x + 2] = red[x];
       }
     }
+  };
+  // The faster loop for this picture, by the best of three untimed runs each.
+  Decoder decode = DecodeByCode;
+  double best = 1e300;
+  for (Decoder candidate : {DecodeByCode, DecodeByCodeTable, DecodeBySpan}) {
+    for (int i = 0; i < 3; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      decodePicture(candidate);
+      const double took =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (took < best) best = took, decode = candidate;
+    }
+  }
+  // A limit that decodes wrongly is no limit: its pixels must be those of LoadPcx.
+  decodePicture(decode);
+  DibImage loaded{};
+  bool same = LoadPcx(&loaded, picture.path.c_str()) == 1;
+  for (long y = 0; same && y < height; ++y)
+    same = std::memcmp(loaded.pixels + y * loaded.stride, image.data() + y * width * planes,
+                       static_cast<std::size_t>(width * planes)) == 0;
+  FreeImage(&loaded);
+  if (!same) {
+    state.SkipWithError("the limit's pixels differ from LoadPcx's");
+    return;
+  }
+  state.SetLabel(decode == DecodeBySpan        ? "16 bytes a turn"
+                 : decode == DecodeByCodeTable ? "a code a turn, by table"
+                                               : "a code a turn");
+  for (auto _ : state) {
+    decodePicture(decode);
     benchmark::DoNotOptimize(image.data());
     benchmark::ClobberMemory();
   }

@@ -7,8 +7,10 @@
 // read stays inside the character's own blocks and every write inside the
 // target's pixel block, whatever the target's size.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "hangul/glyph_block_or.h"
 #include "hangul/hangul_state.h"
 
 namespace {
@@ -96,9 +98,10 @@ std::int64_t RoomFromRow(const DibImage& target, int row) {
 // composing a canvas costs one look-up a jamo. NO_BLOCK: the field has no jamo.
 constexpr std::uint16_t NO_BLOCK = 0xFFFF;
 struct BlockTables {
-  std::uint16_t initial[2][32][32];  // [has a final][vowel field][initial field]
-  std::uint16_t vowel[2][32][32];    // [has a final][initial field][vowel field]
-  std::uint16_t final[32][32];       // [vowel field][final field]
+  // [has a final][initial field][vowel field]: the initial's block in the low 16
+  // bits, the vowel's in the high 16, as both depend on the same three things.
+  std::uint32_t initialVowel[2][32][32];
+  std::uint16_t final[32][32];  // [vowel field][final field]
 };
 constexpr std::uint16_t BlockOf(JamoGroup group, int set, int glyphNumber) {
   return glyphNumber == 0
@@ -111,10 +114,11 @@ constexpr BlockTables MakeBlockTables() {
     for (int v = 0; v < 32; ++v) {
       for (int i = 0; i < 32; ++i) {
         const int initial = InitialIndexTable[i], vowel = VowelIndexTable[v];
-        t.initial[hasFinal][v][i] = BlockOf(
+        const std::uint32_t initialBlock = BlockOf(
             JAMO_INITIAL, JamoSetTable[(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + vowel], initial);
-        t.vowel[hasFinal][i][v] = BlockOf(
+        const std::uint32_t vowelBlock = BlockOf(
             JAMO_VOWEL, JamoSetTable[(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + initial], vowel);
+        t.initialVowel[hasFinal][i][v] = initialBlock | vowelBlock << 16;
       }
     }
   }
@@ -135,36 +139,60 @@ bool IsOneBlockTarget(const DibImage& target) {
 
 alignas(16) constexpr std::uint8_t BLANK_BLOCK[BIT_GLYPH_SIZE] = {};
 
+// Bit f set when final field f names a final jamo, so that whether a syllable has
+// one costs a shift, not a load.
+constexpr std::uint32_t MakeFinalFieldBits() {
+  std::uint32_t bits = 0;
+  for (int f = 0; f < 32; ++f)
+    if (FinalIndexTable[f] != 0) bits |= 1u << f;
+  return bits;
+}
+constexpr std::uint32_t FINAL_FIELD_BITS = MakeFinalFieldBits();
+
+// The block `block` of `slot`, or the blank block for NO_BLOCK. Written as a
+// select so that the compiler may make it a conditional move: whether a syllable
+// has a final changes from one character to the next.
+const std::uint8_t* BlockOrBlank(const std::uint8_t* slot, unsigned block) {
+  return block != NO_BLOCK ? slot + std::size_t{block} * BIT_GLYPH_SIZE : BLANK_BLOCK;
+}
+
+// The three blocks that the hot path ORs: a blank block stands in for a missing
+// jamo (and for all three without a font), so that the OR has no branches.
+struct ThreeBlocks {
+  const std::uint8_t *a, *b, *c;
+};
+inline ThreeBlocks FindThreeBlocks(const std::uint8_t* slot, std::uint8_t lead,
+                                   std::uint8_t trail) {
+  if (slot == nullptr) return {BLANK_BLOCK, BLANK_BLOCK, BLANK_BLOCK};
+  if (trail == 0) return {slot + EnglishBitOffset(lead), BLANK_BLOCK, BLANK_BLOCK};
+  // The fields as ChooseJamo reads them.
+  const unsigned i = (lead >> 2) & 31, v = ((lead * 256u + trail) >> 5) & 31, f = trail & 31;
+  const unsigned hasFinal = (FINAL_FIELD_BITS >> f) & 1;
+  const std::uint32_t pair = BLOCK_TABLES.initialVowel[hasFinal][i][v];
+  return {BlockOrBlank(slot, pair & 0xFFFF), BlockOrBlank(slot, pair >> 16),
+          BlockOrBlank(slot, BLOCK_TABLES.final[v][f])};
+}
+
 // The hot path of all text drawing: a one-bit target of exactly one block. The
-// same bytes as clearing the block and ORing the character's blocks into it, but
-// with a blank block standing in for a missing jamo, so that the OR has no
-// branches, and stored once. A null `slot` (no font) gives a blank glyph.
+// same bytes as clearing the block and ORing the character's blocks into it,
+// stored once. One body a form of the OR, so that each form is inlined.
 void ComposeOneBlock(std::uint8_t* pixels, const std::uint8_t* slot, std::uint8_t lead,
                      std::uint8_t trail) {
-  const std::uint8_t* a = BLANK_BLOCK;
-  const std::uint8_t* b = BLANK_BLOCK;
-  const std::uint8_t* c = BLANK_BLOCK;
-  if (slot != nullptr) {
-    if (trail == 0) {
-      a = slot + EnglishBitOffset(lead);
-    } else {
-      // The fields as ChooseJamo reads them.
-      const unsigned i = (lead >> 2) & 31, v = ((lead * 256u + trail) >> 5) & 31, f = trail & 31;
-      const int hasFinal = FinalIndexTable[f] != 0;
-      const std::uint16_t ia = BLOCK_TABLES.initial[hasFinal][v][i];
-      const std::uint16_t ib = BLOCK_TABLES.vowel[hasFinal][i][v];
-      const std::uint16_t ic = BLOCK_TABLES.final[v][f];
-      if (ia != NO_BLOCK) a = slot + ia * BIT_GLYPH_SIZE;
-      if (ib != NO_BLOCK) b = slot + ib * BIT_GLYPH_SIZE;
-      if (ic != NO_BLOCK) c = slot + ic * BIT_GLYPH_SIZE;
-    }
-  }
-  // Into a block of our own first: it cannot overlap the font, so the compiler
-  // may OR whole vector registers at a time.
-  std::uint8_t block[BIT_GLYPH_SIZE];
-  for (int i = 0; i < BIT_GLYPH_SIZE; ++i) block[i] = a[i] | b[i] | c[i];
-  std::memcpy(pixels, block, BIT_GLYPH_SIZE);
+  const ThreeBlocks blocks = FindThreeBlocks(slot, lead, trail);
+#ifdef HAN_BLOCK_OR_X86
+  OrGlyphBlocksSse2(blocks.a, blocks.b, blocks.c, pixels);
+#else
+  OrGlyphBlocksPortable(blocks.a, blocks.b, blocks.c, pixels);
+#endif
 }
+
+#ifdef HAN_BLOCK_OR_X86
+[[gnu::target("avx2")]] void ComposeOneBlockAvx2(std::uint8_t* pixels, const std::uint8_t* slot,
+                                                 std::uint8_t lead, std::uint8_t trail) {
+  const ThreeBlocks blocks = FindThreeBlocks(slot, lead, trail);
+  OrGlyphBlocksAvx2(blocks.a, blocks.b, blocks.c, pixels);
+}
+#endif
 
 void ComposeOneBitRows(DibImage* target, const std::uint8_t* slot, const GlyphBlock* blocks,
                        int count) {
@@ -238,6 +266,9 @@ void ComposeGlyph(DibImage* targetImage, const char* character) {
   const std::uint8_t* slot = slotInBank ? FontBank[CurrentFontSlot].bytes : nullptr;
 
   if (targetImage->bpp == 1 && IsOneBlockTarget(*targetImage)) {
+#ifdef HAN_BLOCK_OR_X86
+    if (PROCESSOR_HAS_AVX2) return ComposeOneBlockAvx2(targetImage->pixels, slot, lead, trail);
+#endif
     ComposeOneBlock(targetImage->pixels, slot, lead, trail);  // writes all 64 bytes
     return;
   }

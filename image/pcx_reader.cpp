@@ -26,6 +26,10 @@
 #include <new>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "image/image.h"
 #include "image/image_texts.h"
 #include "platform/data_file.h"
@@ -123,6 +127,23 @@ void CopyPlainBytes(RunDecoder& decoder, std::uint8_t* out, std::size_t count) {
   }
 }
 
+// Copies the 16 bytes at `in` to `at` and returns how many of them come before
+// the first count byte (a byte of 0xC0 and up): 16 when there is none.
+std::size_t LiteralsAhead(const std::uint8_t* in, std::uint8_t* at) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+  const auto counts = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(0xC0))), bytes)));
+  return counts == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(counts));
+#else
+  std::memcpy(at, in, 16);
+  std::size_t literal = 0;
+  while (literal < 16 && in[literal] < 0xC0) ++literal;
+  return literal;
+#endif
+}
+
 // Decodes exactly `count` bytes into `out`.
 void DecodeBytes(RunDecoder& decoder, std::uint8_t* out, std::size_t count) {
   if (decoder.plain) return CopyPlainBytes(decoder, out, count);
@@ -133,6 +154,42 @@ void DecodeBytes(RunDecoder& decoder, std::uint8_t* out, std::size_t count) {
     if (decoder.position == decoder.end && !Refill(decoder)) {
       std::memset(out + done, 0xFF, count - done);  // the end of the data: all 255
       return;
+    }
+    // The fast loop, while the block holds a whole 16-byte look and a code's pair
+    // after it, and the scan line has room for a 64-byte store: 16 bytes looked
+    // at and copied a turn, the literals before the first count byte standing
+    // (the rest is written over later), and a run stored 64 bytes wide. It stops
+    // before either margin is crossed; the careful loop below does the rest.
+    if (decoder.end - decoder.position >= 18 && count - done >= 64) {
+      const std::uint8_t* in = decoder.block + decoder.position;
+      const std::uint8_t* const inLast = decoder.block + decoder.end - 18;
+      std::uint8_t* const outLast = out + count - 64;
+      std::uint8_t* at = out + done;
+      std::uint8_t value = decoder.runValue;
+      std::size_t left = 0;
+      while (in <= inLast && at <= outLast) {
+        const std::size_t literal = LiteralsAhead(in, at);
+        at += literal;
+        in += literal;
+        if (literal == 16) continue;
+        if (at > outLast) break;  // no room for a wide run store: the careful loop takes it
+        const std::size_t run = in[0] & 0x3F;
+        value = in[1];
+        std::memset(at, value, 64);
+        in += 2;
+        const auto room = static_cast<std::size_t>(out + count - at);
+        if (run > room) {  // it goes on in the next scan line
+          left = run - room;
+          at = out + count;
+          break;
+        }
+        at += run;
+      }
+      decoder.position = static_cast<std::size_t>(in - decoder.block);
+      done = static_cast<std::size_t>(at - out);
+      decoder.runLeft = left;
+      decoder.runValue = value;
+      if (done == count) break;
     }
     // Literal bytes, as many as the block and the scan line both hold.
     const std::uint8_t* source = decoder.block + decoder.position;
