@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the embedded core for a Cortex-M0 with Debian's arm-none-eabi-gcc and
-# newlib, links it into a small firmware with the two font files, and measures
-# what the core costs: flash (code and constants, after --gc-sections), static
+# Builds the embedded core for a Cortex-M0 with Debian's arm-none-eabi-gcc,
+# links it into a small firmware with the two font files, and measures what the
+# core costs: flash (code and constants, after --gc-sections), static
 # RAM (.data/.bss, which must be none), undefined symbols (none: no C library,
 # no compiler runtime) and the worst-case stack of han_core_draw_utf8 with
 # everything it calls (from -fcallgraph-info). Fails when a goal is missed.
@@ -21,7 +21,9 @@ for font in Han.Fnt Eng.Fnt; do
   (cd "$out" && arm-none-eabi-objcopy -I binary -O elf32-littlearm -B arm \
      --rename-section .data=.rodata,alloc,load,readonly,data,contents "$font" "$font.o")
 done
-arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb --specs=nano.specs --specs=nosys.specs \
+# Linked bare, with no C library and no start-up files: the core needs neither, and
+# anything it did call would then fail the link instead of being pulled in quietly.
+arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -nostdlib -Wl,--entry=main \
   -Wl,--gc-sections -Wl,-Map="$out/firmware.map" "$out/firmware.o" "$out/han_core.o" \
   "$out/Han.Fnt.o" "$out/Eng.Fnt.o" -o "$out/firmware.elf"
 
