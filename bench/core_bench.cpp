@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_screen.h"
 #include "core/hanbitmap_core.h"
 #include "hangul/hangul.h"
 #include "platform/vcl_controls.h"
@@ -25,52 +26,12 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 608;
-constexpr int SCREEN_HEIGHT = 416;
-constexpr int SCREEN_LINES = 26;
-constexpr int LINE_CELLS = 76;
 constexpr int REPETITIONS = 15;
-
-// Korean prose with English words, digits and punctuation, as in text_bench.
-const char* const SAMPLE =
-    "한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다. The library composes every "
-    "syllable at draw time from its Johab code, 초성 중성 종성을 골라 겹쳐 찍습니다. "
-    "Version 1.0 (2024) 옛 프로그램을 새 시스템으로 옮기는 분들, 임베디드 개발자와 도구를 "
-    "만드는 사람들을 위해 만들었습니다. Press Enter to scroll the text! "
-    "가나다라마바사아자차카타파하 "
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 ";
-
-std::size_t Utf8Length(unsigned char lead) {
-  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
-
-// `lines` lines of at most `cells` cells each, cut from the sample repeated.
-std::vector<std::string> Utf8Lines(int lines, int cells) {
-  const std::string sample = SAMPLE;
-  std::vector<std::string> result;
-  std::size_t at = 0;
-  for (int k = 0; k < lines; ++k) {
-    std::string line;
-    int used = 0;
-    for (;;) {
-      if (at >= sample.size()) at = 0;
-      const std::size_t length = Utf8Length(static_cast<unsigned char>(sample[at]));
-      const int width = length == 1 ? 1 : 2;
-      if (used + width > cells) break;
-      line.append(sample, at, length);
-      used += width;
-      at += length;
-    }
-    result.push_back(line);
-  }
-  return result;
-}
 
 std::int64_t CharactersOf(const std::vector<std::string>& lines) {
   std::int64_t characters = 0;
   for (const std::string& line : lines)
-    for (std::size_t i = 0; i < line.size(); i += Utf8Length(static_cast<unsigned char>(line[i])))
-      ++characters;
+    for (std::size_t i = 0; i < line.size(); i += Utf8Length(line, i)) ++characters;
   return characters;
 }
 
