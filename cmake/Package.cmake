@@ -22,7 +22,6 @@ set(HAN_PUBLIC_HEADERS
 # The namespaced C++ API's headers, installed as <hanbitmap/NAME.hpp>.
 set(HAN_API_HEADERS api/hanbitmap/hanbitmap.hpp api/hanbitmap/classic.hpp)
 
-find_package(SDL2 CONFIG REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Threads REQUIRED)
 
@@ -38,7 +37,18 @@ target_include_directories(hanbitmap INTERFACE
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_compile_features(hanbitmap INTERFACE cxx_std_17)
-target_link_libraries(hanbitmap INTERFACE SDL2::SDL2 PNG::PNG Threads::Threads)
+target_link_libraries(hanbitmap INTERFACE PNG::PNG Threads::Threads)
+
+# The window part apart, the only piece with SDL2: the forms' SDL2 backend and
+# the modal message box, for programs that open windows (the demo).
+if(HAN_WINDOW)
+  find_package(SDL2 CONFIG REQUIRED)
+  add_library(hanbitmap_window STATIC $<TARGET_OBJECTS:han_window>)
+  add_library(HanBitmap::window ALIAS hanbitmap_window)
+  set_target_properties(hanbitmap_window PROPERTIES EXPORT_NAME window OUTPUT_NAME hanbitmap-window)
+  target_link_libraries(hanbitmap_window INTERFACE hanbitmap SDL2::SDL2)
+  target_link_options(hanbitmap_window INTERFACE "LINKER:--undefined=han_window_part")
+endif()
 
 # A sanitizer build's objects need the sanitizers' run-time libraries in every
 # program linked with them; the link options travel with the target and the
@@ -54,6 +64,10 @@ if(NOT HAN_INSTALL)
 endif()
 
 install(TARGETS hanbitmap EXPORT HanBitmapTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+if(HAN_WINDOW)
+  install(TARGETS hanbitmap_window EXPORT HanBitmapWindowTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 foreach(header IN LISTS HAN_PUBLIC_HEADERS)
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap/${folder})
@@ -75,6 +89,9 @@ endif()
 
 set(han_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/HanBitmap)
 install(EXPORT HanBitmapTargets NAMESPACE HanBitmap:: DESTINATION ${han_cmake_dir})
+if(HAN_WINDOW)
+  install(EXPORT HanBitmapWindowTargets NAMESPACE HanBitmap:: DESTINATION ${han_cmake_dir})
+endif()
 configure_package_config_file(cmake/HanBitmapConfig.cmake.in
   ${PROJECT_BINARY_DIR}/HanBitmapConfig.cmake
   INSTALL_DESTINATION ${han_cmake_dir}
@@ -91,3 +108,7 @@ file(RELATIVE_PATH han_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMA
 string(REGEX REPLACE "/$" "" han_pc_to_prefix "${han_pc_to_prefix}")
 configure_file(cmake/hanbitmap.pc.in ${PROJECT_BINARY_DIR}/hanbitmap.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/hanbitmap.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(HAN_WINDOW)
+  configure_file(cmake/hanbitmap-window.pc.in ${PROJECT_BINARY_DIR}/hanbitmap-window.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/hanbitmap-window.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()

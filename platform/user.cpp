@@ -1,12 +1,10 @@
 // MessageBoxA: a program's own handler, a record for tests, a real modal box
-// through SDL2 while a window of ours runs, or one line on standard error. Any
-// thread may show a box; the record of captured boxes is guarded by a mutex.
+// through the window part (when the program has it) while a window of ours
+// runs, or one line on standard error. Any thread may show a box; the record
+// of captured boxes is guarded by a mutex.
 #include "platform/user.h"
 
-#include <SDL.h>
-
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +24,6 @@ std::vector<CapturedMessageBox>& Captured() {
   static auto* boxes = new std::vector<CapturedMessageBox>;
   return *boxes;
 }
-SDL_Window* parentWindow = nullptr;
 MessageBoxHandler handler = nullptr;
 void* handlerData = nullptr;
 bool windowed = false;
@@ -44,54 +41,12 @@ bool BoxWanted() {
   return wanted != nullptr && std::strcmp(wanted, "window") == 0;
 }
 
-Uint32 SdlFlags(UINT type) {
-  switch (type & 0xF0) {
-    case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
-    case MB_ICONWARNING: return SDL_MESSAGEBOX_WARNING;
-    case MB_ICONINFORMATION: return SDL_MESSAGEBOX_INFORMATION;
-    default: return 0;
-  }
-}
+WindowMessageBox windowBox = nullptr;  // set by the window part, when linked
 
-// SDL2 turns SIGINT and SIGTERM into a quit event, which nobody reads while the
-// box waits: for as long as it is up, the two signals get their default action
-// back, so that Ctrl-C and kill end the program. A signal the program ignores
-// stays ignored; the previous handlers return afterwards.
-struct EndableSignals {
-  static constexpr int kSignals[2] = {SIGINT, SIGTERM};
-  struct sigaction previous[2];
-  bool replaced[2] = {false, false};
-
-  EndableSignals() {
-    for (int i = 0; i < 2; ++i) {
-      if (sigaction(kSignals[i], nullptr, &previous[i]) != 0) continue;
-      if ((previous[i].sa_flags & SA_SIGINFO) == 0 && previous[i].sa_handler == SIG_IGN) continue;
-      struct sigaction fallback {};
-      fallback.sa_handler = SIG_DFL;
-      sigemptyset(&fallback.sa_mask);
-      replaced[i] = sigaction(kSignals[i], &fallback, nullptr) == 0;
-    }
-  }
-  ~EndableSignals() {
-    for (int i = 0; i < 2; ++i)
-      if (replaced[i]) sigaction(kSignals[i], &previous[i], nullptr);
-  }
-  EndableSignals(const EndableSignals&) = delete;
-  EndableSignals& operator=(const EndableSignals&) = delete;
-};
-
-// Shows the modal box; false when there is no display or SDL2 cannot show it.
+// Shows the modal box; false when the window part is not in the program, there
+// is no display, or the box cannot be shown.
 bool ShowBox(const std::string& caption, const std::string& text, UINT type) {
-  if (!DisplayAvailable()) return false;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    // Started here, SDL2 must not keep its signal handlers after the box: a
-    // command-line program would no longer end on Ctrl-C. A program that
-    // starts SDL2 itself decides for itself.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  }
-  const EndableSignals endable;
-  return SDL_ShowSimpleMessageBox(SdlFlags(type), caption.c_str(), text.c_str(), parentWindow) == 0;
+  return windowBox != nullptr && DisplayAvailable() && windowBox(caption, text, type);
 }
 
 }  // namespace
@@ -132,7 +87,7 @@ void SetMessageBoxHandler(MessageBoxHandler newHandler, void* userData) {
 
 void PlatformSetWindowedMessageBoxes(bool on) { windowed = on; }
 
-void PlatformSetMessageBoxParent(SDL_Window* window) { parentWindow = window; }
+void PlatformSetWindowMessageBox(WindowMessageBox show) { windowBox = show; }
 
 void PlatformCaptureMessageBoxes(bool on) { capturing = on; }
 const std::vector<CapturedMessageBox>& PlatformCapturedMessageBoxes() { return Captured(); }

@@ -4,9 +4,9 @@
 // before other threads show boxes.
 #pragma once
 
-#include "platform/win32.h"
+#include <string>
 
-struct SDL_Window;
+#include "platform/win32.h"
 
 // One message as MessageBoxA was given it, in both encodings. The pointers stay
 // valid only while the handler runs.
@@ -28,16 +28,19 @@ using MessageBoxHandler = int (*)(const MessageBoxRequest* message, void* userDa
 // handler returns to the default display:
 //   - a modal SDL2 box (OK button only) while an Application has been
 //     initialised, or when the environment variable HAN_MESSAGE_BOX is
-//     "window", provided a display is there and the box can be shown;
+//     "window", provided the program has the window part (HanBitmap::window),
+//     a display is there and the box can be shown;
 //   - otherwise one line "caption: text" in UTF-8 on standard error, at once,
 //     without waiting for anyone.
 // While the default box is up, SIGINT and SIGTERM end the program as they
 // would without it (a signal the program ignores stays ignored).
 void SetMessageBoxHandler(MessageBoxHandler handler, void* userData);
 
-// Message boxes without an owner are shown modal over this window (the demo's
-// main window); null: over nothing.
-void PlatformSetMessageBoxParent(SDL_Window* window);
+// How the window part shows a modal box (caption and text in UTF-8); false
+// when it cannot. The window part sets it when it is linked in; null: no box.
+using WindowMessageBox = bool (*)(const std::string& captionUtf8, const std::string& textUtf8,
+                                  UINT type);
+void PlatformSetWindowMessageBox(WindowMessageBox show);
 
 // Marks that the program runs a window of ours, so that the default display of
 // messages is the modal box. TApplication::Initialize sets it.

@@ -364,6 +364,12 @@ TTimer::~TTimer() {
 
 TApplication* Application = new TApplication;  // lives as long as the process
 
+namespace {
+WindowBackendMaker windowBackendMaker = nullptr;  // the window part's, when it is linked
+}  // namespace
+
+void SetWindowBackendMaker(WindowBackendMaker maker) { windowBackendMaker = maker; }
+
 TApplication::TApplication() : TComponent(nullptr), Title(ProgramName()) {}
 
 TApplication::~TApplication() = default;
@@ -371,9 +377,9 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize() {
   terminated_ = false;
   if (backend_) return;  // windows may be open on the one chosen before
-  if (!headlessRequested && PlatformDisplayAvailable()) {
+  if (!headlessRequested && windowBackendMaker != nullptr && PlatformDisplayAvailable()) {
     std::string error;
-    backend_ = MakeSdlBackend(error);
+    backend_ = windowBackendMaker(error);
     if (!backend_)
       std::fprintf(stderr, "The display cannot be used (%s); running without a window.\n",
                    error.c_str());

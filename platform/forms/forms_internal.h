@@ -60,6 +60,15 @@ class TWindowBackend {
 std::unique_ptr<TWindowBackend> MakeSdlBackend(std::string& error);  // null: no display
 std::unique_ptr<TWindowBackend> MakeHeadlessBackend();
 
+// The window part (sdl_backend.cpp, message_box_window.cpp: HanBitmap::window)
+// registers its backend here when it is linked in; without it every program
+// runs headless and links no SDL2.
+using WindowBackendMaker = std::unique_ptr<TWindowBackend> (*)(std::string& error);
+void SetWindowBackendMaker(WindowBackendMaker maker);
+// Message boxes without an owner are shown modal over this window (the main
+// window, while it is open); null: over nothing. In the window part.
+void PlatformSetMessageBoxParent(SDL_Window* window);
+
 // The shared machinery, used by the classes and the backends.
 struct FormsInternal {
   static TWindowBackend* Backend();
