@@ -101,13 +101,17 @@ int LoadEngFont(const char* fileName, int slot);
 
 // Sets the folder in which the font files and "Code.Dat" are looked for. A
 // relative name given to OpenHan, LoadHanFont or LoadEngFont (and "Code.Dat") is
-// used from the current directory when a file of that name exists there, as
-// before; otherwise it is taken from the data directory: `directory` when one
-// was set here, else the environment variable HAN_DATA_DIR when it is set and
-// not empty, else the folder the library was installed with
+// looked for in the folder named by the program or the user first: `directory`
+// when one was set here, else the environment variable HAN_DATA_DIR when it is
+// set and not empty; where that folder has no file of the name, one in the
+// current directory is used. With no folder named, a file of that name in the
+// current directory is used, as before, and otherwise the one in the data
+// directory: share/hanbitmap beside the program's own folder (../share/hanbitmap
+// from its bin/, so that a moved install finds its files) when that folder
+// exists, else the folder the library was installed with
 // (<prefix>/share/hanbitmap). An absolute name is used as given. The text is
-// copied; a null or empty `directory` returns to HAN_DATA_DIR and the installed
-// folder. Nothing is opened or checked here.
+// copied; a null or empty `directory` returns to HAN_DATA_DIR and the default
+// folders. Nothing is opened or checked here. Any thread may call it.
 void SetHanDataDir(const char* directory);
 
 // Returns the data directory in use now, by the rule of SetHanDataDir (never

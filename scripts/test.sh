@@ -9,7 +9,8 @@ bash scripts/setup.sh xvfb xdotool x11-apps xauth xfonts-utils bdf2psf \
 # The web playground: clang and wasm-ld build han.wasm, headless Chromium tests the page.
 bash scripts/setup.sh clang lld chromium python3
 build=build-test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON -DHAN_WEB=ON
+# The tests are asked for by name, so a machine without googletest fails here.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON -DHAN_WEB=ON -DHAN_TESTS=ON
 cmake --build "$build" -j "$(nproc)"
 
 echo "== format check"
@@ -23,16 +24,18 @@ echo "== embedded core: Cortex-M0 build, flash, RAM and stack"
 cd ..
 bash scripts/core_size.sh "$build/run"
 
-# The thread test again under ThreadSanitizer, in a build of its own: only the
-# platform, image and text libraries it links and the test itself.
-echo "== thread test under ThreadSanitizer"
+# The thread tests again under ThreadSanitizer, in a build of its own: only the
+# libraries they link and the tests themselves (the image toolkit's, and the
+# C++ API's eight threads with two fonts).
+echo "== thread tests under ThreadSanitizer"
 tsan=build-tsan
-cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DHAN_TSAN=ON -DHAN_BENCH=OFF >/dev/null
-cmake --build "$tsan" --target image_threads_test -j "$(nproc)"
+cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DHAN_TSAN=ON -DHAN_TESTS=ON -DHAN_BENCH=OFF >/dev/null
+cmake --build "$tsan" --target image_threads_test api_test -j "$(nproc)"
 TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/image_threads_test"
+TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/api/api_test" --gtest_filter='ApiThreads.*'
 
 # The optimiser's warnings differ from the debug build's, and -Werror makes them
 # errors: build what run.sh builds, so the main command cannot break unseen.
 echo "== release build, as scripts/run.sh makes it"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DHAN_TESTS=ON -DHAN_BENCH=ON >/dev/null
 cmake --build build -j "$(nproc)"

@@ -53,7 +53,6 @@ struct EndableSignals {
 
 // Shows the modal box; false when there is no display or SDL2 cannot show it.
 bool ShowSdlBox(const std::string& caption, const std::string& text, UINT type) {
-
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     // Started here, SDL2 must not keep its signal handlers after the box: a
     // command-line program would no longer end on Ctrl-C. A program that

@@ -36,7 +36,7 @@ class DataDirTest : public ::testing::Test {
   std::string envDir_;
 };
 
-TEST_F(DataDirTest, RelativeNamesAreLookedForHereThenInTheDataDirectory) {
+TEST_F(DataDirTest, RelativeNamesAreLookedForInTheNamedFolderThenHere) {
   struct Case {
     bool here, inSet, inEnv;
     const char* chosen;  // argument of SetHanDataDir
@@ -44,11 +44,13 @@ TEST_F(DataDirTest, RelativeNamesAreLookedForHereThenInTheDataDirectory) {
     int salt;            // font expected in slot 0; 0: none opens
   };
   const Case cases[] = {
-      {true, true, true, "set", true, 1},      // the current directory first
-      {false, true, true, "set", true, 2},     // then the folder that was set
-      {false, false, true, "set", true, 0},    // which hides HAN_DATA_DIR
-      {false, true, true, nullptr, true, 3},   // HAN_DATA_DIR when none is set
+      {true, true, true, "set", true, 2},      // the folder that was set beats a stray file
+      {false, true, true, "set", true, 2},     //
+      {false, false, true, "set", true, 0},    // and hides HAN_DATA_DIR
+      {true, false, true, "set", true, 1},     // the current directory when it lacks one
+      {true, true, true, nullptr, true, 3},    // HAN_DATA_DIR when none is set
       {false, true, true, "", true, 3},        // "" sets none
+      {true, true, true, nullptr, false, 1},   // with nothing named, here first
       {false, true, true, nullptr, false, 0},  // an empty HAN_DATA_DIR is not used
   };
   for (const Case& c : cases) {
