@@ -49,16 +49,31 @@ std::FILE* OpenDataFileFor(const char* call, const char* what, const char* name)
   return file;
 }
 
-// Reads up to `bytes` bytes of the file into `buffer`, which the caller cleared, so
-// that a short file leaves the rest zero. False when the file does not open; how
-// much was read is not examined, since a short font is a font with blank rows.
-bool ReadFileStart(const char* call, const char* what, const char* fileName, std::uint8_t* buffer,
-                   std::size_t bytes) {
+// Reads the font file whole into `buffer`, which must be exactly `bytes` long:
+// a file of any other size is no font of its format (a 1-byte file or a
+// picture must not load as a blank font) and is refused with HanLastError
+// saying so. False when the file does not open or is refused.
+bool ReadFontFile(const char* call, const char* what, const char* fileName, std::uint8_t* buffer,
+                  std::size_t bytes) {
   std::FILE* file = OpenDataFileFor(call, what, fileName);
   if (file == nullptr) return false;
-  const std::size_t ignored = std::fread(buffer, 1, bytes, file);
-  (void)ignored;
+  std::size_t size = std::fread(buffer, 1, bytes, file);
+  std::uint8_t more[4096];
+  std::size_t extra;
+  while ((extra = std::fread(more, 1, sizeof more, file)) > 0 && size < (std::size_t{1} << 30))
+    size += extra;
+  const bool failed = std::ferror(file) != 0;
   std::fclose(file);
+  if (failed) {
+    SetHanLastError(call, ResolveHanDataFile(fileName), std::string("read error (") + what + ")");
+    return false;
+  }
+  if (size != bytes) {
+    SetHanLastError(call, ResolveHanDataFile(fileName),
+                    std::to_string(size) + " bytes, not " + (what[0] == 'E' ? "an " : "a ") + what +
+                        " (" + std::to_string(bytes) + " bytes)");
+    return false;
+  }
   return true;
 }
 
@@ -95,7 +110,7 @@ void ReleaseCanvas(DibImage* canvas) {
 int LoadHanFontFor(const char* call, const char* fileName, int slot) {
   if (!SlotUsable(call, slot)) return 0;
   std::vector<std::uint8_t> file(HAN_FONT_FILE_SIZE, 0);
-  if (!ReadFileStart(call, "Hangul font", fileName, file.data(), file.size())) return 0;
+  if (!ReadFontFile(call, "Hangul font", fileName, file.data(), file.size())) return 0;
 
   // Built apart and copied in one step, so that the slot is never half replaced.
   std::vector<std::uint8_t> part(HAN_PART_SIZE, 0);
@@ -122,7 +137,7 @@ int LoadHanFontFor(const char* call, const char* fileName, int slot) {
 int LoadEngFontFor(const char* call, const char* fileName, int slot) {
   if (!SlotUsable(call, slot)) return 0;
   std::vector<std::uint8_t> file(ENG_FONT_FILE_SIZE, 0);
-  if (!ReadFileStart(call, "English font", fileName, file.data(), file.size())) return 0;
+  if (!ReadFontFile(call, "English font", fileName, file.data(), file.size())) return 0;
 
   std::vector<std::uint8_t> part(ENG_PART_SIZE, 0);
   constexpr int byteStart = ENG_BYTE_OFFSET - ENG_BIT_OFFSET;

@@ -69,13 +69,14 @@ struct FontSlot {
 // Returns 1, or 0 after setting HanLastError (platform/last_error.h) and showing
 // a message (caption "오류"), in this order:
 //   - slot greater than 9: nothing is opened or changed;
-//   - the Hangul font file does not open (or a name is null): the slot is kept;
-//   - the English font file does not open: the slot's Hangul part is already new;
+//   - the Hangul font file does not open, is not exactly HAN_FONT_FILE_SIZE
+//     bytes (no font of its format), or a name is null: the slot is kept;
+//   - the English font file does not open or is not exactly ENG_FONT_FILE_SIZE
+//     bytes: the slot's Hangul part is already new;
 //   - "Code.Dat" does not open: both fonts are in; no canvas is made, and the
 //     next call tries "Code.Dat" again.
-// Only a file that does not open is detected: a font file shorter than its format
-// leaves the missing glyph rows blank, bytes past its format are ignored, and a
-// short "Code.Dat" leaves the rest of CodeTable as it was. A canvas whose memory
+// Both font failures show "글꼴 파일이 없거나 규격이 맞지 않습니다."; a short
+// "Code.Dat" leaves the rest of CodeTable as it was. A canvas whose memory
 // is refused shows the image toolkit's message and is left empty (nothing draws
 // into it or recolours it); OpenHan still returns 1.
 int OpenHan(const char* hanFontFile, const char* engFontFile, const char* reserved,
@@ -89,9 +90,9 @@ void CloseHan();
 // Replace the Hangul part (bytes 0..110079) or the English part (110080..128511)
 // of slot `slot` from a font file, built apart and copied into the slot in one
 // step. The file is found as SetHanDataDir describes. Return 1 when the file
-// opened, else 0 with the slot untouched and HanLastError set (no message box);
-// a slot outside 0..9 also returns 0, without opening anything. The amount read
-// is not examined (see OpenHan).
+// opened and is exactly a font of its format (11,008 or 1,536 bytes), else 0 with
+// the slot untouched and HanLastError set (no message box); a slot outside 0..9
+// also returns 0, without opening anything.
 int LoadHanFont(const char* fileName, int slot);
 int LoadEngFont(const char* fileName, int slot);
 

@@ -1,9 +1,11 @@
 // The image record's life cycle: CreateImage, FreeImage, CreateImagePalette.
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "image/image.h"
 #include "image/image_texts.h"
+#include "platform/last_error_internal.h"
 
 namespace {
 
@@ -50,9 +52,21 @@ void FillColourTable(DibImage* image) {
 
 // A failed CreateImage leaves no half-built image behind: what was allocated is
 // released and the record is marked empty.
-int FailCreate(DibImage* image, const char* text) {
+// HanLastError then says why, in the words of `why`.
+int FailCreate(DibImage* image, const char* text, const std::string& why) {
   FreeImage(image);
-  return Notice(text);
+  const int result = Notice(text);
+  SetHanLastError("CreateImage", "", why);
+  return result;
+}
+
+// Why the pixel block of a width x height image of `bpp` bits cannot be had.
+std::string PixelFailure(int width, int height, int bpp, bool fits, std::int64_t size) {
+  const std::string image = std::to_string(width) + " x " + std::to_string(height) + " at " +
+                            std::to_string(bpp) + " bits";
+  if (width <= 0 || height <= 0) return "no image has the size " + image;
+  if (!fits) return image + " is too large (at most 2147483647 bytes of pixels)";
+  return "out of memory for the " + std::to_string(size) + " bytes of pixels of " + image;
 }
 
 }  // namespace
@@ -73,11 +87,13 @@ int CreateImage(DibImage* image, int width, int height, int bpp) {
   // A zero, negative or absurd size is a request no memory can serve.
   image->hBits =
       fits ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(size)) : nullptr;
-  if (image->hBits == nullptr) return FailCreate(image, kPixelMemoryText);
+  if (image->hBits == nullptr)
+    return FailCreate(image, kPixelMemoryText, PixelFailure(width, height, bpp, fits, size));
   image->pixels = static_cast<std::uint8_t*>(GlobalLock(image->hBits));
 
   image->hInfo = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DIB_HEADER_BLOCK_SIZE);
-  if (image->hInfo == nullptr) return FailCreate(image, kHeaderMemoryText);
+  if (image->hInfo == nullptr)
+    return FailCreate(image, kHeaderMemoryText, "out of memory for the image's header block");
   void* header = GlobalLock(image->hInfo);
   image->infoHeader = static_cast<BITMAPINFOHEADER*>(header);
   image->bitmapInfo = static_cast<BITMAPINFO*>(header);

@@ -71,7 +71,8 @@ constexpr int DIB_PALETTE_BLOCK_SIZE = 8192;
 // Returns 1, or 0 when the pixel or header block cannot be had ("메모리가
 // 부족합니다." / "헤더 메모리가 부족합니다."); a zero, negative or absurdly large
 // size fails the same way. After a failure `width` is 0: the record holds no image
-// and FreeImage or another CreateImage on it is safe.
+// and FreeImage or another CreateImage on it is safe; HanLastError (last_error.h)
+// says which size failed and why.
 int CreateImage(DibImage* image, int width, int height, int bpp);
 
 // Releases the record's blocks and its palette object and marks it empty

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hangul/hangul_state.h"
+#include "platform/last_error.h"
 #include "tests/hangul/hangul_fixtures.h"
 #include "tests/support/test_support.h"
 
@@ -149,41 +150,35 @@ TEST_F(FontBankTest, CodeDatIsTriedAgainAfterItWasMissing) {
 
 // A file shorter than its format reads as if padded with zero bytes, a longer
 // one as if cut at the format's length, and an empty one gives blank glyphs.
-TEST_F(FontBankTest, ShortEmptyAndLongFontFiles) {
-  const std::string han = HanFontFile(3);
-  const std::string eng = EngFontFile(3);
+// A file of any other size than its format's is no font: refused, the slot
+// kept, the reason in HanLastError, and OpenHan shows its font message.
+TEST_F(FontBankTest, FontFilesOfTheWrongSizeAreRefused) {
+  WriteFontFiles(4, "other.han", "other.eng");
+  ASSERT_EQ(LoadHanFont("other.han", 1) + LoadEngFont("other.eng", 1), 2);
+  const FontSlot before = FontBank[1];
   struct Case {
-    const char* name;
-    std::size_t length;  // of the file written; the format's length pads or cuts
+    bool hangul;
+    std::size_t length;
   };
-  for (const Case& c :
-       {Case{"empty", 0}, Case{"short", 100}, Case{"one byte short", 11007}, Case{"long", 20000}}) {
-    SCOPED_TRACE(c.name);
-    std::string hanFile = han, engFile = eng;
-    hanFile.resize(c.length, '\x5A');
-    engFile.resize(std::min<std::size_t>(c.length, 2000), '\x5A');
-    std::string hanPadded = hanFile.substr(0, HAN_FONT_FILE_SIZE);
-    std::string engPadded = engFile.substr(0, ENG_FONT_FILE_SIZE);
-    hanPadded.resize(HAN_FONT_FILE_SIZE, '\0');
-    engPadded.resize(ENG_FONT_FILE_SIZE, '\0');
-    WriteFile("odd.han", hanFile);
-    WriteFile("odd.eng", engFile);
-    WriteFile("exact.han", hanPadded);
-    WriteFile("exact.eng", engPadded);
-    // Slot 1 first holds another font, so that a blank result is not left over.
-    WriteFontFiles(4, "other.han", "other.eng");
-    ASSERT_EQ(LoadHanFont("other.han", 1) + LoadEngFont("other.eng", 1), 2);
-
-    EXPECT_EQ(LoadHanFont("odd.han", 1), 1);
-    EXPECT_EQ(LoadEngFont("odd.eng", 1), 1);
-    EXPECT_EQ(LoadHanFont("exact.han", 2) + LoadEngFont("exact.eng", 2), 2);
-    EXPECT_EQ(std::memcmp(FontBank[1].bytes, FontBank[2].bytes, FONT_SLOT_SIZE), 0);
+  for (const Case& c : {Case{true, 0}, Case{true, 1}, Case{true, 11007}, Case{true, 11009},
+                        Case{true, 20000}, Case{false, 0}, Case{false, 1535}, Case{false, 1537}}) {
+    const std::string size = std::to_string(c.length);
+    SCOPED_TRACE(size);
+    WriteFile("odd.fnt", std::string(c.length, '\x5A'));
+    EXPECT_EQ(c.hangul ? LoadHanFont("odd.fnt", 1) : LoadEngFont("odd.fnt", 1), 0);
+    EXPECT_EQ(std::string(HanLastError()),
+              std::string(c.hangul ? "LoadHanFont" : "LoadEngFont") + ": odd.fnt: " + size +
+                  (c.hangul ? " bytes, not a Hangul font (11008 bytes)"
+                            : " bytes, not an English font (1536 bytes)"));
+    EXPECT_EQ(std::memcmp(FontBank[1].bytes, before.bytes, FONT_SLOT_SIZE), 0);
   }
-  // The empty files left the slot all zero.
-  WriteFile("empty", "");
-  ASSERT_EQ(LoadHanFont("empty", 1) + LoadEngFont("empty", 1), 2);
-  const FontSlot zero{};
-  EXPECT_EQ(std::memcmp(FontBank[1].bytes, zero.bytes, FONT_SLOT_SIZE), 0);
+  TakeMessageBoxes();
+  WriteFile("odd.fnt", "x");
+  EXPECT_EQ(OpenHan("odd.fnt", "other.eng", "", 1), 0);
+  const auto boxes = TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, Cp949("글꼴 파일이 없거나 규격이 맞지 않습니다."));
+  EXPECT_EQ(std::memcmp(FontBank[1].bytes, before.bytes, FONT_SLOT_SIZE), 0);
 }
 
 // Every glyph of both files, in both planes, at the addresses of the slot layout.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "image/image.h"
+#include "platform/last_error.h"
 #include "platform/testing.h"
 #include "tests/support/test_support.h"
 
@@ -290,8 +291,17 @@ TEST(DibImage, ImpossibleSizesFailAsOutOfMemory) {
     const auto boxes = TakeMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, Cp949("메모리가 부족합니다."));
+    EXPECT_EQ(std::string(HanLastError()).rfind("CreateImage: ", 0), 0u) << HanLastError();
     FreeImage(&image);
   }
+  DibImage image{};
+  EXPECT_EQ(CreateImage(&image, 10, -5, 24), 0);
+  EXPECT_STREQ(HanLastError(), "CreateImage: no image has the size 10 x -5 at 24 bits");
+  EXPECT_EQ(CreateImage(&image, INT_MAX, 1, 24), 0);
+  EXPECT_STREQ(HanLastError(), ("CreateImage: " + std::to_string(INT_MAX) +
+                                " x 1 at 24 bits is too large (at most 2147483647 bytes of pixels)")
+                                   .c_str());
+  TakeMessageBoxes();
 }
 
 // Called again, the palette is rebuilt from the colour table as it is now and
