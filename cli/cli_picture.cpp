@@ -2,6 +2,7 @@
 #include "cli/cli_picture.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -181,6 +182,8 @@ int WriteCliPng(const DibImage* image, const char* path, const CliColour* transp
   const int closed = std::fclose(file) == 0;
   if (written && closed) return 1;
   *reason = std::string(path) + ": the file could not be written in full";
-  std::remove(path);
+  // A half-written file is no picture; a device or pipe (standard output) stays.
+  struct stat status {};
+  if (stat(path, &status) == 0 && S_ISREG(status.st_mode)) std::remove(path);
   return 0;
 }

@@ -19,8 +19,8 @@
 #include "cli/cli_picture.h"
 #include "cli/cli_report.h"
 #include "hanbitmap.h"
-// The layout of the centred paragraph, to size the picture to its lines.
-#include "text/paragraph_layout.h"
+// The line-break rule, written once in the core.
+#include "core/hanbitmap_core.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr const char* USAGE =
     "single-byte character, 16 a syllable or jamo, 16 rows a line. TEXT... is\n"
     "joined with spaces; without it the text is read from standard input.\n"
     "\n"
-    "  -o FILE               the PNG to write (required)\n"
+    "  -o FILE               the PNG to write (required; - for standard output)\n"
     "  --data DIR            look for the font files and Code.Dat in DIR\n"
     "  --font-file HAN,ENG   the Hangul and English font files (Han.Fnt,Eng.Fnt)\n"
     "  --family NAME         the Hangul face: unifont (Han.Fnt), the only one carried\n"
@@ -44,8 +44,16 @@ constexpr const char* USAGE =
     "                        picture the picture shows unless a colour is given)\n"
     "  --scale N             enlarge the picture N times, 1..16 (1)\n"
     "  --margin N            N blank pixels around the text, 0..1024 (0)\n"
-    "  --width PX --centre   break the text into centred lines on a PX pixels\n"
-    "                        wide area, 32..8192 (with --background: its width)\n"
+    "  --width PX            break the text into lines of PX pixels, 32..8192, and\n"
+    "                        make the picture that wide (plus the margins)\n"
+    "  --wrap words|chars    where lines break: between words, a word wider than\n"
+    "                        the line between characters (words); or between any\n"
+    "                        two characters (chars). Either way closing punctuation\n"
+    "                        never starts a line, opening punctuation never ends one\n"
+    "  --align left|centre|right\n"
+    "                        the lines within the width (left)\n"
+    "  --centre              the same as --align centre; with --background, the\n"
+    "                        text as a paragraph centred on the picture\n"
     "  --background PICTURE  draw over a PCX or PNG picture, which sets the size\n"
     "  --help, --version     this text; the version\n";
 
@@ -61,8 +69,12 @@ struct HantextOptions {
   bool transparent = false;      // --bg transparent
   int scale = 1;
   int margin = 0;
-  int width = 0;  // --width; 0: not given
-  bool centre = false;
+  int width = 0;            // --width; 0: not given
+  bool centre = false;      // --centre or --align centre
+  bool alignGiven = false;  // --align or --centre
+  bool wrapGiven = false;   // --wrap
+  HanWrapMode wrap = HAN_WRAP_WORDS;
+  enum { LEFT, CENTRE, RIGHT } align = LEFT;
   std::string picture;  // --background
   std::string text;
   bool textGiven = false;
@@ -88,13 +100,16 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       if (hasInline) return ReportCliUsageError(name + " takes no value");
       if (name == "--help") options->help = true;
       if (name == "--version") options->version = true;
-      if (name == "--centre") options->centre = true;
+      if (name == "--centre") {
+        options->centre = options->alignGiven = true;
+        options->align = HantextOptions::CENTRE;
+      }
       continue;
     }
     const bool known = name == "-o" || name == "--data" || name == "--font-file" ||
                        name == "--family" || name == "--fg" || name == "--bg" ||
                        name == "--scale" || name == "--margin" || name == "--width" ||
-                       name == "--background";
+                       name == "--background" || name == "--wrap" || name == "--align";
     if (!known) return ReportCliUsageError("unknown option " + name);
     std::string value;
     if (!TakeCliValue(&arguments, hasInline, inlineValue, &value)) {
@@ -143,6 +158,21 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
         return ReportCliUsageError("--width needs a whole number from 32 to 8192, got '" + value +
                                    "'");
       }
+    } else if (name == "--wrap") {
+      if (value != "words" && value != "chars") {
+        return ReportCliUsageError("--wrap needs words or chars, got '" + value + "'");
+      }
+      options->wrap = value == "chars" ? HAN_WRAP_CHARS : HAN_WRAP_WORDS;
+      options->wrapGiven = true;
+    } else if (name == "--align") {
+      if (value != "left" && value != "centre" && value != "center" && value != "right") {
+        return ReportCliUsageError("--align needs left, centre or right, got '" + value + "'");
+      }
+      options->align = value == "left"    ? HantextOptions::LEFT
+                       : value == "right" ? HantextOptions::RIGHT
+                                          : HantextOptions::CENTRE;
+      options->centre = options->align == HantextOptions::CENTRE;
+      options->alignGiven = true;
     } else {
       options->picture = value;
     }
@@ -152,9 +182,14 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
   if (options->width != 0 && !options->picture.empty()) {
     return ReportCliUsageError("--width and --background both set the width; give one");
   }
-  if (options->width != 0 && !options->centre) return ReportCliUsageError("--width needs --centre");
-  if (options->centre && options->width == 0 && options->picture.empty()) {
-    return ReportCliUsageError("--centre needs --width PX or --background PICTURE");
+  if (options->width == 0 && options->picture.empty() && options->alignGiven) {
+    return ReportCliUsageError("--centre and --align need --width PX (or --background PICTURE)");
+  }
+  if (options->width == 0 && options->wrapGiven)
+    return ReportCliUsageError("--wrap needs --width PX");
+  if (!options->picture.empty() && options->alignGiven &&
+      options->align != HantextOptions::CENTRE) {
+    return ReportCliUsageError("--align over a --background picture: only --centre");
   }
   return 0;
 }
@@ -168,47 +203,60 @@ bool ReadStandardInput(std::string* text) {
   return true;
 }
 
-// Draws the centred paragraph of the text, as wide as the picture or
-// --width. On a picture it is centred on the whole picture; otherwise `canvas`
-// is made exactly as high as the paragraph's lines plus the margins.
-// Returns 1, or 0 with `*reason` set.
-int DrawCentredText(DibImage* canvas, const HantextOptions& options, CliColour paper,
-                    std::string* reason) {
-  if (!options.picture.empty()) {
-    PutUtf8Paragraph(canvas, options.text.c_str());
-    return 1;
+// Draws the text as a paragraph centred on the picture.
+void DrawParagraphOnPicture(DibImage* canvas, const HantextOptions& options) {
+  PutUtf8Paragraph(canvas, options.text.c_str());
+}
+
+// The lines of the text broken to `width` pixels by the library's line-break rule.
+std::vector<std::string> WrapLines(const std::string& text, int width, HanWrapMode mode) {
+  std::vector<std::string> lines;
+  const char* p = text.c_str();
+  HanLine line{};
+  int more;
+  do {
+    more = han_core_wrap(p, width, mode, nullptr, nullptr, &line);
+    lines.emplace_back(p, line.length);
+    p += line.next;
+  } while (more != 0);
+  return lines;
+}
+
+// Draws the wrapped lines, each placed in the width by the alignment.
+void DrawWrappedLines(DibImage* canvas, const HantextOptions& options,
+                      const std::vector<std::string>& lines) {
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const int free = options.width - Utf8TextWidth(lines[k].c_str());
+    const int offset = options.align == HantextOptions::RIGHT    ? free
+                       : options.align == HantextOptions::CENTRE ? free / 2
+                                                                 : 0;
+    PutUtf8StringXY(canvas, options.margin + std::max(offset, 0),
+                    options.margin + LINE_HEIGHT * static_cast<int>(k), lines[k].c_str());
   }
-  // The layout centres its block of lines on the area's height by an estimate
-  // of the lines, so the block is drawn on an area tall enough to hold it
-  // whole, found from the layout itself, and its rows are copied out.
-  const std::string johab = Utf8ToJohab(options.text.c_str());
-  constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
-  const std::vector<ParagraphLine> probe =
-      LayOutParagraph(johab.c_str(), options.width, 0, NO_LIMIT, NO_LIMIT);
-  if (probe.empty()) {
-    *reason = "the text makes no line on an area " + std::to_string(options.width) + " wide";
-    return 0;
+}
+
+// The largest picture written: libpng writes at most a million pixels a side,
+// and the library's memory blocks hold at most GLOBAL_ALLOC_LIMIT bytes (the
+// pixels take 3 bytes each, rows padded to 4).
+constexpr std::int64_t PNG_SIDE_LIMIT = 1000000;
+constexpr std::int64_t IMAGE_BYTES_LIMIT = std::int64_t{GLOBAL_ALLOC_LIMIT};
+
+// True when a picture of width x height pixels can be made and written; else
+// false with `reason` saying it is too large, and which limit it passes.
+bool PictureSizeFits(std::int64_t width, std::int64_t height, std::string* reason) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width > PNG_SIDE_LIMIT || height > PNG_SIDE_LIMIT) {
+    *reason = "the picture would be " + size + " pixels, too large: a PNG is at most " +
+              std::to_string(PNG_SIDE_LIMIT) + " pixels wide and high";
+    return false;
   }
-  // On an area 2h rows high (even) the block starts h rows lower than on one
-  // of no height.
-  const std::int64_t lines = static_cast<std::int64_t>(probe.size());
-  const std::int64_t top = probe.front().y;
-  const std::int64_t half = std::max(-top, top + LINE_HEIGHT * lines);
-  if (2 * half > std::numeric_limits<int>::max()) {
-    *reason = "the text is too long for one picture";
-    return 0;
+  const std::int64_t stride = (3 * width + 3) / 4 * 4;
+  if (stride * height > IMAGE_BYTES_LIMIT) {
+    *reason = "the picture would be " + size + " pixels, too large: at most " +
+              std::to_string(IMAGE_BYTES_LIMIT) + " bytes of pixels";
+    return false;
   }
-  DibImage area{};
-  if (!MakeCliCanvas(&area, options.width, static_cast<int>(2 * half), paper, reason)) return 0;
-  PutUtf8Paragraph(&area, options.text.c_str());
-  const int firstRow = static_cast<int>(top + half);
-  const int height = static_cast<int>(LINE_HEIGHT * lines);
-  const int margin = options.margin;
-  const int drawn =
-      MakeCliCanvas(canvas, options.width + 2 * margin, height + 2 * margin, paper, reason);
-  if (drawn) CopyCliPixels(canvas, margin, margin, &area, 0, firstRow, options.width, height);
-  FreeImage(&area);
-  return drawn;
+  return true;
 }
 
 // The number of lines of `text`: its line breaks plus one.
@@ -262,24 +310,38 @@ int main(int argc, char** argv) {
   int drawn = 0;
   if (onPicture) {
     drawn = LoadCliPicture(&canvas, options.picture.c_str(), &reason);
+    if (drawn && !PictureSizeFits(std::int64_t{canvas.width} * options.scale,
+                                  std::int64_t{canvas.height} * options.scale, &reason)) {
+      drawn = 0;
+    }
     if (drawn && options.centre) {
-      drawn = DrawCentredText(&canvas, options, paper, &reason);
+      DrawParagraphOnPicture(&canvas, options);
     } else if (drawn) {
       PutUtf8StringXY(&canvas, options.margin, options.margin, options.text.c_str());
     }
-  } else if (options.centre) {
-    drawn = DrawCentredText(&canvas, options, paper, &reason);
   } else {
-    const std::int64_t width =
-        std::int64_t{Utf8TextWidth(options.text.c_str())} + 2 * options.margin;
-    const std::int64_t height = LINE_HEIGHT * CountLines(options.text) + 2 * options.margin;
-    if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max()) {
-      reason = "the text is too long for one picture";
+    // The picture's size first, so that one too large is refused before drawing.
+    std::vector<std::string> lines;
+    std::int64_t width = 0, height = 0;
+    if (options.width != 0) {
+      lines = WrapLines(options.text, options.width, options.wrap);
+      width = options.width;
+      height = LINE_HEIGHT * static_cast<std::int64_t>(lines.size());
     } else {
+      width = Utf8TextWidth(options.text.c_str());
+      height = LINE_HEIGHT * CountLines(options.text);
+    }
+    width += 2 * options.margin;
+    height += 2 * options.margin;
+    if (PictureSizeFits(width * options.scale, height * options.scale, &reason)) {
       drawn =
           MakeCliCanvas(&canvas, static_cast<int>(width), static_cast<int>(height), paper, &reason);
     }
-    if (drawn) PutUtf8StringXY(&canvas, options.margin, options.margin, options.text.c_str());
+    if (drawn && options.width != 0) {
+      DrawWrappedLines(&canvas, options, lines);
+    } else if (drawn) {
+      PutUtf8StringXY(&canvas, options.margin, options.margin, options.text.c_str());
+    }
   }
   if (!drawn) {
     FreeImage(&canvas);
@@ -296,9 +358,11 @@ int main(int argc, char** argv) {
     result = &enlarged;
   }
   const bool keyed = options.transparent && !onPicture;
-  if (written) {
-    written = WriteCliPng(result, options.output.c_str(), keyed ? &paper : nullptr, &reason);
-  }
+  // "-" is standard output, written through its device so that a pipe or a
+  // file it was sent to gets the PNG alike.
+  const bool toStdout = options.output == "-";
+  const std::string path = toStdout ? "/dev/stdout" : options.output;
+  if (written) written = WriteCliPng(result, path.c_str(), keyed ? &paper : nullptr, &reason);
   const int width = result->width;
   const int height = result->height;
   FreeImage(&enlarged);
@@ -306,7 +370,7 @@ int main(int argc, char** argv) {
   CloseHan();
   if (!written) return ReportCliFailure(reason);
 
-  // Report.
-  std::printf("%s: %d x %d pixels\n", options.output.c_str(), width, height);
+  // Report, unless the PNG itself went to standard output.
+  if (!toStdout) std::printf("%s: %d x %d pixels\n", options.output.c_str(), width, height);
   return 0;
 }

@@ -75,6 +75,9 @@ TEST_F(HantextTest, PicturesMatchTheGoldenOnes) {
        ""},
       {"transparent", {"--bg", "transparent", "--fg", "#c00000", "투명"}, ""},
       {"centred", {"--width", "64", "--centre", "--margin", "1", "가나다라마바 ABCDEFG"}, ""},
+      {"wrapped_right",
+       {"--width", "80", "--align", "right", "--wrap", "chars", "말했다. “좋아” 그래요 ABC"},
+       ""},
       // Two lines; the final line breaks of the input are not a third.
       {"standard_input", {"--margin=1"}, "첫째 줄\r\nline 2\n\n"},
       {"over_png", {"--background", "bands.png", "--margin", "4", "가 A"}, ""},
@@ -119,6 +122,9 @@ TEST_F(HantextTest, PictureIsTheTextsSizePlusMarginsTimesTheScale) {
       {{"--", "-5"}, 16, 16},                             // "--" ends the options
       {{"a\nbcd\n가"}, 24, 48},                           // widest line, three lines
       {{"--width", "100", "--centre", "--margin", "2", "ab"}, 104, 20},
+      // 16 syllables fill 256 pixels; the 17th starts a line.
+      {{"--width", "256", "가나다라마바사아자차카타파하거너"}, 256, 16},
+      {{"--width", "256", "가나다라마바사아자차카타파하거너더"}, 256, 32},
       // Over a picture the picture's size counts, whatever the text's.
       {{"--background", "ramp.pcx", "--scale", "2", "긴 글이 그림보다 넓다"}, 128, 64},
   };
@@ -194,8 +200,12 @@ TEST_F(HantextTest, EveryFailureIsOneLineAndWritesNothing) {
       {{"-o", "out.png", "--width", "31", "--centre", "x"},
        2,
        "--width needs a whole number from 32"},
-      {{"-o", "out.png", "--width", "64", "x"}, 2, "--width needs --centre"},
-      {{"-o", "out.png", "--centre", "x"}, 2, "--centre needs --width PX or --background"},
+      {{"-o", "out.png", "--wrap", "chars", "x"}, 2, "--wrap needs --width PX"},
+      {{"-o", "out.png", "--width", "64", "--wrap", "lines", "x"},
+       2,
+       "--wrap needs words or chars"},
+      {{"-o", "out.png", "--width", "64", "--align", "middle", "x"}, 2, "--align needs left"},
+      {{"-o", "out.png", "--centre", "x"}, 2, "--centre and --align need --width PX"},
       {{"-o", "out.png", "--width", "64", "--centre", "--background", "bands.png", "x"},
        2,
        "--width and --background both set the width"},
@@ -207,7 +217,16 @@ TEST_F(HantextTest, EveryFailureIsOneLineAndWritesNothing) {
       {{"-o", "out.png", "--background", "broken.png", "x"}, 1, "broken.png"},
       {{"-o", "out.png", "--background", "broken.pcx", "x"}, 1, "broken.pcx"},
       {{"-o", "no-such-folder/out.png", "x"}, 1, "no-such-folder/out.png"},
-      {{"-o", "out.png", "--scale", "16", longText}, 1, "cannot make a picture of 512000 x 256"},
+      // Too large for a PNG, before anything is drawn; then too large to hold.
+      {{"-o", "out.png", "--scale", "16", std::string(8000, 'x')},
+       1,
+       "the picture would be 1024000 x 256 pixels, too large: a PNG is at most 1000000 pixels"},
+      {{"-o", "out.png", "--scale", "16", longText},
+       1,
+       "the picture would be 512000 x 256 pixels, too large: at most 268435456 bytes"},
+      {{"-o", "out.png", "--font-file", "broken.pcx,Eng.Fnt", "x"},
+       1,
+       "broken.pcx: 17 bytes, not a Hangul font (11008 bytes)"},
   };
   for (const FailureCase& failure : cases) {
     std::vector<std::string> arguments = WithData(failure.arguments);
@@ -223,6 +242,17 @@ TEST_F(HantextTest, EveryFailureIsOneLineAndWritesNothing) {
     EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "more than one line: " << run.errors;
     EXPECT_FALSE(FileExists("out.png"));
   }
+}
+
+// "-o -": the PNG on standard output, and nothing else there.
+TEST_F(HantextTest, DashWritesThePngToStandardOutput) {
+  const CliRun run = RunCli(HANTEXT_PATH, WithData({"-o", "-", "가a"}));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  WriteFile("stdout.png", run.output);
+  RgbaPicture picture;
+  ASSERT_TRUE(ReadRgbaPng("stdout.png", &picture));
+  EXPECT_EQ(picture.width, 24);
+  EXPECT_EQ(picture.height, 16);
 }
 
 TEST_F(HantextTest, MissingDataFilesNameTheFolderLookedIn) {
