@@ -97,6 +97,36 @@ int han_core_draw_utf8(const HanCoreFont* font, const HanSurface* surface, int x
  * Returns the width in pixels of the widest line of the text (0 for NULL). */
 int han_core_text_width(const char* utf8);
 
+/* ------------------------------------------------------------------------ */
+/* Glyph packs (han_pack.c)                                                  */
+/* ------------------------------------------------------------------------ */
+/* A glyph pack is a read-only file of glyphs for any set of code points
+ * (symbols, Hanja, compatibility jamo, all of Plane 0 ...), sorted by code
+ * point and used in place: mapped, in memory or in flash. Each glyph is
+ * `height` rows, 8 or 16 pixels wide; a row of a glyph 8 wide is 1 byte, of one
+ * 16 wide 2 bytes, the leftmost pixel in bit 7 of its first byte, 1 = ink. The
+ * layout is in the README ("Glyph packs"); integers are little-endian and no
+ * alignment is assumed. */
+
+/* Checks a pack once: the header (magic "HBGP", version 1, a height of 1..16
+ * rows, reserved fields 0), the index (inside `size`, code points at most
+ * U+10FFFF and strictly ascending, widths 8 or 16) and every glyph's rows
+ * (after the index and inside `size`). Never reads outside `size` bytes.
+ *
+ * Returns the pack's glyph count, 0 when it is malformed, truncated, empty or
+ * NULL. Only a pack this accepted may be given to the two calls below. */
+uint32_t han_core_pack_check(const uint8_t* data, uint32_t size);
+
+/* Finds a code point in a checked pack (a binary search, no heap).
+ *
+ * Returns the glyph's width in pixels (8 or 16) and points `*rows` (when
+ * `rows` is not NULL) at its `han_core_pack_height` rows; returns 0 and leaves
+ * `*rows` untouched when the pack has no glyph for it or `data` is NULL. */
+int han_core_pack_glyph(const uint8_t* data, uint32_t codepoint, const uint8_t** rows);
+
+/* Returns a checked pack's glyph height in rows (0 for NULL). */
+int han_core_pack_height(const uint8_t* data);
+
 #ifdef __cplusplus
 }
 #endif
