@@ -58,6 +58,7 @@ endforeach()
 
 if(HAN_DATA_FILES)
   install(FILES ${HAN_RUN_DIR}/Han.Fnt ${HAN_RUN_DIR}/Eng.Fnt ${HAN_RUN_DIR}/Code.Dat
+                ${HAN_RUN_DIR}/KSX1001.Pack ${HAN_RUN_DIR}/Plane0.Pack
                 ${PROJECT_SOURCE_DIR}/cmake/FONTS.txt
           DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap)
   # Debian's statement of GNU Unifont's copyright and licence, beside the fonts
@@ -66,6 +67,11 @@ if(HAN_DATA_FILES)
   if(EXISTS ${han_unifont_copyright})
     install(FILES ${han_unifont_copyright} DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap
             RENAME unifont-copyright.txt)
+    # and the same notice beside each glyph pack, under the pack's own name
+    foreach(pack KSX1001.Pack Plane0.Pack)
+      install(FILES ${han_unifont_copyright} DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap
+              RENAME ${pack}.Copyright)
+    endforeach()
   endif()
 endif()
 
