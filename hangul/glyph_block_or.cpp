@@ -1,5 +1,5 @@
 // The run-time choice of the block OR's form, and the list of forms for tests.
-#include "hangul/glyph_block_or.h"
+#include "hangul/glyph_block_or_internal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Drawing settings: font slot, glyph colours, brush colour, conversion, draw mode.
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "platform/vcl_controls.h"
 
 namespace {

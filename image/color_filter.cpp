@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "image/image.h"
-#include "platform/clip.h"
+#include "platform/clip_internal.h"
 
 void FilterImage(DibImage* image, int x, int y, int w, int h, int mode, int percent) {
   if (!ImageHoldsPixels(image) || image->bpp != 24) return;

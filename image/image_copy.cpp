@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "image/image.h"
-#include "platform/clip.h"
+#include "platform/clip_internal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // ExpandBytes, StoreNibbles and AndNibbles with SSE2 (always there on x86-64)
 // and their portable twins.
-#include "platform/bit_expand.h"
-
 #include <cstring>
+
+#include "platform/bit_expand_internal.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

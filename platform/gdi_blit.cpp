@@ -25,8 +25,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/bit_expand.h"
-#include "platform/clip.h"
+#include "platform/bit_expand_internal.h"
+#include "platform/clip_internal.h"
 #include "platform/gdi_bitmap.h"
 #include "platform/gdi_internal.h"
 

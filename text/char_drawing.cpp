@@ -7,10 +7,10 @@
 #include <string>
 
 #include "hangul/hangul.h"
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "image/image.h"
-#include "platform/clip.h"
-#include "platform/gdi_glyph.h"
+#include "platform/clip_internal.h"
+#include "platform/gdi_glyph_internal.h"
 #include "platform/vcl_controls.h"
 #include "platform/win32.h"
 #include "text/text.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "hangul/hangul.h"
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "image/image.h"
-#include "platform/clip.h"
-#include "text/paragraph_layout.h"
+#include "platform/clip_internal.h"
+#include "text/paragraph_layout_internal.h"
 #include "text/text.h"
 #include "text/text_internal.h"
 
@@ -194,4 +194,15 @@ void DrawUtf8StringXY(TImage* imageControl, int x, int y, const char* utf8) {
     lineY += LINE_HEIGHT;
   }
   ConvertMode = savedConvert;
+}
+
+std::int64_t MeasureUtf8Paragraph(const char* utf8, int width, int height, std::int64_t* top) {
+  if (top != nullptr) *top = 0;
+  if (utf8 == nullptr) return 0;
+  const std::string text = DrawableJohab(utf8, false);
+  const std::vector<ParagraphLine> lines =
+      LayOutParagraph(text.c_str(), width, height, std::numeric_limits<std::size_t>::max(),
+                      std::numeric_limits<std::size_t>::max());
+  if (top != nullptr && !lines.empty()) *top = lines.front().y;
+  return static_cast<std::int64_t>(lines.size());
 }
