@@ -1,7 +1,7 @@
 # The library as other programs get it: one static library `hanbitmap` made of
-# every part's objects (the parts call each other both ways, which a single
-# archive spares its users), its public headers, the data files, and the
-# descriptions CMake (find_package(HanBitmap CONFIG)) and pkg-config read.
+# every part's objects (one archive, so that its users need not know the parts),
+# its public headers, the data files, and the descriptions CMake
+# (find_package(HanBitmap CONFIG)) and pkg-config read.
 #
 # Included from the top CMakeLists.txt after the library's folders.
 include(CMakePackageConfigHelpers)
@@ -9,16 +9,9 @@ include(CMakePackageConfigHelpers)
 # The parts, bottom to top. A new part of the library is added here.
 set(HAN_LIBRARY_PARTS han_core han_platform han_forms han_image han_hangul han_text)
 
-# The headers a program may include, below include/hanbitmap/ as in the source
-# tree, so that their own #include "image/image.h" lines find each other.
-set(HAN_PUBLIC_HEADERS
-  hanbitmap.h
-  platform/win32.h platform/codepage.h platform/last_error.h platform/gdi_bitmap.h platform/user.h
-  platform/vcl_graphics.h platform/vcl_controls.h
-  platform/forms/vcl_events.h platform/forms/vcl_sysutils.h platform/forms/form_resource.h
-  platform/forms/vcl_forms.h platform/forms/vcl_timer.h platform/forms/headless.h
-  image/image.h hangul/hangul.h hangul/jamo_tables.h text/text.h
-  core/hanbitmap_core.h core/han_jamo_tables.h)
+# The headers a program may include (HAN_PUBLIC_HEADERS, cmake/PublicHeaders.cmake)
+# go below include/hanbitmap/ as in the source tree, so that their own
+# #include "image/image.h" lines find each other.
 
 find_package(SDL2 CONFIG REQUIRED)
 find_package(PNG REQUIRED)
