@@ -15,6 +15,8 @@ set(HAN_CXX_PUBLIC_HEADERS
 # The embedded core's C99 headers, which stand on their own.
 set(HAN_CORE_PUBLIC_HEADERS core/hanbitmap_core.h core/han_jamo_tables.h)
 set(HAN_PUBLIC_HEADERS hanbitmap.h ${HAN_CXX_PUBLIC_HEADERS} ${HAN_CORE_PUBLIC_HEADERS})
+# The namespaced C++ API's headers, installed as <hanbitmap/NAME.hpp>.
+set(HAN_API_HEADERS api/hanbitmap/hanbitmap.hpp api/hanbitmap/classic.hpp)
 
 # hanbitmap.h must include exactly the C++ library's headers: a header added
 # to one place and not the other stops the configuration here.
