@@ -15,7 +15,7 @@ bool ColorIndexInRange(int colorIndex) { return colorIndex >= 0 && colorIndex < 
 // its logical palette and the reserved byte are left alone. A canvas that holds
 // no image (never made, released, or its memory refused) is not touched.
 void SetCanvasColor(DibImage* canvas, int entry, const std::uint8_t* rgb) {
-  if (!GlyphCanvasUsable(*canvas)) return;
+  if (!ImageHoldsPixels(canvas)) return;
   RGBQUAD& quad = canvas->bitmapInfo->bmiColors[entry];
   quad.rgbRed = rgb[0];
   quad.rgbGreen = rgb[1];

@@ -6,12 +6,9 @@
 #include "image/image.h"
 
 void FilterImage(DibImage* image, int x, int y, int w, int h, int mode, int percent) {
-  if (image == nullptr || image->width <= 0 || image->height <= 0 || image->pixels == nullptr ||
-      image->bpp != 24)
-    return;
+  if (!ImageHoldsPixels(image) || image->bpp != 24) return;
   if (mode < 0 || mode > 3 || w <= 0 || h <= 0) return;
   const std::int64_t stride = image->stride;
-  if (std::int64_t{image->width} * 3 > stride || stride * image->height > image->size) return;
 
   const std::int64_t left = std::max<std::int64_t>(x, 0);
   const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + w, image->width);

@@ -14,20 +14,6 @@
 
 namespace {
 
-// True when the record holds an image whose pixel block covers all its rows.
-// An empty record (width 0 after FreeImage or a failed CreateImage) may still
-// hold stale addresses; they are never used.
-bool HoldsPixels(const DibImage* image) {
-  return image != nullptr && image->width > 0 && image->height > 0 && image->pixels != nullptr &&
-         image->bitmapInfo != nullptr && image->stride > 0 &&
-         std::int64_t{image->stride} * image->height <= image->size;
-}
-
-// True when every pixel of every row lies inside its row at `bytes` a pixel.
-bool RowsHold(const DibImage* image, int bytes) {
-  return std::int64_t{image->width} * bytes <= image->stride;
-}
-
 // Blue, green and red of every entry; the fourth byte of each stays. Done a whole
 // entry at a time under a mask made from an RGBQUAD, so it holds on either byte
 // order.
@@ -173,14 +159,13 @@ void CopyRunWide(std::uint8_t* to, const std::uint8_t* from, std::size_t count) 
 
 void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, const DibImage* source,
                       int sx, int sy, int sw, int sh) {
-  if (!HoldsPixels(destination) || !HoldsPixels(source)) return;
+  if (!ImageHoldsPixels(destination) || !ImageHoldsPixels(source)) return;
   // The colours travel with the copy even when no pixel does.
   CopyColourTable(destination, source);
 
   const int bpp = source->bpp;
   if (destination->bpp != bpp || (bpp != 8 && bpp != 16 && bpp != 24)) return;
   const int bytes = bpp / 8;
-  if (!RowsHold(destination, bytes) || !RowsHold(source, bytes)) return;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
 
   const Span columns = ClipAxis(dx, dw, destination->width);
@@ -238,7 +223,7 @@ void CopyImageRect(DibImage* destination, int dx, int dy, const DibImage* source
 }
 
 void ClearImageRows(DibImage* image, int x, int y, int w, int h) {
-  if (!HoldsPixels(image) || w <= 0 || h <= 0) return;
+  if (!ImageHoldsPixels(image) || w <= 0 || h <= 0) return;
   const Span columns = ClipAxis(x, w, image->width);
   const Span rows = ClipAxis(y, h, image->height);
   if (columns.first >= columns.last || rows.first >= rows.last) return;

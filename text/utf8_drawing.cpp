@@ -69,7 +69,7 @@ bool StartPen(ImagePen* pen, DibImage* target) {
   if (target == nullptr || (target->bpp != 8 && target->bpp != 24)) return false;
   pen->target = target;
   pen->bytes = target->bpp / 8;
-  if (!ImageHoldsPixels(target, pen->bytes)) return false;
+  if (!ImageHoldsPixels(target)) return false;
   const RGBQUAD ink = HanInkColour();
   const RGBQUAD background = HanBackgroundColour();
   const RGBQUAD colours[2] = {ink, background};
@@ -83,7 +83,7 @@ bool StartPen(ImagePen* pen, DibImage* target) {
   pen->opaque = GlyphRop == SRCCOPY;
   pen->glyph = DibImage{};
   return CreateImage(&pen->glyph, 2 * CELL_WIDTH, LINE_HEIGHT, 8) != 0 &&
-         ImageHoldsPixels(&pen->glyph, 1);
+         ImageHoldsPixels(&pen->glyph);
 }
 
 // Composes one character (lead, trail) and paints its cell at (x, y), clipped.
