@@ -11,7 +11,7 @@
 #include "api/hanbitmap/hanbitmap.hpp"
 #include "hanbitmap.h"
 #include "hangul/hangul.h"
-#include "platform/data_file.h"
+#include "platform/data_file_internal.h"
 
 namespace hanbitmap {
 namespace {

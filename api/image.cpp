@@ -12,7 +12,7 @@
 
 #include "api/hanbitmap/classic.hpp"
 #include "api/hanbitmap/hanbitmap.hpp"
-#include "platform/data_file.h"
+#include "platform/data_file_internal.h"
 #include "platform/last_error.h"
 
 namespace hanbitmap {

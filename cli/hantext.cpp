@@ -90,8 +90,8 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
   std::string inlineValue;
   bool hasInline = false;
   int kind = 0;
-  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != 0) {
-    if (kind == 2) {
+  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != CLI_END) {
+    if (kind == CLI_OPERAND) {
       options->text += (options->textGiven ? " " : "") + name;
       options->textGiven = true;
       continue;

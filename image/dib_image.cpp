@@ -4,7 +4,7 @@
 #include <string>
 
 #include "image/image.h"
-#include "image/image_texts.h"
+#include "image/image_texts_internal.h"
 #include "platform/last_error_internal.h"
 
 namespace {
@@ -147,4 +147,13 @@ int CreateImagePalette(DibImage* image) {
     image->hPalette = palette;
   }
   return 1;
+}
+
+bool ImageHoldsPixels(const DibImage* image) {
+  if (image == nullptr || image->width <= 0 || image->height <= 0 || image->pixels == nullptr ||
+      image->bitmapInfo == nullptr || image->infoHeader == nullptr || image->stride <= 0)
+    return false;
+  const std::int64_t rowBits = std::int64_t{image->width} * image->bpp;
+  return rowBits <= std::int64_t{image->stride} * 8 &&
+         std::int64_t{image->stride} * image->height <= image->size;
 }

@@ -10,7 +10,7 @@
 
 #include "image/image.h"
 #include "platform/last_error.h"
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 #include "tests/support/test_support.h"
 
 namespace {
