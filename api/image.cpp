@@ -12,6 +12,7 @@
 
 #include "api/hanbitmap/classic.hpp"
 #include "api/hanbitmap/hanbitmap.hpp"
+#include "api/text_layout.h"
 #include "platform/data_file_internal.h"
 #include "platform/last_error.h"
 
@@ -39,15 +40,29 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
+namespace detail {
+Image ImageMaker::Unfilled(int width, int height) {
+  CheckSize("render", width, height);
+  Image image;
+  image.width_ = width;
+  image.height_ = height;
+  image.pixels_.resize(static_cast<std::size_t>(width) * height * 4);
+  return image;
+}
+}  // namespace detail
+
 Image::Image(int width, int height, std::uint32_t argb) {
   CheckSize("Image", width, height);
   width_ = width;
   height_ = height;
   pixels_.resize(static_cast<std::size_t>(width) * height * 4);
+  if (argb == 0) {
+    std::memset(pixels_.data(), 0, pixels_.size());
+    return;
+  }
   const std::uint8_t pixel[4] = {
       static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
       static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)};
-  if (argb == 0) return;
   if (pixel[0] == pixel[1] && pixel[1] == pixel[2] && pixel[2] == pixel[3]) {
     std::memset(pixels_.data(), pixel[0], pixels_.size());
     return;

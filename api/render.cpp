@@ -42,10 +42,13 @@ std::vector<std::string> wrap(const Font& font, std::string_view utf8, int width
 Image render(const Font& font, std::string_view utf8, const Style& style) {
   const detail::Layout layout = detail::LayOut("render", font, utf8, style);
   const Size size = layout.size();
-  Image image(size.width, size.height, style.background ? 0xFF000000u | *style.background : 0u);
+  // Every pixel is written below: the background with the text, or, without
+  // one, transparent first.
+  Image image = style.background ? detail::ImageMaker::Unfilled(size.width, size.height)
+                                 : Image(size.width, size.height);
   const HanSurface surface{image.data(), image.width(), image.height(),
                            static_cast<int>(image.stride()), HAN_RGBA8888};
-  detail::DrawLayout(surface, 0, 0, font, layout, style, false);
+  detail::DrawLayout(surface, 0, 0, font, layout, style, true);
   return image;
 }
 

@@ -77,6 +77,145 @@ bool Usable(const HanSurface& s) {
   return s.stride >= row;
 }
 
+// ---------------------------------------------------------------------------
+// The 32-bit fast path: glyphs composed by the core (han_core_glyph) and put
+// into the rows four pixels at a time, for RGBA8888 and BGRA8888 surfaces at
+// scale 1, the layout an Image and most framebuffers have.
+
+// Decodes the character at *p (not at its terminator) and moves past it, by
+// the drawing calls' rule: a malformed sequence is U+FFFD and takes the
+// longest start of a well-formed sequence that breaks off, at least one byte.
+std::uint32_t Decode(const unsigned char*& p) {
+  const unsigned char b0 = *p++;
+  if (b0 < 0x80) return b0;
+  int extra;
+  std::uint32_t value;
+  unsigned char low = 0x80, high = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    extra = 1;
+    value = b0 & 0x1Fu;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    extra = 2;
+    value = b0 & 0x0Fu;
+    if (b0 == 0xE0) low = 0xA0;
+    if (b0 == 0xED) high = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    extra = 3;
+    value = b0 & 0x07u;
+    if (b0 == 0xF0) low = 0x90;
+    if (b0 == 0xF4) high = 0x8F;
+  } else {
+    return 0xFFFD;
+  }
+  for (; extra > 0; --extra) {
+    const unsigned char b = *p;
+    if (b < low || b > high) return 0xFFFD;
+    value = value << 6 | (b & 0x3Fu);
+    ++p;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return value;
+}
+
+bool FourBytes(const HanSurface& s) { return s.format == HAN_RGBA8888 || s.format == HAN_BGRA8888; }
+
+std::uint32_t Pixel32(HanPixelFormat format, std::uint32_t rgb) {
+  const std::uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+  const std::uint32_t value =
+      format == HAN_BGRA8888 ? (b | g << 8 | r << 16) : (r | g << 8 | b << 16);
+  return value | 0xFF000000u;  // the bytes in memory order, on a little-endian machine
+}
+
+struct Job32 {
+  std::uint8_t inkBytes[4];
+  std::uint8_t octets[256][32];  // opaque: the eight pixels of each byte of a row
+  bool opaque;
+};
+
+Job32 MakeJob32(HanPixelFormat format, std::uint32_t ink, std::uint32_t background, bool opaque) {
+  Job32 job{};
+  job.opaque = opaque;
+  const std::uint32_t colours[2] = {Pixel32(format, background), Pixel32(format, ink)};
+  std::uint8_t bytes[2][4];
+  for (int k = 0; k < 2; ++k)
+    for (int i = 0; i < 4; ++i) bytes[k][i] = static_cast<std::uint8_t>(colours[k] >> (8 * i));
+  std::memcpy(job.inkBytes, bytes[1], 4);
+  if (opaque)
+    for (int octet = 0; octet < 256; ++octet)
+      for (int i = 0; i < 8; ++i)
+        std::memcpy(&job.octets[octet][4 * i], bytes[(octet >> (7 - i)) & 1], 4);
+  else
+    std::memcpy(job.octets[0], bytes[0], 4);
+  return job;
+}
+
+// A line of text with its pen starting at (x, y), as han_core_draw_utf8 draws
+// it. Every glyph is 8 or 16 pixels wide, so the line's glyphs, composed first,
+// lie side by side as whole bytes of one bit row a pixel row; each row is then
+// drawn along memory, eight pixels a byte.
+void DrawLine32(const HanSurface& s, long long x, long long y, const HanCoreFont& font,
+                const std::string& line, const Job32& job) {
+  if (y >= s.height || y + 16 <= 0 || x >= s.width) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(line.c_str());
+  // Byte columns of 16 rows; at most two columns (16 pixels) a byte of text.
+  std::vector<std::uint8_t> bits(16 * 2 * line.size());
+  std::size_t bytes = 0;
+  long long pen = x;
+  alignas(16) std::uint8_t glyph[32];
+  while (*p != 0 && pen < s.width) {
+    const std::uint32_t c = Decode(p);
+    const int advance = (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x3163) ? 16 : 8;
+    if (pen + advance > 0) {
+      int width = han_core_glyph(&font, c, glyph);
+      if (width == 0) width = han_core_glyph(&font, '?', glyph);
+      // Column by column: a byte column's 16 rows lie together. The rest of
+      // the cell stays 0.
+      std::uint8_t* column = &bits[16 * bytes];
+      if (std::min(width, advance) == 16) {
+        for (int r = 0; r < 16; ++r) {
+          column[r] = glyph[2 * r];
+          column[16 + r] = glyph[2 * r + 1];
+        }
+      } else if (width != 0) {
+        for (int r = 0; r < 16; ++r) column[r] = glyph[2 * r];
+      }
+    }
+    bytes += advance / 8;
+    pen += advance;
+  }
+  // The bytes wholly on the surface, [first, last), and those at its edges.
+  const long long firstWhole = x >= 0 ? 0 : (-x + 7) / 8;
+  const long long lastWhole = std::min<long long>(static_cast<long long>(bytes), (s.width - x) / 8);
+  for (int r = 0; r < 16; ++r) {
+    const long long py = y + r;
+    if (py < 0 || py >= s.height) continue;
+    std::uint8_t* row = s.pixels + static_cast<std::ptrdiff_t>(py) * s.stride;
+    const std::uint8_t* in = &bits[r];  // byte i of the row at in[16 * i]
+    std::uint8_t* out = row + (x + 8 * firstWhole) * 4;
+    if (job.opaque) {
+      for (long long i = firstWhole; i < lastWhole; ++i, out += 32)
+        std::memcpy(out, job.octets[in[16 * i]], 32);
+    } else {
+      for (long long i = firstWhole; i < lastWhole; ++i, out += 32)
+        for (unsigned b = in [16 * i]; b != 0; b &= b - 1)
+          std::memcpy(out + (7 - __builtin_ctz(b)) * 4, job.inkBytes, 4);
+    }
+    for (long long i = 0; i < static_cast<long long>(bytes); ++i) {
+      if (i >= firstWhole && i < lastWhole) {
+        i = lastWhole - 1;
+        continue;
+      }
+      const long long px = x + 8 * i;  // a byte at the surface's edge, pixel by pixel
+      for (int column = 0; column < 8; ++column) {
+        const bool on = (in[16 * i] >> (7 - column) & 1) != 0;
+        if ((!on && !job.opaque) || px + column < 0 || px + column >= s.width) continue;
+        std::memcpy(row + (px + column) * 4, on ? job.inkBytes : job.octets[0], 4);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Layout LayOut(const char* call, const Font& font, std::string_view utf8, const Style& style) {
@@ -118,10 +257,16 @@ Rect DrawLayout(const HanSurface& surface, int x, int y, const Font& font, const
   const Rect box = Intersect({x, y, size.width, size.height},
                              {0, 0, std::max(surface.width, 0), std::max(surface.height, 0)});
   if (box.width == 0 || !Usable(surface)) return {};
-  if (fillBackground && style.background) FillRect(surface, box, *style.background);
   const HanCoreFont& core = font.data().core;
   const int scale = layout.scale;
   const int lineHeight = 16 * scale;
+  // Lines at scale 1 on 32-bit surfaces take the fast path, drawing their cells
+  // opaque where there is a background; only the rest of the box is filled.
+  const bool fast = scale == 1 && FourBytes(surface);
+  const bool opaque = fast && fillBackground && style.background.has_value();
+  if (fillBackground && style.background && !opaque) FillRect(surface, box, *style.background);
+  const Job32 job =
+      fast ? MakeJob32(surface.format, style.ink, style.background.value_or(0), opaque) : Job32{};
   for (std::size_t k = 0; k < layout.lines.size(); ++k) {
     const long long top = y + static_cast<long long>(k) * lineHeight;
     if (top >= box.y + box.height) break;
@@ -129,9 +274,23 @@ Rect DrawLayout(const HanSurface& surface, int x, int y, const Font& font, const
     const int width = layout.widths[k];
     const long long left =
         x + static_cast<long long>(Offset(style.align, layout.boxWidth, width)) * scale;
+    if (opaque) {  // the box's row of this line, left and right of its text
+      const Rect row = Intersect({box.x, static_cast<int>(top), box.width, lineHeight}, box);
+      const long long right = left + width;
+      const Rect before = Intersect(
+          row, {row.x, row.y, static_cast<int>(std::max<long long>(0, left - row.x)), row.height});
+      const long long afterX = std::max<long long>(right, row.x);
+      const Rect after = Intersect(
+          row, {static_cast<int>(std::min<long long>(afterX, INT_MAX)), row.y,
+                static_cast<int>(std::max<long long>(0, row.x + row.width - afterX)), row.height});
+      if (before.width > 0) FillRect(surface, before, *style.background);
+      if (after.width > 0) FillRect(surface, after, *style.background);
+    }
     if (left >= box.x + box.width || left + static_cast<long long>(width) * scale <= box.x)
       continue;
-    if (scale == 1)
+    if (fast)
+      DrawLine32(surface, left, top, core, layout.lines[k], job);
+    else if (scale == 1)
       han_core_draw_utf8(&core, &surface, static_cast<int>(left), static_cast<int>(top),
                          layout.lines[k].c_str(), style.ink, 0, 0);
     else

@@ -20,6 +20,12 @@ struct Layout {
   Size size() const { return {boxWidth * scale, static_cast<int>(lines.size()) * 16 * scale}; }
 };
 
+// Makes images for the library's own calls.
+struct ImageMaker {
+  // An image whose pixels are not set: the caller writes every one.
+  static Image Unfilled(int width, int height);
+};
+
 // Checks the style (throwing Error that names `call`) and lays `utf8` out in it.
 // The text ends at its first zero byte, if it has one.
 Layout LayOut(const char* call, const Font& font, std::string_view utf8, const Style& style);

@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hanbitmap {
@@ -86,6 +87,27 @@ struct Style {
 namespace detail {
 struct FontData;
 struct FontMaker;
+struct ImageMaker;
+// An allocator whose new elements are left as they are: an Image's pixels are
+// written once, by whoever makes it, not zeroed first.
+template <class T>
+struct Uninitialised : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Uninitialised<U>;
+  };
+  Uninitialised() = default;
+  template <class U>
+  Uninitialised(const Uninitialised<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 }  // namespace detail
 
 // One face: a Hangul font in the 8x4x4 jamo layout (every syllable composed
@@ -169,9 +191,10 @@ class Image {
   static Image load(const std::string& path);
 
  private:
+  friend struct detail::ImageMaker;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t, detail::Uninitialised<std::uint8_t>> pixels_;
 };
 
 // How a Surface stores its pixels: the embedded core's formats, with the same

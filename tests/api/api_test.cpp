@@ -30,12 +30,13 @@ HanCoreFont CoreFont() {
           reinterpret_cast<const std::uint8_t*>(eng.data())};
 }
 
-const char* const kText = "한글 Hangul, 뷁! ?\n둘째 줄";
+// Syllables, ASCII, a character without a glyph (·) and malformed UTF-8.
+const char* const kText = "한글 Hangul, 뷁! \xE0\x80?·\n둘째 줄\xFF";
 
 TEST(ApiRender, IsTheCoresDrawingOnTheBackgroundAndSizedByMeasure) {
   const hb::Image image = hb::render(TheFont(), kText);
   const hb::Size size = hb::measure(TheFont(), kText);
-  ASSERT_EQ(size, (hb::Size{8 * 18, 32}));
+  ASSERT_EQ(size, (hb::Size{8 * 21, 32}));
   ASSERT_EQ(image.width(), size.width);
   ASSERT_EQ(image.height(), size.height);
   std::vector<std::uint8_t> expected(image.stride() * image.height(), 0xFF);
@@ -45,6 +46,26 @@ TEST(ApiRender, IsTheCoresDrawingOnTheBackgroundAndSizedByMeasure) {
   han_core_draw_utf8(&font, &surface, 0, 0, kText, 0x000000, 0xFFFFFF, 1);
   EXPECT_EQ(std::vector<std::uint8_t>(image.data(), image.data() + expected.size()), expected);
   EXPECT_EQ(image.pixel(0, 0), 0xFFFFFFFFu);
+}
+
+// Transparent ink over what an image holds, clipped at every edge, as the core
+// draws it, in both 32-bit layouts.
+TEST(ApiDraw, TransparentInkClippedAsTheCoreDrawsIt) {
+  const HanCoreFont font = CoreFont();
+  for (const auto format : {hb::PixelFormat::rgba8888, hb::PixelFormat::bgra8888}) {
+    const int width = 45, height = 20, stride = 45 * 4;
+    std::vector<std::uint8_t> ours(stride * height), core(stride * height);
+    for (std::size_t i = 0; i < ours.size(); ++i)
+      ours[i] = core[i] = static_cast<std::uint8_t>(i * 7);
+    hb::Style style;
+    style.ink = 0x3366CC;
+    style.background = std::nullopt;
+    const hb::Surface surface{ours.data(), width, height, stride, format};
+    hb::draw(surface, -5, -3, TheFont(), "가A\n나다라", style);
+    const HanSurface raw{core.data(), width, height, stride, static_cast<HanPixelFormat>(format)};
+    han_core_draw_utf8(&font, &raw, -5, -3, "가A\n나다라", 0x3366CC, 0, 0);
+    EXPECT_EQ(ours, core);
+  }
 }
 
 TEST(ApiRender, TransparentColouredAndScaled) {
