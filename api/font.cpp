@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -62,9 +63,22 @@ std::string Join(const std::string& folder, const std::string& name) {
 
 Font Make(const char* call, const std::string& hanName, std::vector<std::uint8_t> han,
           const std::string& engName, std::vector<std::uint8_t> eng,
-          std::vector<std::vector<std::uint8_t>> packs) {
+          std::vector<std::vector<std::uint8_t>> packs,
+          const std::vector<std::string>& packNames = {}) {
   CheckSize(call, hanName, han, kHanBytes, "a Hangul font");
   CheckSize(call, engName, eng, kEngBytes, "an English font");
+  for (std::size_t i = 0; i < packs.size(); ++i) {
+    const std::string name =
+        i < packNames.size() ? packNames[i] : "glyph pack " + std::to_string(i + 1);
+    const std::vector<std::uint8_t>& pack = packs[i];
+    if (pack.size() > UINT32_MAX ||
+        han_core_pack_check(pack.data(), static_cast<std::uint32_t>(pack.size())) == 0)
+      Fail(call, name, "not a glyph pack (malformed or cut short)");
+    if (han_core_pack_height(pack.data()) != 16)
+      Fail(call, name,
+           "a glyph pack of " + std::to_string(han_core_pack_height(pack.data())) +
+               " rows, not the face's 16");
+  }
   auto data = std::make_shared<detail::FontData>();
   data->han = std::move(han);
   data->eng = std::move(eng);
@@ -88,7 +102,7 @@ Font Font::from_files(const std::string& han_file, const std::string& eng_file,
   std::vector<std::vector<std::uint8_t>> packBytes;
   for (const std::string& pack : packs) packBytes.push_back(ReadFile(call, pack));
   return Make(call, han_file, ReadFile(call, han_file), eng_file, ReadFile(call, eng_file),
-              std::move(packBytes));
+              std::move(packBytes), packs);
 }
 
 Font Font::open(std::string_view name) {
@@ -111,7 +125,19 @@ Font Font::open(std::string_view name) {
   }
   const std::string han = Join(folder, hanName);
   const std::string eng = Join(folder, "Eng.Fnt");
-  return Make(call, han, ReadFile(call, han), eng, ReadFile(call, eng), {});
+  // The glyph packs the folder holds, for the characters beyond the two fonts:
+  // KS X 1001's symbols and Hanja first, then the rest of Plane 0.
+  std::vector<std::string> packNames;
+  std::vector<std::vector<std::uint8_t>> packs;
+  for (const char* pack : {"KSX1001.Pack", "Plane0.Pack"}) {
+    const std::string path = Join(folder, pack);
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) continue;
+    packNames.push_back(path);
+    packs.push_back(ReadFile(call, path));
+  }
+  return Make(call, han, ReadFile(call, han), eng, ReadFile(call, eng), std::move(packs),
+              packNames);
 }
 
 std::string Font::data_folder() { return HanDataDir(); }
@@ -121,15 +147,6 @@ void Font::set_data_folder(std::string folder) { SetHanDataDir(folder.c_str()); 
 int Font::advance(char32_t codepoint) const {
   return detail::CoreAdvance(data_.get(), static_cast<std::uint32_t>(codepoint));
 }
-
-namespace detail {
-
-int CoreAdvance(const void* /*font*/, std::uint32_t c) {
-  // The core's pen: a syllable or compatibility jamo 16 pixels, the rest 8.
-  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x3163) ? 16 : 8;
-}
-
-}  // namespace detail
 
 const char* version() { return HANBITMAP_VERSION; }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,11 @@ struct FontMaker {
   static Font Make(std::shared_ptr<const FontData> data) { return Font(std::move(data)); }
 };
 
-// The advance of a code point in `font`, for the core's line breaker.
+// The advance of a code point in the face `font` (a FontData): 16 for a
+// syllable or jamo, a pack glyph's own width, 8 for the rest (the placeholder
+// '?' and the blank cells of controls). The core's line breaker takes it.
 int CoreAdvance(const void* font, std::uint32_t codepoint);
+// The width of a line (no line feed in it) drawn in the face.
+int LineWidth(const FontData& font, const std::string& line);
 
 }  // namespace hanbitmap::detail

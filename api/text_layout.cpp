@@ -1,5 +1,5 @@
-// Lines of text: broken by the core's rule, placed by the style's alignment, and
-// drawn by the core's composition.
+// Lines of text: broken by the core's rule, placed by the style's alignment,
+// composed by the core (its fonts, then the face's glyph packs) and drawn.
 #include "api/text_layout.h"
 
 #include <algorithm>
@@ -7,11 +7,14 @@
 #include <cstring>
 
 #include "api/font_data.h"
+#include "platform/cpu_internal.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace hanbitmap::detail {
 namespace {
-
-int LineWidth(const std::string& line) { return han_core_text_width(line.c_str()); }
 
 // The rectangle both `a` and `b` cover; empty (width or height 0) if none.
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -33,37 +36,6 @@ int Offset(Align align, int box, int width) {
   return 0;
 }
 
-// One line drawn `scale` times larger: composed at scale 1 into a mask, each
-// ink pixel of which becomes a scale x scale block.
-void DrawScaledLine(const HanSurface& surface, const Rect& clip, int x, int y,
-                    const HanCoreFont& font, const std::string& line, int width, int scale,
-                    std::uint32_t ink) {
-  if (width <= 0) return;
-  std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * 16);
-  const HanSurface maskSurface{mask.data(), width, 16, width, HAN_GS8};
-  han_core_draw_utf8(&font, &maskSurface, 0, 0, line.c_str(), 1, 0, 0);
-  for (int row = 0; row < 16; ++row) {
-    for (int column = 0; column < width;) {
-      if (mask[static_cast<std::size_t>(row) * width + column] == 0) {
-        ++column;
-        continue;
-      }
-      int run = 1;  // a run of ink is one rectangle
-      while (column + run < width &&
-             mask[static_cast<std::size_t>(row) * width + column + run] != 0)
-        ++run;
-      const Rect block = Intersect(
-          {static_cast<int>(
-               std::min<long long>(INT_MAX, x + static_cast<long long>(column) * scale)),
-           static_cast<int>(std::min<long long>(INT_MAX, y + static_cast<long long>(row) * scale)),
-           run * scale, scale},
-          clip);
-      if (block.width > 0) FillRect(surface, block, ink);
-      column += run;
-    }
-  }
-}
-
 // True when the surface can be drawn on, by the core's rule: pixels, a known
 // format, a positive size and rows at least as long as its width.
 bool Usable(const HanSurface& s) {
@@ -77,146 +49,236 @@ bool Usable(const HanSurface& s) {
   return s.stride >= row;
 }
 
-// ---------------------------------------------------------------------------
-// The 32-bit fast path: glyphs composed by the core (han_core_glyph) and put
-// into the rows four pixels at a time, for RGBA8888 and BGRA8888 surfaces at
-// scale 1, the layout an Image and most framebuffers have.
-
-// Decodes the character at *p (not at its terminator) and moves past it, by
-// the drawing calls' rule: a malformed sequence is U+FFFD and takes the
-// longest start of a well-formed sequence that breaks off, at least one byte.
-std::uint32_t Decode(const unsigned char*& p) {
-  const unsigned char b0 = *p++;
-  if (b0 < 0x80) return b0;
-  int extra;
-  std::uint32_t value;
-  unsigned char low = 0x80, high = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    extra = 1;
-    value = b0 & 0x1Fu;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    extra = 2;
-    value = b0 & 0x0Fu;
-    if (b0 == 0xE0) low = 0xA0;
-    if (b0 == 0xED) high = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    extra = 3;
-    value = b0 & 0x07u;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;
-  } else {
-    return 0xFFFD;
-  }
-  for (; extra > 0; --extra) {
-    const unsigned char b = *p;
-    if (b < low || b > high) return 0xFFFD;
-    value = value << 6 | (b & 0x3Fu);
+// The next character of the text at p (before end): the common well-formed
+// forms read here, everything else as han_core_utf8_next reads it.
+inline std::uint32_t NextCharacter(const char*& p, const char* end) {
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  const auto cont = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+  if (u[0] < 0x80) {
     ++p;
-    low = 0x80;
-    high = 0xBF;
+    return u[0];
   }
-  return value;
+  if (end - p >= 3 && u[0] >= 0xE1 && u[0] <= 0xEF && u[0] != 0xED && cont(u[1]) && cont(u[2])) {
+    p += 3;
+    return (u[0] & 0x0Fu) << 12 | (u[1] & 0x3Fu) << 6 | (u[2] & 0x3Fu);
+  }
+  std::uint32_t c = 0;
+  p += han_core_utf8_next(p, static_cast<std::size_t>(end - p), &c);
+  return c;
 }
 
-bool FourBytes(const HanSurface& s) { return s.format == HAN_RGBA8888 || s.format == HAN_BGRA8888; }
+// What a character draws, by the core's control rule: blank cells for the
+// controls below 32 (no line feed reaches here), a glyph for the rest (a
+// byte-order mark past the text's start included).
+inline bool Drawn(std::uint32_t c) { return c >= 32; }
 
-std::uint32_t Pixel32(HanPixelFormat format, std::uint32_t rgb) {
-  const std::uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-  const std::uint32_t value =
-      format == HAN_BGRA8888 ? (b | g << 8 | r << 16) : (r | g << 8 | b << 16);
-  return value | 0xFF000000u;  // the bytes in memory order, on a little-endian machine
+bool IsHangul(std::uint32_t c) {
+  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x3163);
 }
 
-struct Job32 {
-  std::uint8_t inkBytes[4];
-  std::uint8_t octets[256][32];  // opaque: the eight pixels of each byte of a row
-  bool opaque;
+// The glyph of an ordinary character: the core's fonts first, then the packs
+// in order. Returns its width (8 or 16), 0 when the face has none.
+int FaceGlyph(const FontData& font, std::uint32_t c, std::uint8_t glyph[32]) {
+  const int width = han_core_glyph(&font.core, c, glyph);
+  if (width != 0) return width;
+  for (const std::vector<std::uint8_t>& pack : font.packs) {
+    const std::uint8_t* rows = nullptr;
+    const int packWidth = han_core_pack_glyph(pack.data(), c, &rows);
+    if (packWidth == 0) continue;
+    const int bytes = packWidth / 8;
+    for (int r = 0; r < 16; ++r) {
+      glyph[2 * r] = rows[bytes * r];
+      glyph[2 * r + 1] = bytes == 2 ? rows[2 * r + 1] : 0;
+    }
+    return packWidth;
+  }
+  return 0;
+}
+
+// A line composed: byte columns of 16 rows side by side (every glyph is 8 or
+// 16 pixels wide), the column of pixels 8i..8i+7 at columns[16 i].
+struct LineBits {
+  std::vector<std::uint8_t> columns;
+  std::size_t bytes = 0;
 };
 
-Job32 MakeJob32(HanPixelFormat format, std::uint32_t ink, std::uint32_t background, bool opaque) {
-  Job32 job{};
-  job.opaque = opaque;
-  const std::uint32_t colours[2] = {Pixel32(format, background), Pixel32(format, ink)};
-  std::uint8_t bytes[2][4];
-  for (int k = 0; k < 2; ++k)
-    for (int i = 0; i < 4; ++i) bytes[k][i] = static_cast<std::uint8_t>(colours[k] >> (8 * i));
-  std::memcpy(job.inkBytes, bytes[1], 4);
-  if (opaque)
-    for (int octet = 0; octet < 256; ++octet)
-      for (int i = 0; i < 8; ++i)
-        std::memcpy(&job.octets[octet][4 * i], bytes[(octet >> (7 - i)) & 1], 4);
-  else
-    std::memcpy(job.octets[0], bytes[0], 4);
-  return job;
-}
-
-// A line of text with its pen starting at (x, y), as han_core_draw_utf8 draws
-// it. Every glyph is 8 or 16 pixels wide, so the line's glyphs, composed first,
-// lie side by side as whole bytes of one bit row a pixel row; each row is then
-// drawn along memory, eight pixels a byte.
-void DrawLine32(const HanSurface& s, long long x, long long y, const HanCoreFont& font,
-                const std::string& line, const Job32& job) {
-  if (y >= s.height || y + 16 <= 0 || x >= s.width) return;
-  const auto* p = reinterpret_cast<const unsigned char*>(line.c_str());
-  // Byte columns of 16 rows; at most two columns (16 pixels) a byte of text.
-  std::vector<std::uint8_t> bits(16 * 2 * line.size());
-  std::size_t bytes = 0;
-  long long pen = x;
+// Composes `line` into `bits`, whose buffer is reused from line to line.
+void Compose(const FontData& font, const std::string& line, LineBits& bits) {
+  bits.bytes = 0;
+  bits.columns.assign(16 * 2 * line.size(), 0);  // at most 16 pixels a byte of text
+  const char* p = line.c_str();
+  const char* end = p + line.size();
   alignas(16) std::uint8_t glyph[32];
-  while (*p != 0 && pen < s.width) {
-    const std::uint32_t c = Decode(p);
-    const int advance = (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x3163) ? 16 : 8;
-    if (pen + advance > 0) {
-      int width = han_core_glyph(&font, c, glyph);
-      if (width == 0) width = han_core_glyph(&font, '?', glyph);
-      // Column by column: a byte column's 16 rows lie together. The rest of
-      // the cell stays 0.
-      std::uint8_t* column = &bits[16 * bytes];
+  while (p < end) {
+    std::uint32_t c = 0;
+    p += han_core_utf8_next(p, static_cast<std::size_t>(end - p), &c);
+    const int advance = CoreAdvance(&font, c);
+    if (han_core_control(c) == HAN_CORE_CHARACTER ||
+        han_core_control(c) == HAN_CORE_BYTE_ORDER_MARK) {
+      int width = FaceGlyph(font, c, glyph);
+      if (width == 0) width = FaceGlyph(font, '?', glyph);
+      // Column by column; the rest of the cell stays blank.
+      std::uint8_t* column = &bits.columns[16 * bits.bytes];
       if (std::min(width, advance) == 16) {
         for (int r = 0; r < 16; ++r) {
           column[r] = glyph[2 * r];
           column[16 + r] = glyph[2 * r + 1];
         }
-      } else if (width != 0) {
+      } else if (width != 0 && advance != 0) {
         for (int r = 0; r < 16; ++r) column[r] = glyph[2 * r];
       }
     }
-    bytes += advance / 8;
-    pen += advance;
+    bits.bytes += static_cast<std::size_t>(advance / 8);
   }
-  // The bytes wholly on the surface, [first, last), and those at its edges.
+}
+
+// ---------------------------------------------------------------------------
+// The 32-bit fast path, for RGBA8888 and BGRA8888 surfaces at scale 1 (an
+// Image's layout and most framebuffers'): eight pixels a store along each row.
+
+bool FourBytes(const HanSurface& s) { return s.format == HAN_RGBA8888 || s.format == HAN_BGRA8888; }
+
+// The four bytes of a colour in memory order.
+void Pixel32(HanPixelFormat format, std::uint32_t rgb, std::uint8_t out[4]) {
+  const auto r = static_cast<std::uint8_t>(rgb >> 16), g = static_cast<std::uint8_t>(rgb >> 8),
+             b = static_cast<std::uint8_t>(rgb);
+  out[0] = format == HAN_BGRA8888 ? b : r;
+  out[1] = g;
+  out[2] = format == HAN_BGRA8888 ? r : b;
+  out[3] = 0xFF;
+}
+
+struct Job32 {
+  std::uint8_t ink[4];
+  std::uint8_t octets[256][32];  // opaque: the eight pixels of each byte of a row
+  bool opaque;
+};
+
+void MakeJob32(HanPixelFormat format, std::uint32_t ink, std::uint32_t background, bool opaque,
+               Job32* job) {
+  job->opaque = opaque;
+  std::uint8_t colours[2][4];
+  Pixel32(format, background, colours[0]);
+  Pixel32(format, ink, colours[1]);
+  std::memcpy(job->ink, colours[1], 4);
+  if (!opaque) return;
+  for (int octet = 0; octet < 256; ++octet)
+    for (int i = 0; i < 8; ++i)
+      std::memcpy(&job->octets[octet][4 * i], colours[(octet >> (7 - i)) & 1], 4);
+}
+
+// The opaque row loop: a table row of eight pixels a byte of glyph bits.
+// `columns` holds byte i at columns[16 i].
+void OpaqueRow(std::uint8_t* out, const std::uint8_t* columns, long long count, const Job32& job) {
+  for (long long i = 0; i < count; ++i, out += 32)
+    std::memcpy(out, job.octets[columns[16 * i]], 32);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same with one 32-byte register a byte, where the processor has AVX2.
+__attribute__((target("avx2"))) void OpaqueRowAvx2(std::uint8_t* out, const std::uint8_t* columns,
+                                                   long long count, const Job32& job) {
+  for (long long i = 0; i < count; ++i, out += 32)
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(job.octets[columns[16 * i]])));
+}
+#endif
+
+void DrawBits32(const HanSurface& s, long long x, long long y, const LineBits& bits,
+                const Job32& job) {
+  // The bytes wholly on the surface, [firstWhole, lastWhole); the others are
+  // drawn pixel by pixel.
+  const long long bytes = static_cast<long long>(bits.bytes);
   const long long firstWhole = x >= 0 ? 0 : (-x + 7) / 8;
-  const long long lastWhole = std::min<long long>(static_cast<long long>(bytes), (s.width - x) / 8);
+  const long long lastWhole = std::min<long long>(bytes, (s.width - x) / 8);
   for (int r = 0; r < 16; ++r) {
     const long long py = y + r;
     if (py < 0 || py >= s.height) continue;
     std::uint8_t* row = s.pixels + static_cast<std::ptrdiff_t>(py) * s.stride;
-    const std::uint8_t* in = &bits[r];  // byte i of the row at in[16 * i]
+    const std::uint8_t* in = &bits.columns[static_cast<std::size_t>(r)];  // byte i: in[16 i]
     std::uint8_t* out = row + (x + 8 * firstWhole) * 4;
-    if (job.opaque) {
-      for (long long i = firstWhole; i < lastWhole; ++i, out += 32)
-        std::memcpy(out, job.octets[in[16 * i]], 32);
-    } else {
+    if (job.opaque && lastWhole > firstWhole) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+      if (PROCESSOR_HAS_AVX2)
+        OpaqueRowAvx2(out, in + 16 * firstWhole, lastWhole - firstWhole, job);
+      else
+#endif
+        OpaqueRow(out, in + 16 * firstWhole, lastWhole - firstWhole, job);
+    } else if (!job.opaque) {
       for (long long i = firstWhole; i < lastWhole; ++i, out += 32)
         for (unsigned b = in [16 * i]; b != 0; b &= b - 1)
-          std::memcpy(out + (7 - __builtin_ctz(b)) * 4, job.inkBytes, 4);
+          std::memcpy(out + (7 - __builtin_ctz(b)) * 4, job.ink, 4);
     }
-    for (long long i = 0; i < static_cast<long long>(bytes); ++i) {
+    for (long long i = 0; i < bytes; ++i) {
       if (i >= firstWhole && i < lastWhole) {
         i = lastWhole - 1;
         continue;
       }
-      const long long px = x + 8 * i;  // a byte at the surface's edge, pixel by pixel
+      const long long px = x + 8 * i;  // a byte at the surface's edge
       for (int column = 0; column < 8; ++column) {
         const bool on = (in[16 * i] >> (7 - column) & 1) != 0;
         if ((!on && !job.opaque) || px + column < 0 || px + column >= s.width) continue;
-        std::memcpy(row + (px + column) * 4, on ? job.inkBytes : job.octets[0], 4);
+        std::memcpy(row + (px + column) * 4, on ? job.ink : job.octets[0], 4);
       }
     }
   }
 }
 
+// Any format and scale: each run of ink in a row is one rectangle, `scale`
+// times larger, clipped to `clip`.
+void DrawBitsScaled(const HanSurface& surface, const Rect& clip, long long x, long long y,
+                    const LineBits& bits, int scale, std::uint32_t ink) {
+  const long long width = 8 * static_cast<long long>(bits.bytes);
+  const auto on = [&](int row, long long column) {
+    return (bits.columns[16 * static_cast<std::size_t>(column / 8) + row] >> (7 - column % 8) &
+            1) != 0;
+  };
+  for (int row = 0; row < 16; ++row) {
+    for (long long column = 0; column < width;) {
+      if (!on(row, column)) {
+        ++column;
+        continue;
+      }
+      long long run = 1;
+      while (column + run < width && on(row, column + run)) ++run;
+      const long long left = x + column * scale, top = y + static_cast<long long>(row) * scale;
+      if (left < INT_MAX && top < INT_MAX && left > INT_MIN / 2 && top > INT_MIN / 2) {
+        const Rect block =
+            Intersect({static_cast<int>(left), static_cast<int>(top),
+                       static_cast<int>(std::min<long long>(run * scale, INT_MAX / 2)), scale},
+                      clip);
+        if (block.width > 0) FillRect(surface, block, ink);
+      }
+      column += run;
+    }
+  }
+}
+
 }  // namespace
+
+int CoreAdvance(const void* context, std::uint32_t c) {
+  const auto& font = *static_cast<const FontData*>(context);
+  if (!Drawn(c)) return 8;  // a blank cell
+  if (IsHangul(c)) return 16;
+  if (c >= 32 && c <= 127) return 8;
+  for (const std::vector<std::uint8_t>& pack : font.packs) {
+    const int width = han_core_pack_glyph(pack.data(), c, nullptr);
+    if (width != 0) return width;
+  }
+  return 8;  // the placeholder '?'
+}
+
+int LineWidth(const FontData& font, const std::string& line) {
+  const char* p = line.c_str();
+  const char* end = p + line.size();
+  long long width = 0;
+  while (p < end) {
+    const std::uint32_t c = NextCharacter(p, end);
+    width += IsHangul(c) ? 16 : c < 128 ? 8 : CoreAdvance(&font, c);
+  }
+  return static_cast<int>(std::min<long long>(width, INT_MAX));
+}
 
 Layout LayOut(const char* call, const Font& font, std::string_view utf8, const Style& style) {
   if (style.scale < 1 || style.scale > 16)
@@ -226,6 +288,8 @@ Layout LayOut(const char* call, const Font& font, std::string_view utf8, const S
     throw Error(std::string(call) + ": width " + std::to_string(style.width) + " is negative");
   const std::size_t end = utf8.find('\0');
   if (end != std::string_view::npos) utf8 = utf8.substr(0, end);
+  // A byte-order mark at the very start draws nothing.
+  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
   Layout layout;
   layout.scale = style.scale;
   if (style.width > 0) {
@@ -234,15 +298,18 @@ Layout LayOut(const char* call, const Font& font, std::string_view utf8, const S
     std::size_t start = 0;
     for (;;) {
       const std::size_t feed = utf8.find('\n', start);
-      layout.lines.emplace_back(
-          utf8.substr(start, feed == std::string_view::npos ? feed : feed - start));
+      std::string_view line =
+          utf8.substr(start, feed == std::string_view::npos ? feed : feed - start);
+      if (feed != std::string_view::npos && !line.empty() && line.back() == '\r')
+        line.remove_suffix(1);  // "\r\n" is one line break
+      layout.lines.emplace_back(line);
       if (feed == std::string_view::npos) break;
       start = feed + 1;
     }
   }
   layout.boxWidth = style.width / style.scale;
   for (const std::string& line : layout.lines) {
-    layout.widths.push_back(LineWidth(line));
+    layout.widths.push_back(LineWidth(font.data(), line));
     layout.boxWidth = std::max(layout.boxWidth, layout.widths.back());
   }
   if (static_cast<long long>(layout.boxWidth) * style.scale > INT_MAX / 2 ||
@@ -257,7 +324,7 @@ Rect DrawLayout(const HanSurface& surface, int x, int y, const Font& font, const
   const Rect box = Intersect({x, y, size.width, size.height},
                              {0, 0, std::max(surface.width, 0), std::max(surface.height, 0)});
   if (box.width == 0 || !Usable(surface)) return {};
-  const HanCoreFont& core = font.data().core;
+  const FontData& face = font.data();
   const int scale = layout.scale;
   const int lineHeight = 16 * scale;
   // Lines at scale 1 on 32-bit surfaces take the fast path, drawing their cells
@@ -265,8 +332,9 @@ Rect DrawLayout(const HanSurface& surface, int x, int y, const Font& font, const
   const bool fast = scale == 1 && FourBytes(surface);
   const bool opaque = fast && fillBackground && style.background.has_value();
   if (fillBackground && style.background && !opaque) FillRect(surface, box, *style.background);
-  const Job32 job =
-      fast ? MakeJob32(surface.format, style.ink, style.background.value_or(0), opaque) : Job32{};
+  LineBits bits;
+  Job32 job;
+  if (fast) MakeJob32(surface.format, style.ink, style.background.value_or(0), opaque, &job);
   for (std::size_t k = 0; k < layout.lines.size(); ++k) {
     const long long top = y + static_cast<long long>(k) * lineHeight;
     if (top >= box.y + box.height) break;
@@ -288,14 +356,11 @@ Rect DrawLayout(const HanSurface& surface, int x, int y, const Font& font, const
     }
     if (left >= box.x + box.width || left + static_cast<long long>(width) * scale <= box.x)
       continue;
+    Compose(face, layout.lines[k], bits);
     if (fast)
-      DrawLine32(surface, left, top, core, layout.lines[k], job);
-    else if (scale == 1)
-      han_core_draw_utf8(&core, &surface, static_cast<int>(left), static_cast<int>(top),
-                         layout.lines[k].c_str(), style.ink, 0, 0);
+      DrawBits32(surface, left, top, bits, job);
     else
-      DrawScaledLine(surface, box, static_cast<int>(left), static_cast<int>(top), core,
-                     layout.lines[k], width, scale, style.ink);
+      DrawBitsScaled(surface, box, left, top, bits, scale, style.ink);
   }
   return box;
 }

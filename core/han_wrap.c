@@ -11,8 +11,6 @@
  * best of those it has. */
 #include "hanbitmap_core.h"
 
-#define REPLACEMENT 0xFFFDu /* a malformed UTF-8 sequence */
-
 /* Closing punctuation, which never starts a line. */
 static const uint32_t Closing[] = {
     '!',     '%', ')', ',', '.', ':', ';', '?', ']', '}', 0x00B7u, /* · */
@@ -66,53 +64,8 @@ static int IsOpening(uint32_t c) { return InList(Opening, sizeof Opening / sizeo
 
 /* The core's own advance: 16 for a syllable or compatibility jamo, else 8. */
 static int CoreWidth(uint32_t c) {
+  if (han_core_control(c) != HAN_CORE_CHARACTER) return 8; /* a blank cell */
   return ((c >= 0xAC00u && c <= 0xD7A3u) || (c >= 0x3131u && c <= 0x3163u)) ? 16 : 8;
-}
-
-/* Decodes the character at *text (not at its terminator) and moves *text past
- * it, as the drawing calls decode: a malformed sequence gives REPLACEMENT and
- * takes the longest start of a well-formed sequence that breaks off, at least
- * one byte. */
-static uint32_t Decode(const uint8_t** text) {
-  const uint8_t* p = *text;
-  const uint8_t b0 = *p++;
-  uint32_t value;
-  int extra;
-  uint8_t low = 0x80, high = 0xBF;
-  if (b0 < 0x80) {
-    *text = p;
-    return b0;
-  }
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    extra = 1;
-    value = b0 & 0x1Fu;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    extra = 2;
-    value = b0 & 0x0Fu;
-    if (b0 == 0xE0) low = 0xA0;
-    if (b0 == 0xED) high = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    extra = 3;
-    value = b0 & 0x07u;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;
-  } else {
-    *text = p;
-    return REPLACEMENT;
-  }
-  for (; extra > 0; --extra) {
-    const uint8_t b = *p;
-    if (b < low || b > high) {
-      *text = p;
-      return REPLACEMENT;
-    }
-    value = value << 6 | (b & 0x3Fu);
-    ++p;
-    low = 0x80;
-    high = 0xBF;
-  }
-  *text = p;
-  return value;
 }
 
 /* A place the line may end: its length, width and where the next line starts.
@@ -155,8 +108,9 @@ int han_core_wrap(const char* utf8, int width_px, HanWrapMode mode, HanWidthFunc
       line->width = inkWidth;
       return 0;
     }
-    c = Decode(&p);
-    if (c == '\n') {
+    p += han_core_utf8_next((const char*)p, 4, &c); /* stops at the terminator */
+    if (c == '\n' || (c == '\r' && *p == '\n')) {   /* a line break: \n or \r\n */
+      if (c == '\r') ++p;
       line->length = inkLength;
       line->next = (uint32_t)(p - start);
       line->width = inkWidth;

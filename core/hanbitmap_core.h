@@ -162,10 +162,12 @@ typedef struct HanLine {
  * line stands alone on it. When no break the mode allows fits, the line
  * breaks between characters, keeping the punctuation rule where it can.
  * Spaces where a line breaks belong to neither line; spaces at the start of
- * the text or after a line feed are kept. `width_of` gives each code point's
- * advance (NULL: the core's own, 16 pixels for a syllable or jamo and 8 for
- * everything else, a malformed sequence included, decoded as
- * han_core_draw_utf8 decodes it).
+ * the text or after a line feed are kept. A line feed or "\r\n" ends a line.
+ * The text is read as han_core_utf8_next reads it, and `width_of` gives each
+ * code point's advance (NULL: the core's own, 16 pixels for a syllable or
+ * jamo, 8 for everything else: other characters, a malformed sequence, the
+ * controls han_core_control draws as blank cells). A byte-order mark is a
+ * character here: a caller that skips one at the text's start drops it first.
  *
  * Fills *line and returns 1 when another line follows (it starts at
  * utf8 + line->next, and may be empty after a line feed), 0 when this was the

@@ -117,12 +117,12 @@ struct Uninitialised : std::allocator<T> {
 class Font {
  public:
   // Opens a face by family name ("unifont"), found in the data folder, or by
-  // path: a folder holding Han.Fnt and Eng.Fnt (and any packs, *.hgp), or a
-  // Hangul font file with Eng.Fnt beside it. The data folder is, in order: the
-  // one given with data_folder, the environment variable HAN_DATA_DIR, the
-  // folder share/hanbitmap beside the program's own bin/ folder, and the
-  // folder the library was installed with. Throws Error when a file is
-  // missing or not of its format.
+  // path: a folder holding Han.Fnt and Eng.Fnt, or a Hangul font file with
+  // Eng.Fnt beside it. The glyph packs KSX1001.Pack and Plane0.Pack beside the
+  // fonts, where they are, give the face the characters beyond them. The data folder is, in order:
+  // the one given with data_folder, the environment variable HAN_DATA_DIR, the folder
+  // share/hanbitmap beside the program's own bin/ folder, and the folder the library was installed
+  // with. Throws Error when a file is missing or not of its format.
   static Font open(std::string_view name);
 
   // A face from its two font files (paths used as given); `packs` are glyph
@@ -131,8 +131,8 @@ class Font {
                          const std::vector<std::string>& packs = {});
 
   // A face from bytes in memory, copied: a Hangul font (11,008 bytes), an
-  // English font (1,536 bytes) and glyph packs. Throws Error for bytes of the
-  // wrong size or a malformed pack.
+  // English font (1,536 bytes) and glyph packs of 16 rows, looked in in their
+  // order. Throws Error for bytes of the wrong size or a malformed pack.
   static Font from_memory(std::vector<std::uint8_t> han, std::vector<std::uint8_t> eng,
                           std::vector<std::vector<std::uint8_t>> packs = {});
 
@@ -142,7 +142,8 @@ class Font {
   // name returns to the search above). Call it before threads open fonts.
   static void set_data_folder(std::string folder);
 
-  // The advance in pixels of one code point: 16 or 8.
+  // The advance in pixels of one code point: 16 for a syllable or jamo, a
+  // pack glyph's own width (8 or 16), 8 for the rest.
   int advance(char32_t codepoint) const;
 
   // For the library's own use.

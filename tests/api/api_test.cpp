@@ -17,8 +17,15 @@ namespace hb = hanbitmap;
 
 namespace {
 
+// The face as the build makes it: the two fonts and the glyph packs.
 const hb::Font& TheFont() {
   static const hb::Font font = hb::Font::open(RunDir());
+  return font;
+}
+
+// The two fonts alone, as the core draws with them.
+const hb::Font& FontsAlone() {
+  static const hb::Font font = hb::Font::from_files(RunDir() + "/Han.Fnt", RunDir() + "/Eng.Fnt");
   return font;
 }
 
@@ -34,8 +41,8 @@ HanCoreFont CoreFont() {
 const char* const kText = "한글 Hangul, 뷁! \xE0\x80?·\n둘째 줄\xFF";
 
 TEST(ApiRender, IsTheCoresDrawingOnTheBackgroundAndSizedByMeasure) {
-  const hb::Image image = hb::render(TheFont(), kText);
-  const hb::Size size = hb::measure(TheFont(), kText);
+  const hb::Image image = hb::render(FontsAlone(), kText);
+  const hb::Size size = hb::measure(FontsAlone(), kText);
   ASSERT_EQ(size, (hb::Size{8 * 21, 32}));
   ASSERT_EQ(image.width(), size.width);
   ASSERT_EQ(image.height(), size.height);
@@ -61,10 +68,37 @@ TEST(ApiDraw, TransparentInkClippedAsTheCoreDrawsIt) {
     style.ink = 0x3366CC;
     style.background = std::nullopt;
     const hb::Surface surface{ours.data(), width, height, stride, format};
-    hb::draw(surface, -5, -3, TheFont(), "가A\n나다라", style);
+    hb::draw(surface, -5, -3, FontsAlone(), "가A\n나다라", style);
     const HanSurface raw{core.data(), width, height, stride, static_cast<HanPixelFormat>(format)};
     han_core_draw_utf8(&font, &raw, -5, -3, "가A\n나다라", 0x3366CC, 0, 0);
     EXPECT_EQ(ours, core);
+  }
+}
+
+// Characters beyond the two fonts come from the face's glyph packs, at the
+// pack glyph's width; without packs they are the placeholder.
+TEST(ApiRender, GlyphPacksGiveTheCharactersBeyondTheFonts) {
+  const std::string pack = ReadFile(RunDir() + "/KSX1001.Pack");
+  const auto* data = reinterpret_cast<const std::uint8_t*>(pack.data());
+  ASSERT_GT(han_core_pack_check(data, static_cast<std::uint32_t>(pack.size())), 0u);
+  const std::uint8_t* rows = nullptr;
+  const int width = han_core_pack_glyph(data, 0x300C, &rows);  // 「
+  ASSERT_GT(width, 0);
+  const hb::Image image = hb::render(TheFont(), "「");
+  ASSERT_EQ(image.width(), width);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool ink = (rows[(width / 8) * y + x / 8] >> (7 - x % 8) & 1) != 0;
+      ASSERT_EQ(image.pixel(x, y), ink ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+    }
+  EXPECT_EQ(hb::render(FontsAlone(), "「").width(), 8);  // '?'
+  EXPECT_EQ(hb::measure(TheFont(), "「」").width, 2 * width);
+  try {
+    hb::Font::from_memory(std::vector<std::uint8_t>(11008), std::vector<std::uint8_t>(1536),
+                          {std::vector<std::uint8_t>(pack.begin(), pack.begin() + 40)});
+    ADD_FAILURE() << "a cut pack was taken";
+  } catch (const hb::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("not a glyph pack"), std::string::npos) << e.what();
   }
 }
 
@@ -105,7 +139,7 @@ TEST(ApiDraw, SurfacesOfEveryFormatMatchTheCore) {
     style.background = 0x204080;
     const hb::Surface surface{ours.data(), width, height, stride,
                               static_cast<hb::PixelFormat>(format)};
-    const hb::Rect drawn = hb::draw(surface, 3, 5, TheFont(), "글자 A\nB한", style);
+    const hb::Rect drawn = hb::draw(surface, 3, 5, FontsAlone(), "글자 A\nB한", style);
     EXPECT_EQ(drawn, (hb::Rect{3, 5, 48, 32}));
     const HanSurface raw{core.data(), width, height, stride, static_cast<HanPixelFormat>(format)};
     han_core_draw_utf8(&font, &raw, 3, 5, "글자 A", 0xC08040, 0x204080, 1);
