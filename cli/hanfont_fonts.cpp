@@ -9,6 +9,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
+#include "hangul/data_files_internal.h"
 #include "tools/jamo_solver.h"
 
 namespace {
@@ -90,8 +91,15 @@ int ReadHanfontCommandLine(int argc, char** argv, const std::set<std::string>& f
   return 0;
 }
 
-bool ReadFontFile(const std::string& path, int size, std::vector<std::uint8_t>* bytes,
+std::string FindFontFile(const std::string& name) {
+  if (name == "unifont") return ResolveHanDataFile("Han.Fnt");  // the family carried
+  if (name.empty() || name.find('/') != std::string::npos) return name;
+  return ResolveHanDataFile(name.c_str());
+}
+
+bool ReadFontFile(const std::string& name, int size, std::vector<std::uint8_t>* bytes,
                   std::string* reason) {
+  const std::string path = FindFontFile(name);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *reason = "cannot open " + path + ": " + std::strerror(errno);
@@ -150,7 +158,7 @@ std::vector<ExportGlyph> ComposeExportGlyphs(const std::vector<std::uint8_t>& ha
 std::string ReadFontNotice(const std::string& fontPath, const std::string& noticePath, bool* failed,
                            std::string* reason) {
   *failed = false;
-  const std::string path = noticePath.empty() ? fontPath + ".Copyright" : noticePath;
+  const std::string path = noticePath.empty() ? FindFontFile(fontPath) + ".Copyright" : noticePath;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (noticePath.empty()) return "";

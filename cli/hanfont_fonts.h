@@ -29,9 +29,16 @@ struct HanfontCommandLine {
 int ReadHanfontCommandLine(int argc, char** argv, const std::set<std::string>& flags,
                            const std::set<std::string>& valued, HanfontCommandLine* line);
 
-// Reads the whole file at `path` into `bytes`, which must then be `size` bytes long
-// (any size when `size` is 0). Returns true, or false with `*reason` set.
-bool ReadFontFile(const std::string& path, int size, std::vector<std::uint8_t>* bytes,
+// Where the font file `name` is: a path (with a '/') as given; a bare name in
+// the data folder as the library finds its fonts (a folder named by
+// HAN_DATA_DIR first, then the current directory, then share/hanbitmap beside
+// the program or the installed folder); the family name "unifont" its Han.Fnt.
+std::string FindFontFile(const std::string& name);
+
+// Reads the whole font file `name` (found by FindFontFile) into `bytes`, which
+// must then be `size` bytes long (any size when `size` is 0). Returns true, or
+// false with `*reason` set.
+bool ReadFontFile(const std::string& name, int size, std::vector<std::uint8_t>* bytes,
                   std::string* reason);
 
 // Writes `bytes` to `path` through a temporary file renamed over it, so that a

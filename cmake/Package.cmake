@@ -54,6 +54,29 @@ if(NOT HAN_INSTALL)
   return()
 endif()
 
+# Before anything is installed, the folders of the install that do not exist
+# yet are written down (one record for each prefix, kept from its first
+# install until an uninstall), so that the uninstall target removes the
+# folders it made and no other.
+install(CODE "
+  set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  string(MD5 key \"\${root}\")
+  set(made \"${PROJECT_BINARY_DIR}/install_made_dirs-\${key}.txt\")
+  if(NOT EXISTS \"\${made}\")
+    set(list)
+    foreach(dir ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR}/cmake/HanBitmap
+                ${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap
+                ${CMAKE_INSTALL_DATADIR}/hanbitmap ${CMAKE_INSTALL_MANDIR}/man1)
+      set(path \"\${root}/\${dir}\")
+      while(NOT EXISTS \"\${path}\" AND NOT \"\${path}\" STREQUAL \"/\")
+        list(APPEND list \"\${path}\")
+        get_filename_component(path \"\${path}\" DIRECTORY)
+      endwhile()
+    endforeach()
+    list(REMOVE_DUPLICATES list)
+    file(WRITE \"\${made}\" \"\${root};\${list}\")
+  endif()")
+
 install(TARGETS hanbitmap EXPORT HanBitmapTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 if(HAN_WINDOW)
   install(TARGETS hanbitmap_window EXPORT HanBitmapWindowTargets
@@ -76,10 +99,11 @@ if(HAN_DATA_FILES)
   if(EXISTS ${han_unifont_copyright})
     install(FILES ${han_unifont_copyright} DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap
             RENAME unifont-copyright.txt)
-    # and the same notice beside each glyph pack, under the pack's own name
-    foreach(pack KSX1001.Pack Plane0.Pack)
+    # and the same notice beside each font and glyph pack made from it, under
+    # the file's own name (hanfont export carries it into what it writes)
+    foreach(file Han.Fnt Eng.Fnt KSX1001.Pack Plane0.Pack)
       install(FILES ${han_unifont_copyright} DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap
-              RENAME ${pack}.Copyright)
+              RENAME ${file}.Copyright)
     endforeach()
   endif()
 endif()
@@ -109,3 +133,11 @@ if(HAN_WINDOW)
   configure_file(cmake/hanbitmap-window.pc.in ${PROJECT_BINARY_DIR}/hanbitmap-window.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/hanbitmap-window.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endif()
+
+# `cmake --build build --target uninstall`: removes every file the last install
+# wrote (install_manifest.txt) and the folders it made, once they are empty.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake
+  COMMENT "Removing what was installed"
+  VERBATIM)
