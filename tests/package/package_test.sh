@@ -3,6 +3,9 @@
 # usage: package_test.sh install BUILD PREFIX WORK
 #        package_test.sh HOW SOURCE PREFIX WORK CXX PROGRAM [ARG...]
 #   install              empty PREFIX and WORK, then install BUILD into PREFIX
+#   lifecycle            install BUILD into PREFIX, move the tree and run its
+#                        hantext with no data folder named, move it back, then
+#                        uninstall: PREFIX must be gone
 #   HOW cmake            configure SOURCE with find_package(HanBitmap) and build it
 #       subproject       the same for a SOURCE that takes the tree in itself
 #       pkgconfig        compile SOURCE/*.cpp as C++17 with pkg-config's flags only
@@ -14,6 +17,22 @@ set -euo pipefail
 if [ "$1" = install ]; then
   rm -rf "$3" "$4"
   cmake --install "$2" --prefix "$3" >/dev/null
+  exit 0
+fi
+if [ "$1" = lifecycle ]; then
+  build=$2 prefix=$3/prefix work=$4
+  rm -rf "$3" "$work"
+  mkdir -p "$work"
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+  mv "$prefix" "$3/moved"
+  (cd "$work" && env -u HAN_DATA_DIR "$3/moved/bin/hantext" -o moved.png "옮긴 설치")
+  test -s "$work/moved.png"
+  mv "$3/moved" "$prefix"
+  cmake --build "$build" --target uninstall >/dev/null
+  if [ -e "$prefix" ]; then
+    echo "package_test: uninstall left $(find "$prefix" | head -5)" >&2
+    exit 1
+  fi
   exit 0
 fi
 how=$1 source=$2 prefix=$3 work=$4 cxx=$5 program=$6
@@ -30,7 +49,7 @@ case "$how" in
     ;;
   pkgconfig)
     "$cxx" -std=c++17 "${flags[@]}" $(pkg-config --cflags hanbitmap) "$source"/*.cpp \
-      $(pkg-config --libs hanbitmap) -o "$work/$program"
+      $(pkg-config --libs hanbitmap) -pthread -o "$work/$program"
     ;;
   pkgconfig-units)
     objects=()
@@ -48,6 +67,11 @@ case "$how" in
 esac
 
 cd "$work"
+# The library brings no SDL2: a program of its own loads none.
+if ldd "./$program" | grep -q libSDL2; then
+  echo "package_test: $program loads libSDL2" >&2
+  exit 1
+fi
 HAN_DATA_DIR="$prefix/share/hanbitmap" "./$program" "$@"
 for arg in "$@"; do
   if [[ "$arg" == *.png && ! -s "$arg" ]]; then
