@@ -21,6 +21,8 @@
 #include "hanbitmap.h"
 // The layout of the centred paragraph, to size the picture to its lines.
 #include "text/paragraph_layout.h"
+// The library's reading of UTF-8, to name where a text stops being well-formed.
+#include "hangul/hangul_state.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ constexpr const char* USAGE =
     "  --width PX --centre   break the text into centred lines on a PX pixels\n"
     "                        wide area, 32..8192 (with --background: its width)\n"
     "  --background PICTURE  draw over a PCX or PNG picture, which sets the size\n"
+    "  --no-packs            draw without the glyph packs (symbols, Hanja and\n"
+    "                        other characters then draw as ?)\n"
     "  --help, --version     this text; the version\n";
 
 // What the command line asked for.
@@ -63,7 +67,8 @@ struct HantextOptions {
   int margin = 0;
   int width = 0;  // --width; 0: not given
   bool centre = false;
-  std::string picture;  // --background
+  bool noPacks = false;  // --no-packs
+  std::string picture;   // --background
   std::string text;
   bool textGiven = false;
   bool help = false;
@@ -84,11 +89,12 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       options->textGiven = true;
       continue;
     }
-    if (name == "--help" || name == "--version" || name == "--centre") {
+    if (name == "--help" || name == "--version" || name == "--centre" || name == "--no-packs") {
       if (hasInline) return ReportCliUsageError(name + " takes no value");
       if (name == "--help") options->help = true;
       if (name == "--version") options->version = true;
       if (name == "--centre") options->centre = true;
+      if (name == "--no-packs") options->noPacks = true;
       continue;
     }
     const bool known = name == "-o" || name == "--data" || name == "--font-file" ||
@@ -181,7 +187,7 @@ int DrawCentredText(DibImage* canvas, const HantextOptions& options, CliColour p
   // The layout centres its block of lines on the area's height by an estimate
   // of the lines, so the block is drawn on an area tall enough to hold it
   // whole, found from the layout itself, and its rows are copied out.
-  const std::string johab = Utf8ToJohab(options.text.c_str());
+  const std::string johab = Utf8ParagraphText(options.text.c_str());
   constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
   const std::vector<ParagraphLine> probe =
       LayOutParagraph(johab.c_str(), options.width, 0, NO_LIMIT, NO_LIMIT);
@@ -209,6 +215,20 @@ int DrawCentredText(DibImage* canvas, const HantextOptions& options, CliColour p
   if (drawn) CopyCliPixels(canvas, margin, margin, &area, 0, firstRow, options.width, height);
   FreeImage(&area);
   return drawn;
+}
+
+// The offset of the first malformed UTF-8 sequence of `text`, read as the library
+// reads it; npos when it is all well-formed.
+std::size_t FirstMalformedUtf8(const std::string& text) {
+  const auto* start = reinterpret_cast<const std::uint8_t*>(text.c_str());
+  for (const std::uint8_t* p = start; *p != 0;) {
+    int length = 1;
+    const char32_t c = NextUtf8Character(p, &length);
+    if (c == 0xFFFD && !(length == 3 && p[0] == 0xEF && p[1] == 0xBF && p[2] == 0xBD))
+      return static_cast<std::size_t>(p - start);
+    p += length;
+  }
+  return std::string::npos;
 }
 
 // The number of lines of `text`: its line breaks plus one.
@@ -240,11 +260,19 @@ int main(int argc, char** argv) {
   }
   if (options.text.empty()) return ReportCliFailure("no text to draw");
 
-  // Open the fonts.
+  // Open the fonts and the installed glyph packs (without them the text's
+  // symbols, Hanja and other characters draw as placeholders, which is no
+  // reason to fail).
   if (!options.dataDir.empty()) SetHanDataDir(options.dataDir.c_str());
   if (!OpenHan(options.hanFont.c_str(), options.engFont.c_str(), "", 0)) {
     return ReportCliFailure("cannot open the fonts: " + CliFailureReason());
   }
+  if (!options.noPacks && LoadInstalledHanPacks() == 0)
+    std::fprintf(stderr, "hantext: no glyph pack: %s\n", HanLastError());
+  const std::size_t bad = FirstMalformedUtf8(options.text);
+  if (bad != std::string::npos)
+    std::fprintf(stderr, "hantext: the text is not valid UTF-8 (byte %zu); drawn with U+FFFD\n",
+                 bad);
 
   // Draw: on the background picture, or on paper of the text's size. A
   // transparent background is drawn as a colour the ink is not, then keyed out.
