@@ -122,6 +122,9 @@ void THanWin::FormShow(TObject* /*Sender*/) {
   // its picture.
   if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) == 0)
     MessageBoxA(nullptr, FontOpenFailedText, FontOpenCaption, MB_OK);
+  // The symbols and Hanja of the text from the installed glyph packs; without them
+  // those cells stay blank, as they always did.
+  LoadInstalledHanPacks();
   SetHanColor(0);      // black ink
   SetHanBkColor(255);  // on white
   SetHanConvert(1);    // the banner is KS C 5601 text

@@ -544,8 +544,10 @@ TEST(DemoTexts, TheBannerIs52BytesOfKsText) {
 // work on the drawing path must keep every pixel as it was. A change to the
 // data files' makers (a new Han.Fnt) changes them too, and they are then
 // recorded again, after checking that the old files still give the old ones.
+// The glyph packs are there as installed, so the text's symbols and Hanja show.
 TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
   CopyDataExcept("");
+  CopyFromRunDir("KSX1001.Pack");
   Start();
   EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x58758df3fa6407fau)
       << std::hex << PixelDigest(HanWin->HanImage);
@@ -554,7 +556,7 @@ TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
   EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x29318ba0acb920a6u)
       << std::hex << PixelDigest(HanWin->HanImage);
   for (int tick = 2; tick <= 40; ++tick) ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xe6c5e91d643f46afu)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x89e7b7cbba582110u)
       << std::hex << PixelDigest(HanWin->HanImage);
 }
 
