@@ -260,6 +260,16 @@ void ComposePackGlyph(DibImage* targetImage, const PackGlyphRows& glyph, int cel
   if (targetImage == nullptr || targetImage->width <= 0 || targetImage->pixels == nullptr ||
       targetImage->size <= 0)
     return;
+  if (glyph.width == 16 && cellWidth == 16 && glyph.height == GLYPH_ROWS && targetImage->bpp == 1 &&
+      IsOneBlockTarget(*targetImage)) {
+    // A full glyph into a glyph canvas, the hot path: each row's two bytes, then
+    // two blank ones, in one store.
+    for (int r = 0; r < GLYPH_ROWS; ++r) {
+      const std::uint8_t row[4] = {glyph.rows[2 * r], glyph.rows[2 * r + 1], 0, 0};
+      std::memcpy(targetImage->pixels + 4 * r, row, 4);
+    }
+    return;
+  }
   // The glyph's rows as 16-bit rows of the cell, leftmost pixel in bit 15.
   std::uint16_t cell[GLYPH_ROWS] = {};
   const int shift = glyph.width < cellWidth ? (cellWidth - glyph.width) / 2 : 0;
@@ -269,6 +279,17 @@ void ComposePackGlyph(DibImage* targetImage, const PackGlyphRows& glyph, int cel
                                             : unsigned{glyph.rows[r]} << 8;
     cell[r] = static_cast<std::uint16_t>(bits >> shift);
     if (cellWidth == 8) cell[r] &= 0xFF00;
+  }
+  if (targetImage->bpp == 1 && IsOneBlockTarget(*targetImage)) {
+    // A glyph canvas, the hot path: its 16 rows of 4 bytes written whole.
+    std::uint8_t* pixels = targetImage->pixels;
+    for (int r = 0; r < GLYPH_ROWS; ++r) {
+      pixels[4 * r] = static_cast<std::uint8_t>(cell[r] >> 8);
+      pixels[4 * r + 1] = static_cast<std::uint8_t>(cell[r] & 0xFF);
+      pixels[4 * r + 2] = 0;
+      pixels[4 * r + 3] = 0;
+    }
+    return;
   }
   std::memset(targetImage->pixels, 0, static_cast<std::size_t>(targetImage->size));
   if (targetImage->stride <= 0) return;
@@ -301,10 +322,8 @@ void ComposeGlyph(DibImage* targetImage, const char* character) {
   // The KS X 1001 symbols and Hanja, whose Johab codes compose as nothing, from a
   // glyph pack while one is loaded; syllable codes never reach the look-up.
   if (__builtin_expect(HanPackCount != 0 && lead >= 0xD9 && trail != 0, 0)) {
-    if (const std::uint32_t codepoint = JohabPackCodePoint(lead, trail)) {
-      const PackGlyphRows glyph = FindPackGlyph(codepoint);
-      if (glyph.width != 0) return ComposePackGlyph(targetImage, glyph, HAN_GLYPH_WIDTH);
-    }
+    const PackGlyphRows glyph = FindJohabPackGlyph(lead, trail);
+    if (glyph.width != 0) return ComposePackGlyph(targetImage, glyph, HAN_GLYPH_WIDTH);
   }
   // A slot outside the bank has no font: a blank glyph.
   const bool slotInBank = CurrentFontSlot >= 0 && CurrentFontSlot < FONT_SLOT_COUNT;

@@ -36,11 +36,43 @@ bool PackSlotUsable(const char* call, int slot) {
   return false;
 }
 
-// Counts the packs in use, for the drawing calls' quick test.
+// The glyph of each KS X 1001 character as last found, for the Johab and KS calls,
+// which would otherwise search the packs for every symbol and Hanja they draw: by
+// KS index (94 * row + column), with the slot it was found for (plus 2; 0: not yet
+// looked up, so that a slot change looks again). Made when a pack comes in and
+// emptied whenever the packs change, so drawing never allocates.
+struct CachedGlyph {
+  const std::uint8_t* rows;
+  std::uint8_t width, height;
+  std::int8_t slotPlus2;
+};
+std::vector<CachedGlyph> KsGlyphCache;
+
+// Counts the packs in use, for the drawing calls' quick test, and forgets the
+// glyphs found in the packs before.
 void Recount() {
   int count = FallbackCount;
   for (const Pack& pack : SlotPacks) count += pack.data != nullptr;
   HanPackCount = count;
+  if (count == 0)
+    std::vector<CachedGlyph>().swap(KsGlyphCache);
+  else
+    KsGlyphCache.assign(94 * 94, CachedGlyph{nullptr, 0, 0, 0});
+}
+
+// The KS index (94 * (row - 1) + column - 1) of the character that the Johab code
+// (lead, trail) stands for, as JohabPackCodePoint describes it; -1 for none.
+int JohabKsIndex(std::uint8_t lead, std::uint8_t trail) {
+  if (lead < 0xD9 || lead > 0xF9 || CodeTable[KS_TO_JOHAB_OFFSET] == 0) return -1;
+  const std::size_t entry = 512 * std::size_t{lead - 0x80u} + 2 * std::size_t{trail};
+  const std::uint8_t ksLead = CodeTable[JOHAB_TO_KS_OFFSET + entry];
+  const std::uint8_t ksTrail = CodeTable[JOHAB_TO_KS_OFFSET + entry + 1];
+  if (ksLead < 0xA1 || ksLead > 0xFE || ksTrail < 0xA1 || ksTrail > 0xFE) return -1;
+  // Only a code that the table takes back to itself is that KS character's: the
+  // placeholder that codes without a counterpart get (A1 A1) fails this.
+  const std::size_t back = KS_TO_JOHAB_OFFSET + 512 * std::size_t{ksLead - 0x80u} + 2 * ksTrail;
+  if (CodeTable[back] != lead || CodeTable[back + 1] != trail) return -1;
+  return 94 * (ksLead - 0xA1) + (ksTrail - 0xA1);
 }
 
 void Install(Pack&& pack, int slot) {
@@ -77,16 +109,25 @@ PackGlyphRows FindPackGlyph(std::uint32_t codepoint) {
 }
 
 std::uint32_t JohabPackCodePoint(std::uint8_t lead, std::uint8_t trail) {
-  if (lead < 0xD9 || lead > 0xF9 || CodeTable[KS_TO_JOHAB_OFFSET] == 0) return 0;
-  const std::size_t entry = 512 * std::size_t{lead - 0x80u} + 2 * std::size_t{trail};
-  const std::uint8_t ksLead = CodeTable[JOHAB_TO_KS_OFFSET + entry];
-  const std::uint8_t ksTrail = CodeTable[JOHAB_TO_KS_OFFSET + entry + 1];
-  if (ksLead < 0xA1 || ksLead > 0xFE || ksTrail < 0xA1 || ksTrail > 0xFE) return 0;
-  // Only a code that the table takes back to itself is that KS character's: the
-  // placeholder that codes without a counterpart get (A1 A1) fails this.
-  const std::size_t back = KS_TO_JOHAB_OFFSET + 512 * std::size_t{ksLead - 0x80u} + 2 * ksTrail;
-  if (CodeTable[back] != lead || CodeTable[back + 1] != trail) return 0;
-  return KsX1001Unicode[94 * (ksLead - 0xA1) + (ksTrail - 0xA1)];
+  const int index = JohabKsIndex(lead, trail);
+  return index < 0 ? 0 : KsX1001Unicode[index];
+}
+
+PackGlyphRows FindJohabPackGlyph(std::uint8_t lead, std::uint8_t trail) {
+  const int index = JohabKsIndex(lead, trail);
+  if (index < 0 || KsX1001Unicode[index] == 0 || KsGlyphCache.empty()) return PackGlyphRows{};
+  CachedGlyph& cached = KsGlyphCache[static_cast<std::size_t>(index)];
+  if (cached.slotPlus2 != CurrentFontSlot + 2) {
+    const PackGlyphRows glyph = FindPackGlyph(KsX1001Unicode[index]);
+    cached = CachedGlyph{glyph.rows, static_cast<std::uint8_t>(glyph.width),
+                         static_cast<std::uint8_t>(glyph.height),
+                         static_cast<std::int8_t>(CurrentFontSlot + 2)};
+  }
+  PackGlyphRows glyph;
+  glyph.rows = cached.rows;
+  glyph.width = cached.width;
+  glyph.height = cached.height;
+  return glyph;
 }
 
 int LoadHanPack(const char* fileName, int slot) {

@@ -89,6 +89,10 @@ PackGlyphRows FindPackGlyph(std::uint32_t codepoint);
 // is read.
 std::uint32_t JohabPackCodePoint(std::uint8_t lead, std::uint8_t trail);
 
+// The pack glyph of that character as FindPackGlyph finds it for the current slot
+// (remembered from the last time); width 0 for none.
+PackGlyphRows FindJohabPackGlyph(std::uint8_t lead, std::uint8_t trail);
+
 // Composes a pack glyph into `targetImage` as ComposeGlyph composes a character
 // (the pixels cleared, then the glyph's ink set, by the same rules for every kind
 // of target): in the left `cellWidth` (8 or 16) columns, a glyph narrower than
