@@ -1,6 +1,8 @@
 // Glyph packs: each font slot's own pack and the library-wide fallback packs, read
 // and checked by the embedded core's pack reader, and the look-ups the drawing calls
 // make in them.
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,8 +15,28 @@
 
 namespace {
 
-// One pack in use: its checked bytes, owned (read from a file) or the caller's.
+// A file mapped read-only, unmapped when its owner goes.
+struct Mapping {
+  void* address = nullptr;
+  std::size_t size = 0;
+  Mapping() = default;
+  Mapping(Mapping&& o) noexcept : address(o.address), size(o.size) { o.address = nullptr; }
+  Mapping& operator=(Mapping&& o) noexcept {
+    std::swap(address, o.address);
+    std::swap(size, o.size);
+    return *this;
+  }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+  ~Mapping() {
+    if (address != nullptr) munmap(address, size);
+  }
+};
+
+// One pack in use: its checked bytes, mapped from a file (or, where it cannot be
+// mapped, read into memory), or the caller's.
 struct Pack {
+  Mapping mapped;
   std::vector<std::uint8_t> owned;
   const std::uint8_t* data = nullptr;
   std::string path;  // where it was read from; "" for a pack in the caller's memory
@@ -144,8 +166,34 @@ int LoadHanPack(const char* fileName, int slot) {
     SetHanLastError(CALL, path, why + " (glyph pack)");
     return 0;
   }
-  // Read whole: a pack is used in place afterwards, and checked once here.
+  // Mapped: the pages of the glyphs a text never draws are never read, so even the
+  // Plane 0 pack costs its check of the index alone. Checked once here.
   Pack pack;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file);
+    if (end > 0 && static_cast<unsigned long>(end) <= 0xFFFFFFFFu) {
+      void* at =
+          mmap(nullptr, static_cast<std::size_t>(end), PROT_READ, MAP_PRIVATE, fileno(file), 0);
+      if (at != MAP_FAILED) {
+        pack.mapped.address = at;
+        pack.mapped.size = static_cast<std::size_t>(end);
+      }
+    }
+    std::rewind(file);
+  }
+  if (pack.mapped.address != nullptr) {
+    std::fclose(file);
+    const auto* bytes = static_cast<const std::uint8_t*>(pack.mapped.address);
+    if (han_core_pack_check(bytes, static_cast<std::uint32_t>(pack.mapped.size)) == 0) {
+      SetHanLastError(CALL, path, "not a glyph pack, or a malformed or truncated one");
+      return 0;
+    }
+    pack.data = bytes;
+    pack.path = path;
+    Install(std::move(pack), slot);
+    return 1;
+  }
+  // Where the file cannot be mapped (a pipe, an odd file system): read whole.
   std::uint8_t buffer[65536];
   std::size_t got = 0;
   bool tooLarge = false;
