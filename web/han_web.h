@@ -26,6 +26,19 @@ uint8_t* han_web_han_font(void);
  * Returns the address of the module's English font. */
 uint8_t* han_web_eng_font(void);
 
+/* Makes room for a glyph pack of `size` bytes (the page's Plane0.Pack), which the
+ * page writes there and then hands over with han_web_pack_ready. Forgets the text
+ * and the last picture (write the text again). Returns the pack's address, or 0
+ * when memory cannot grow or `size` is negative. */
+uint8_t* han_web_pack_buffer(int size);
+
+/* Checks the `size` bytes written at han_web_pack_buffer's address and, when they
+ * are a glyph pack, draws from it from now on: every character but ASCII and the
+ * syllables that it holds, a modern compatibility jamo it lacks composed, every other
+ * character it lacks as its U+FFFD glyph, as hantext draws with its packs. Returns
+ * the pack's glyph count, 0 (and no pack) when malformed. */
+uint32_t han_web_pack_ready(int size);
+
 /* Makes room for a UTF-8 text of `length` bytes and its terminating zero, which the
  * page writes there before it calls han_web_render. Forgets the last picture.
  * Returns the text's address, or 0 when memory cannot grow or `length` is negative. */
