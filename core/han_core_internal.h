@@ -40,7 +40,7 @@ enum {
 #define JAMO_LAST 0x3163u        /* ㅣ */
 #define REPLACEMENT 0xFFFDu      /* a malformed UTF-8 sequence */
 #define BYTE_ORDER_MARK 0xFEFFu
-#define FINAL_ONLY 0x80u         /* flag in CompatConsonantGlyph */
+#define FINAL_ONLY 0x80u /* flag in CompatConsonantGlyph */
 
 /* What han_core_internal_next gives for a line break: no code point. */
 #define LINE_BREAK 0xFFFFFFFFu
