@@ -100,6 +100,87 @@ int han_core_draw_utf8(const HanCoreFont* font, const HanSurface* surface, int x
 int han_core_text_width(const char* utf8);
 
 /* ------------------------------------------------------------------------ */
+/* Glyph packs (han_pack.c)                                                  */
+/* ------------------------------------------------------------------------ */
+/* A glyph pack is a read-only file of glyphs for any set of code points
+ * (symbols, Hanja, compatibility jamo, all of Plane 0 ...), sorted by code
+ * point and used in place: mapped, in memory or in flash. Each glyph is
+ * `height` rows, 8 or 16 pixels wide; a row of a glyph 8 wide is 1 byte, of one
+ * 16 wide 2 bytes, the leftmost pixel in bit 7 of its first byte, 1 = ink. The
+ * layout is in the README ("Glyph packs"); integers are little-endian and no
+ * alignment is assumed. */
+
+/* Checks a pack once: the header (magic "HBGP", version 1, a height of 1..16
+ * rows, reserved fields 0), the index (inside `size`, code points at most
+ * U+10FFFF and strictly ascending, widths 8 or 16) and every glyph's rows
+ * (after the index and inside `size`). Never reads outside `size` bytes.
+ *
+ * Returns the pack's glyph count, 0 when it is malformed, truncated, empty or
+ * NULL. Only a pack this accepted may be given to the two calls below. */
+uint32_t han_core_pack_check(const uint8_t* data, uint32_t size);
+
+/* Finds a code point in a checked pack (a binary search, no heap).
+ *
+ * Returns the glyph's width in pixels (8 or 16) and points `*rows` (when
+ * `rows` is not NULL) at its `han_core_pack_height` rows; returns 0 and leaves
+ * `*rows` untouched when the pack has no glyph for it or `data` is NULL. */
+int han_core_pack_glyph(const uint8_t* data, uint32_t codepoint, const uint8_t** rows);
+
+/* Returns a checked pack's glyph height in rows (0 for NULL). */
+int han_core_pack_height(const uint8_t* data);
+
+/* ------------------------------------------------------------------------ */
+/* Word wrap (han_wrap.c)                                                    */
+/* ------------------------------------------------------------------------ */
+
+/* Where lines may break. Both modes break at spaces, where a line feed stands,
+ * and never before closing punctuation (. , ! ? ) ] } ” ’ 」 』 〉 》 … · and
+ * the like) or after opening punctuation (( [ { “ ‘ 「 『 〈 《 and the like).
+ * HAN_WRAP_WORDS breaks inside a word only when the word alone is wider than
+ * the line, as Korean text breaks between words; HAN_WRAP_CHARS breaks between
+ * any two characters. */
+typedef enum HanWrapMode { HAN_WRAP_WORDS, HAN_WRAP_CHARS } HanWrapMode;
+
+/* The advance in pixels of one code point, as the text will be drawn.
+ * `context` is what han_core_wrap was given. */
+typedef int (*HanWidthFunction)(const void* context, uint32_t codepoint);
+
+/* One line that han_core_wrap laid out, in bytes from where it started. */
+typedef struct HanLine {
+  uint32_t length; /* the line's text: its first `length` bytes (the spaces it
+                      broke at and a line feed left out) */
+  uint32_t next;   /* where the next line starts */
+  int width;       /* the line's width in pixels, spaces at its end left out */
+} HanLine;
+
+/* Lays out the first line of UTF-8 text in `width_px` pixels.
+ *
+ * The line takes as much of the text as fits, breaking as `mode` allows
+ * (HAN_WRAP_WORDS or HAN_WRAP_CHARS); a character that fits exactly fits. It
+ * is never wider than `width_px`, except that each line takes at least one
+ * character so that the text always advances: a single glyph wider than the
+ * line stands alone on it. When no break the mode allows fits, the line
+ * breaks between characters, keeping the punctuation rule where it can.
+ * Spaces where a line breaks belong to neither line; spaces at the start of
+ * the text or after a line feed are kept. `width_of` gives each code point's
+ * advance (NULL: the core's own, 16 pixels for a syllable or jamo and 8 for
+ * everything else, a malformed sequence included, decoded as
+ * han_core_draw_utf8 decodes it).
+ *
+ * Fills *line and returns 1 when another line follows (it starts at
+ * utf8 + line->next, and may be empty after a line feed), 0 when this was the
+ * last. A NULL text is an empty one; a NULL `line` returns 0. Heap-free and
+ * reentrant:
+ *
+ *     const char* p = text;  HanLine line;  int more;
+ *     do { more = han_core_wrap(p, 256, HAN_WRAP_WORDS, 0, 0, &line);
+ *          ... the line is p[0 .. line.length) ...
+ *          p += line.next; } while (more);
+ */
+int han_core_wrap(const char* utf8, int width_px, HanWrapMode mode, HanWidthFunction width_of,
+                  const void* context, HanLine* line);
+
+/* ------------------------------------------------------------------------ */
 /* The rule book                                                             */
 /* ------------------------------------------------------------------------ */
 /* What every part of the system needs to know about a character, written

@@ -23,6 +23,8 @@ for source in "${core_sources[@]}"; do
   arm-none-eabi-gcc "${cflags[@]}" -fcallgraph-info=su -c "$source" -o "$out/$name.o"
   core_objects+=("$out/$name.o")
 done
+# The glyph pack reader, which the drawing calls, is counted on its own line.
+arm-none-eabi-gcc "${cflags[@]}" -fcallgraph-info=su -c core/han_pack.c -o "$out/han_pack.o"
 arm-none-eabi-gcc "${cflags[@]}" -c tests/core/m0_firmware.c -o "$out/firmware.o"
 for font in Han.Fnt Eng.Fnt; do
   cp "$run_dir/$font" "$out/$font"
@@ -32,7 +34,7 @@ done
 # Linked bare, with no C library and no start-up files: the core needs neither, and
 # anything it did call would then fail the link instead of being pulled in quietly.
 arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -nostdlib -Wl,--entry=main \
-  -Wl,--gc-sections -Wl,-Map="$out/firmware.map" "$out/firmware.o" "${core_objects[@]}" \
+  -Wl,--gc-sections -Wl,-Map="$out/firmware.map" "$out/firmware.o" "${core_objects[@]}" "$out/han_pack.o" \
   "$out/Han.Fnt.o" "$out/Eng.Fnt.o" -o "$out/firmware.elf"
 
 # Bytes the linked image holds from one object, by kind of section.
@@ -54,11 +56,14 @@ for object in "${core_objects[@]}"; do
   code=$((code + $(linked "$(basename "$object")" '^[.](text|rodata)')))
   ram=$((ram + $(linked "$(basename "$object")" '^[.](data|bss)')))
 done
+pack=$(linked han_pack.o '^[.](text|rodata)')
+ram=$((ram + $(linked han_pack.o '^[.](data|bss)')))
 fonts=$(linked .Fnt.o '^[.]rodata')
-flash=$((code + fonts))
+flash=$((code + pack + fonts))
 # Symbols the core's objects need that none of them defines.
-undefined=$(comm -23 <(arm-none-eabi-nm -u "${core_objects[@]}" | awk 'NF == 2 { print $2 }' | sort -u) \
-                     <(arm-none-eabi-nm --defined-only "${core_objects[@]}" | awk 'NF == 3 { print $3 }' | sort -u) |
+all_objects=("${core_objects[@]}" "$out/han_pack.o")
+undefined=$(comm -23 <(arm-none-eabi-nm -u "${all_objects[@]}" | awk 'NF == 2 { print $2 }' | sort -u) \
+                     <(arm-none-eabi-nm --defined-only "${all_objects[@]}" | awk 'NF == 3 { print $3 }' | sort -u) |
             tr -s ' \n' ' ')
 
 # Worst stack path from han_core_draw_utf8: its frame plus the deepest callee's.
@@ -74,10 +79,11 @@ stack=$(awk '
     for (i = 1; i <= n; ++i) { here = deepest(list[i]); if (here > best) best = here }
     return frame[f] + best
   }
-  END { print deepest("han_core_draw_utf8") }' "${core_objects[@]/%.o/.ci}")
+  END { print deepest("han_core_draw_utf8") }' "${all_objects[@]/%.o/.ci}")
 
 printf '%-44s %8s %8s\n' "Cortex-M0, arm-none-eabi-gcc -Os" "bytes" "goal"
 printf '%-44s %8d %8s\n' "core code and tables, all eight formats" "$code" "<= 2048"
+printf '%-44s %8d %8s\n' "glyph pack reader (han_pack.c)" "$pack" ""
 printf '%-44s %8d %8s\n' "fonts (Han.Fnt + Eng.Fnt)" "$fonts" "12544"
 printf '%-44s %8d %8s\n' "flash in all" "$flash" "< 14950"
 printf '%-44s %8d %8s\n' "static RAM (.data + .bss)" "$ram" "0"
