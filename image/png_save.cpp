@@ -6,7 +6,7 @@
 
 #include "image/image.h"
 #include "platform/last_error_internal.h"
-#include "platform/png_writer.h"
+#include "platform/png_writer_internal.h"
 #include "platform/vcl_controls.h"
 
 namespace {
