@@ -19,8 +19,6 @@
 #include "cli/cli_picture.h"
 #include "cli/cli_report.h"
 #include "hanbitmap.h"
-// The layout of the centred paragraph, to size the picture to its lines.
-#include "text/paragraph_layout.h"
 
 namespace {
 
@@ -78,8 +76,8 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
   std::string inlineValue;
   bool hasInline = false;
   int kind = 0;
-  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != 0) {
-    if (kind == 2) {
+  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != CLI_END) {
+    if (kind == CLI_OPERAND) {
       options->text += (options->textGiven ? " " : "") + name;
       options->textGiven = true;
       continue;
@@ -181,18 +179,14 @@ int DrawCentredText(DibImage* canvas, const HantextOptions& options, CliColour p
   // The layout centres its block of lines on the area's height by an estimate
   // of the lines, so the block is drawn on an area tall enough to hold it
   // whole, found from the layout itself, and its rows are copied out.
-  const std::string johab = Utf8ToJohab(options.text.c_str());
-  constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
-  const std::vector<ParagraphLine> probe =
-      LayOutParagraph(johab.c_str(), options.width, 0, NO_LIMIT, NO_LIMIT);
-  if (probe.empty()) {
+  std::int64_t top = 0;
+  const std::int64_t lines = MeasureUtf8Paragraph(options.text.c_str(), options.width, 0, &top);
+  if (lines == 0) {
     *reason = "the text makes no line on an area " + std::to_string(options.width) + " wide";
     return 0;
   }
   // On an area 2h rows high (even) the block starts h rows lower than on one
   // of no height.
-  const std::int64_t lines = static_cast<std::int64_t>(probe.size());
-  const std::int64_t top = probe.front().y;
   const std::int64_t half = std::max(-top, top + LINE_HEIGHT * lines);
   if (2 * half > std::numeric_limits<int>::max()) {
     *reason = "the text is too long for one picture";

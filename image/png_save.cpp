@@ -6,20 +6,10 @@
 
 #include "image/image.h"
 #include "platform/last_error_internal.h"
-#include "platform/png_writer.h"
+#include "platform/png_writer_internal.h"
 #include "platform/vcl_controls.h"
 
 namespace {
-
-// True when the record holds a whole picture of its depth to read.
-bool HoldsPicture(const DibImage* image) {
-  if (image == nullptr || image->width <= 0 || image->height <= 0 || image->pixels == nullptr ||
-      image->bitmapInfo == nullptr)
-    return false;
-  const std::int64_t rowBits = std::int64_t{image->width} * image->bpp;
-  return image->stride > 0 && rowBits <= std::int64_t{image->stride} * 8 &&
-         std::int64_t{image->stride} * image->height <= image->size;
-}
 
 // The first `count` entries of the image's colour table (the one drawing reads)
 // as red, green, blue.
@@ -42,7 +32,7 @@ int SaveImagePng(const DibImage* image, const char* path) {
     SetHanLastError(kCall, "", "no file name given");
     return 0;
   }
-  if (!HoldsPicture(image)) {
+  if (!ImageHoldsPixels(image)) {
     SetHanLastError(kCall, path, "the record holds no image");
     return 0;
   }

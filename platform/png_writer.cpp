@@ -1,7 +1,5 @@
 // PNG output through libpng's simplified interface, which keeps libpng's
 // error jumps inside libpng: a failure comes back as a message, never a jump.
-#include "platform/png_writer.h"
-
 #include <png.h>
 #include <sys/stat.h>
 
@@ -12,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/png_writer_internal.h"
 
 namespace {
 

@@ -15,6 +15,7 @@ trap 'rm -rf "$out"' EXIT
 cflags=(-std=c99 -Os -mcpu=cortex-m0 -mthumb -ffunction-sections -fdata-sections
         -Wall -Wextra -pedantic -Werror -I.)
 arm-none-eabi-gcc "${cflags[@]}" -fcallgraph-info=su -c core/han_core.c -o "$out/han_core.o"
+arm-none-eabi-gcc "${cflags[@]}" -c core/han_pack.c -o "$out/han_pack.o"
 arm-none-eabi-gcc "${cflags[@]}" -c tests/core/m0_firmware.c -o "$out/firmware.o"
 for font in Han.Fnt Eng.Fnt; do
   cp "$run_dir/$font" "$out/$font"
@@ -24,7 +25,7 @@ done
 # Linked bare, with no C library and no start-up files: the core needs neither, and
 # anything it did call would then fail the link instead of being pulled in quietly.
 arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -nostdlib -Wl,--entry=main \
-  -Wl,--gc-sections -Wl,-Map="$out/firmware.map" "$out/firmware.o" "$out/han_core.o" \
+  -Wl,--gc-sections -Wl,-Map="$out/firmware.map" "$out/firmware.o" "$out/han_core.o" "$out/han_pack.o" \
   "$out/Han.Fnt.o" "$out/Eng.Fnt.o" -o "$out/firmware.elf"
 
 # Bytes the linked image holds from one object, by kind of section.
@@ -33,6 +34,8 @@ linked() {  # object, section-name pattern
     function hex(h,   i, v) { v = 0; h = tolower(substr(h, 3))
       for (i = 1; i <= length(h); ++i) v = v * 16 + index("0123456789abcdef", substr(h, i, 1)) - 1
       return v }
+    /^Linker script and memory map/ { linked = 1 }     # what comes before was discarded
+    !linked { next }
     /^ [.][^ ]+$/ { name = $1; next }                 # a long name, its numbers on the next line
     /^ [.][^ ]+ +0x/ { name = $1; sub(/^ [^ ]+/, "") } # name and numbers on one line
     /^ +0x[0-9a-f]+ +0x[0-9a-f]+ / && index($0, obj) && name ~ pat { sum += hex($2) }
@@ -40,10 +43,11 @@ linked() {  # object, section-name pattern
     END { print sum + 0 }' "$out/firmware.map"
 }
 code=$(linked han_core.o '^[.](text|rodata)')
-ram=$(linked han_core.o '^[.](data|bss)')
+pack=$(linked han_pack.o '^[.](text|rodata)')
+ram=$(( $(linked han_core.o '^[.](data|bss)') + $(linked han_pack.o '^[.](data|bss)') ))
 fonts=$(linked .Fnt.o '^[.]rodata')
 flash=$((code + fonts))
-undefined=$(arm-none-eabi-nm -u "$out/han_core.o" | tr -s ' \n' ' ')
+undefined=$(arm-none-eabi-nm -u "$out/han_core.o" "$out/han_pack.o" | { grep -v -e ':$' -e '^$' || true; } | tr -s ' \n' ' ')
 
 # Worst stack path from han_core_draw_utf8: its frame plus the deepest callee's.
 stack=$(awk '
@@ -61,6 +65,7 @@ stack=$(awk '
 
 printf '%-44s %8s %8s\n' "Cortex-M0, arm-none-eabi-gcc -Os" "bytes" "goal"
 printf '%-44s %8d %8s\n' "core code and tables, all eight formats" "$code" "<= 2048"
+printf '%-44s %8d %8s\n' "glyph pack reader (han_pack.c)" "$pack" ""
 printf '%-44s %8d %8s\n' "fonts (Han.Fnt + Eng.Fnt)" "$fonts" "12544"
 printf '%-44s %8d %8s\n' "flash in all" "$flash" "< 14950"
 printf '%-44s %8d %8s\n' "static RAM (.data + .bss)" "$ram" "0"

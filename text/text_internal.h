@@ -1,5 +1,5 @@
 // What the character drawing and the UTF-8 drawing share when they draw into
-// images: the colours and the check of a target's pixels.
+// images: the colours of the glyph canvases.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,3 @@ RGBQUAD HanInkColour();
 // The background colour of SetHanBkColor (entry 0), the same way. Returns it,
 // white while there is no canvas to read.
 RGBQUAD HanBackgroundColour();
-// Returns the entry of the image's colour table nearest to `colour` (squared
-// distance over red, green and blue; the lowest index wins a tie). The image
-// must hold one.
-std::uint8_t NearestColourIndex(const DibImage* image, RGBQUAD colour);
-
-// True when the record holds pixels of `bytesPerPixel` bytes that can be
-// addressed row by row: a positive size, its pixels and header, and a stride and
-// size that hold every row.
-bool ImageHoldsPixels(const DibImage* image, int bytesPerPixel);

@@ -99,6 +99,8 @@ struct FormsInternal {
   static std::vector<TForm*>& Forms();
   static std::vector<TTimer*>& Timers();
   static void StopTimersOf(TForm* form);
+  // Starts, restarts or stops the count of each timer as its settings now say.
+  static void SyncTimers(std::uint64_t now);
   static void StartTimer(TTimer* timer, std::uint64_t now);
   static void StopTimer(TTimer* timer);
   static bool TimerRunning(const TTimer* timer);

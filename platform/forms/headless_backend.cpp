@@ -11,7 +11,7 @@
 
 #include "platform/forms/forms_internal.h"
 #include "platform/forms/headless.h"
-#include "platform/png_writer.h"
+#include "platform/png_writer_internal.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The text engine's module-level state. Defined in font_bank.cpp; declared here,
-// apart from the public interface, for the parts of the library that read it (the
-// image toolkit reads GlyphRop when it draws a whole image) and for tests.
+// apart from the public interface, for the parts of the library that read it and
+// for tests. The raster operation that SetHanDrawMode chooses, GlyphRop, is kept
+// by the image toolkit (image.h), whose PutImage draws with it.
 // Threads: one thread only, without locks, like all of the text engine (hangul.h).
 #pragma once
 
@@ -14,11 +15,6 @@ extern DibImage ConvGlyphCanvas;      // 32x16 one-bit: double-byte characters j
 extern DibImage PlainGlyphCanvas;     // 32x16 one-bit: every other character
 extern std::int32_t CurrentFontSlot;  // slot that composition reads
 extern std::int32_t ConvertMode;      // 1: convert KS C 5601 before composition
-extern std::uint32_t GlyphRop;        // SRCCOPY or SRCAND; 0 before SetHanDrawMode
-
-// True when `canvas` holds a usable image (a positive width, its pixels and its
-// header); the drawing and colour operations touch a glyph canvas only then.
-bool GlyphCanvasUsable(const DibImage& canvas);
 
 // ---------------------------------------------------------------------------
 // Layout of a FontSlot, shared by the loaders and the composer
