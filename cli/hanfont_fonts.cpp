@@ -70,8 +70,8 @@ int ReadHanfontCommandLine(int argc, char** argv, const std::set<std::string>& f
   std::string name, inlineValue;
   bool hasInline = false;
   int kind = 0;
-  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != 0) {
-    if (kind == 2) {
+  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != CLI_END) {
+    if (kind == CLI_OPERAND) {
       line->operands.push_back(name);
       continue;
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -19,10 +20,8 @@
 #include "cli/cli_picture.h"
 #include "cli/cli_report.h"
 #include "hanbitmap.h"
-// The layout of the centred paragraph, to size the picture to its lines.
-#include "text/paragraph_layout.h"
-// The library's reading of UTF-8, to name where a text stops being well-formed.
-#include "hangul/hangul_state.h"
+// The core's strict reading of UTF-8, to name where a text stops being well-formed.
+#include "core/hanbitmap_core.h"
 
 namespace {
 
@@ -83,8 +82,8 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
   std::string inlineValue;
   bool hasInline = false;
   int kind = 0;
-  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != 0) {
-    if (kind == 2) {
+  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != CLI_END) {
+    if (kind == CLI_OPERAND) {
       options->text += (options->textGiven ? " " : "") + name;
       options->textGiven = true;
       continue;
@@ -187,18 +186,14 @@ int DrawCentredText(DibImage* canvas, const HantextOptions& options, CliColour p
   // The layout centres its block of lines on the area's height by an estimate
   // of the lines, so the block is drawn on an area tall enough to hold it
   // whole, found from the layout itself, and its rows are copied out.
-  const std::string johab = Utf8ParagraphText(options.text.c_str());
-  constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
-  const std::vector<ParagraphLine> probe =
-      LayOutParagraph(johab.c_str(), options.width, 0, NO_LIMIT, NO_LIMIT);
-  if (probe.empty()) {
+  std::int64_t top = 0;
+  const std::int64_t lines = MeasureUtf8Paragraph(options.text.c_str(), options.width, 0, &top);
+  if (lines == 0) {
     *reason = "the text makes no line on an area " + std::to_string(options.width) + " wide";
     return 0;
   }
   // On an area 2h rows high (even) the block starts h rows lower than on one
   // of no height.
-  const std::int64_t lines = static_cast<std::int64_t>(probe.size());
-  const std::int64_t top = probe.front().y;
   const std::int64_t half = std::max(-top, top + LINE_HEIGHT * lines);
   if (2 * half > std::numeric_limits<int>::max()) {
     *reason = "the text is too long for one picture";
@@ -220,13 +215,15 @@ int DrawCentredText(DibImage* canvas, const HantextOptions& options, CliColour p
 // The offset of the first malformed UTF-8 sequence of `text`, read as the library
 // reads it; npos when it is all well-formed.
 std::size_t FirstMalformedUtf8(const std::string& text) {
-  const auto* start = reinterpret_cast<const std::uint8_t*>(text.c_str());
-  for (const std::uint8_t* p = start; *p != 0;) {
-    int length = 1;
-    const char32_t c = NextUtf8Character(p, &length);
-    if (c == 0xFFFD && !(length == 3 && p[0] == 0xEF && p[1] == 0xBF && p[2] == 0xBD))
+  const char* start = text.c_str();
+  std::size_t left = text.size();
+  for (const char* p = start; left != 0;) {
+    std::uint32_t c = 0;
+    const int length = han_core_utf8_next(p, left, &c);
+    if (c == 0xFFFD && !(length == 3 && std::memcmp(p, "\xEF\xBF\xBD", 3) == 0))
       return static_cast<std::size_t>(p - start);
     p += length;
+    left -= static_cast<std::size_t>(length);
   }
   return std::string::npos;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "hangul/glyph_block_or.h"
-#include "hangul/hangul_state.h"
+#include "hangul/glyph_block_or_internal.h"
+#include "hangul/hangul_internal.h"
 
 namespace {
 

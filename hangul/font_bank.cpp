@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "hangul/data_files.h"
-#include "hangul/hangul_state.h"
-#include "hangul/hangul_texts.h"
+#include "hangul/data_files_internal.h"
+#include "hangul/hangul_internal.h"
+#include "hangul/hangul_texts_internal.h"
 #include "platform/last_error_internal.h"
 
 // All of it is static and zero at program start; nothing else initialises it.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/hanbitmap_core.h"
-#include "hangul/data_files.h"
-#include "hangul/hangul_state.h"
+#include "hangul/data_files_internal.h"
+#include "hangul/hangul_internal.h"
 #include "platform/last_error_internal.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/vcl_controls.h"
-#include "text/paragraph_layout.h"
+#include "text/paragraph_layout_internal.h"
 #include "text/text.h"
 
 namespace {

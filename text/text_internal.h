@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "image/image.h"
 
 class TImage;

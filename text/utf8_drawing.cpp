@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "hangul/hangul.h"
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "image/image.h"
-#include "text/paragraph_layout.h"
+#include "platform/clip_internal.h"
+#include "text/paragraph_layout_internal.h"
 #include "text/text.h"
 #include "text/text_internal.h"
 
@@ -168,21 +169,17 @@ bool StartPen(ImagePen* pen, DibImage* target) {
 void PaintCell(ImagePen* pen, std::int64_t x, std::int64_t y, const char* cell, int cellWidth,
                const PackGlyphRows* packGlyph) {
   DibImage* target = pen->target;
-  if (x >= target->width || y >= target->height || x + cellWidth <= 0 || y + LINE_HEIGHT <= 0)
-    return;
+  const ClipRect clip = ClipRectangle(x, y, cellWidth, LINE_HEIGHT, target->width, target->height);
+  if (clip.Empty()) return;
   if (packGlyph != nullptr && packGlyph->width != 0)
     ComposePackGlyph(&pen->glyph, *packGlyph, cellWidth);
   else
     ComposeGlyph(&pen->glyph, cell);
-  const std::int64_t left = std::max<std::int64_t>(0, -x);
-  const std::int64_t right = std::min<std::int64_t>(cellWidth, target->width - x);
-  const std::int64_t top = std::max<std::int64_t>(0, -y);
-  const std::int64_t bottom = std::min<std::int64_t>(LINE_HEIGHT, target->height - y);
   const auto bytes = static_cast<std::size_t>(pen->bytes);
-  for (std::int64_t row = top; row < bottom; ++row) {
+  for (std::int64_t row = clip.rows.first; row < clip.rows.last; ++row) {
     const std::uint8_t* from = pen->glyph.pixels + row * pen->glyph.stride;
     std::uint8_t* to = target->pixels + (y + row) * target->stride;
-    for (std::int64_t column = left; column < right; ++column) {
+    for (std::int64_t column = clip.columns.first; column < clip.columns.last; ++column) {
       const bool inked = from[column] != 0;
       if (!inked && !pen->opaque) continue;
       std::memcpy(to + (x + column) * pen->bytes, inked ? pen->ink : pen->background, bytes);
@@ -289,4 +286,15 @@ void DrawUtf8StringXY(TImage* imageControl, int x, int y, const char* utf8) {
     lineY += LINE_HEIGHT;
   }
   ConvertMode = savedConvert;
+}
+
+std::int64_t MeasureUtf8Paragraph(const char* utf8, int width, int height, std::int64_t* top) {
+  if (top != nullptr) *top = 0;
+  if (utf8 == nullptr) return 0;
+  const std::string text = DrawableJohab(utf8, false);
+  const std::vector<ParagraphLine> lines =
+      LayOutParagraph(text.c_str(), width, height, std::numeric_limits<std::size_t>::max(),
+                      std::numeric_limits<std::size_t>::max());
+  if (top != nullptr && !lines.empty()) *top = lines.front().y;
+  return static_cast<std::int64_t>(lines.size());
 }

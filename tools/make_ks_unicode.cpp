@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   }
   std::string text =
       "// Made by make_ks_unicode from the system's iconv; not edited by hand.\n"
-      "#include <cstdint>\n\n#include \"hangul/hangul_state.h\"\n\n"
+      "#include <cstdint>\n\n#include \"hangul/hangul_internal.h\"\n\n"
       "const std::uint16_t KsX1001Unicode[94 * 94] = {\n";
   int characters = 0;
   for (int row = 1; row <= 94; ++row) {

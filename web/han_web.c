@@ -43,6 +43,11 @@ static int PictureScale;
 static int PictureCentreWidth;
 static uint8_t* PicturePixels;
 
+/* A caller's picture to draw on (han_web_canvas), and its size. */
+static int CanvasWidth;
+static int CanvasHeight;
+static uint8_t* CanvasPixels;
+
 /* Memory past the static data: the glyph pack (when the page fetched one), the text,
  * then the pictures. */
 extern unsigned char __heap_base;
@@ -103,6 +108,7 @@ HAN_WEB_EXPORT(han_web_han_font) uint8_t* han_web_han_font(void) { return HanFon
 HAN_WEB_EXPORT(han_web_eng_font) uint8_t* han_web_eng_font(void) { return EngFont; }
 
 HAN_WEB_EXPORT(han_web_text_buffer) char* han_web_text_buffer(int length) {
+  CanvasPixels = 0;
   if (length < 0) return 0;
   size_t capacity = AlignUp((size_t)length + 1);
   if (!ReserveMemory((size_t)TextStart() + capacity)) return 0;
@@ -317,6 +323,43 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   PicturePixels = output;
   return output;
 }
+
+HAN_WEB_EXPORT(han_web_canvas) uint8_t* han_web_canvas(int width, int height) {
+  CanvasPixels = 0;
+  PicturePixels = 0;
+  if (!TextCapacity || width < 1 || height < 1 || width > MAX_PICTURE_SIDE ||
+      height > MAX_PICTURE_SIDE)
+    return 0;
+  uint8_t* pixels = (uint8_t*)(TextStart() + TextCapacity);
+  if (!ReserveMemory((size_t)pixels + (size_t)width * height * 4)) return 0;
+  CanvasWidth = width;
+  CanvasHeight = height;
+  CanvasPixels = pixels;
+  return pixels;
+}
+
+HAN_WEB_EXPORT(han_web_draw)
+int han_web_draw(uint32_t ink, uint32_t background, int opaque, int x, int y) {
+  if (!CanvasPixels) return 0;
+  HanCoreFont font = PageFont();
+  HanSurface surface = {CanvasPixels, CanvasWidth, CanvasHeight, CanvasWidth * 4, HAN_RGBA8888};
+  return han_core_draw_utf8(&font, &surface, x, y, TextStart(), ink, background, opaque);
+}
+
+static int MeasuredHeight;
+
+HAN_WEB_EXPORT(han_web_measure) int han_web_measure(void) {
+  MeasuredHeight = 0;
+  if (!TextCapacity) return 0;
+  const char* text = TextStart();
+  int lines = 1;
+  /* Counted only as far as a height can be told, so that no count overflows. */
+  for (const char* at = text; *at && lines < 0x7FFFFFFF / LINE_HEIGHT; ++at) lines += *at == '\n';
+  MeasuredHeight = lines * LINE_HEIGHT;
+  return han_core_text_width(text);
+}
+
+HAN_WEB_EXPORT(han_web_measured_height) int han_web_measured_height(void) { return MeasuredHeight; }
 
 HAN_WEB_EXPORT(han_web_picture_width) int han_web_picture_width(void) {
   return PictureWidth * PictureScale;
