@@ -11,6 +11,7 @@ packages=(
   clang-format                     # the code's format, checked by the tests
   unifont                          # the glyphs our font files are made from
   xfonts-baekmuk zlib1g-dev        # the Baekmuk families and the reader of their PCF files
+  npm openssl                      # fetching the Galmuri fonts from the npm registry
   "$@"
 )
 
@@ -24,3 +25,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The Galmuri fonts, from the npm registry by name and exact version.
+bash "$(dirname "$0")/fetch_galmuri.sh"
