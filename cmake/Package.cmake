@@ -17,7 +17,7 @@ set(HAN_PUBLIC_HEADERS
   platform/vcl_graphics.h platform/vcl_controls.h
   platform/forms/vcl_events.h platform/forms/vcl_sysutils.h platform/forms/form_resource.h
   platform/forms/vcl_forms.h platform/forms/vcl_timer.h platform/forms/headless.h
-  image/image.h hangul/hangul.h hangul/jamo_tables.h text/text.h
+  image/image.h hangul/hangul.h hangul/faces.h hangul/jamo_tables.h text/text.h
   core/hanbitmap_core.h core/han_jamo_tables.h)
 
 find_package(SDL2 CONFIG REQUIRED)

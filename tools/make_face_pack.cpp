@@ -7,13 +7,15 @@
 // are (see tools/syllable_source.h), or with --rows 12 in a 12-row cell by the same
 // baseline as the 12-pixel face's syllables. Prints what it packed and what was cut.
 //
-// With --english12 it writes instead the 12-pixel face's English font: 96 glyphs for
-// the codes 32..127, 12 rows of one byte each (1,152 bytes), placed as with --rows 12.
+// With --english it writes instead the face's English font: 96 glyphs for the codes
+// 32..127, one byte a row, 16 rows each (1,536 bytes, as Eng.Fnt) or, with 12, 12 rows
+// placed as with --rows 12 (1,152 bytes).
 //
 // usage: make_face_pack FONT OUT.Pack [--rows 12]
-//        make_face_pack --english12 FONT Eng12.Fnt
+//        make_face_pack --english 16|12 FONT Eng.Fnt
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -31,12 +33,13 @@ void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) 
 
 }  // namespace
 
-// The 12-pixel English font: codes 32..127, 8 pixels wide, 12 rows.
-int WriteEnglish12(const char* source, const char* path) {
+// The English font: codes 32..127, 8 pixels wide, `rows` rows.
+int WriteEnglish(int rows, const char* source, const char* path) {
   BitmapFont font;
   if (!ReadBitmapFont(source, font)) return 1;
-  const int baseline = TwelveRowBaseline(font);
-  std::vector<std::uint8_t> out(96 * 12, 0);
+  const int baseline =
+      rows == 16 ? BaselineRow(font.ascent, font.descent) : TwelveRowBaseline(font);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(96) * rows, 0);
   SourceReport report;
   long cut = 0;
   std::uint8_t cell[kCellPixels];
@@ -47,26 +50,30 @@ int WriteEnglish12(const char* source, const char* path) {
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) {
         if (!cell[y * 16 + x]) continue;
-        if (x >= 8 || y >= 12) {
+        if (x >= 8 || y >= rows) {
           ++cut;
           continue;
         }
-        out[(code - 32) * 12 + y] |= static_cast<std::uint8_t>(0x80u >> x);
+        out[(code - 32) * rows + y] |= static_cast<std::uint8_t>(0x80u >> x);
       }
   }
   if (!WriteOutputFile(path, out)) return 1;
-  std::printf("%s: 96 glyphs of 8x12, %zu bytes; %ld ink pixels cut\n", path, out.size(), cut);
+  std::printf("%s: 96 glyphs of 8x%d, %zu bytes; %ld ink pixels cut\n", path, rows, out.size(),
+              cut);
   return 0;
 }
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--english12") == 0)
-    return WriteEnglish12(argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "--english") == 0 &&
+      (std::strcmp(argv[2], "16") == 0 || std::strcmp(argv[2], "12") == 0))
+    return WriteEnglish(std::atoi(argv[2]), argv[3], argv[4]);
   int rows = 16;
   if (argc == 5 && std::strcmp(argv[3], "--rows") == 0 && std::strcmp(argv[4], "12") == 0)
     rows = 12;
   else if (argc != 3) {
-    std::fprintf(stderr, "usage: make_face_pack FONT OUT.Pack [--rows 12]\n");
+    std::fprintf(stderr,
+                 "usage: make_face_pack FONT OUT.Pack [--rows 12]\n"
+                 "       make_face_pack --english 16|12 FONT Eng.Fnt\n");
     return 2;
   }
   BitmapFont font;

@@ -10,8 +10,9 @@
 //
 // usage: legibility_judge --tessdata DIR --spellable FILE --prose FILE --work DIR
 //                         --face NAME FONT.Fnt SOURCE [--face ...]
-//   FONT.Fnt: an 8x4x4 Hangul font (11,008 bytes); SOURCE: the font it was made from
-//   (Unifont .hex, BDF or PCF), whose own syllable glyphs are read the same way.
+//   FONT.Fnt: an 8x4x4 Hangul font (11,008 bytes, or 8,256 for 12-row glyphs);
+//   SOURCE: the font it was made from (Unifont .hex, BDF or PCF), whose own syllable
+//   glyphs are read the same way.
 #include <iconv.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "tests/legibility/reading_score.h"
+#include "tools/face_cell.h"
 #include "tools/jamo_solver.h"
 #include "tools/syllable_source.h"
 
@@ -245,16 +247,24 @@ int main(int argc, char** argv) {
   std::printf("%-10s %-12s %8s %8s %8s %8s\n", "face", "drawn by", "prose", "KS X", "outside",
               "initials");
   for (const Face& face : faces) {
+    // A font of 12-row glyphs (8,256 bytes) is the 12-pixel face's: its glyphs go into
+    // the top 12 rows of the cell, and its source is placed the same way.
     const std::string bytes = ReadFile(face.font);
-    if (bytes.size() != kJamoFontBytes) {
-      std::fprintf(stderr, "legibility_judge: %s is not an 11,008-byte Hangul font\n",
+    const bool twelve = bytes.size() == kJamoGlyphs * 24;
+    if (bytes.size() != kJamoFontBytes && !twelve) {
+      std::fprintf(stderr, "legibility_judge: %s is not a Hangul font of 16 or 12 rows\n",
                    face.font.c_str());
       return 1;
     }
-    const std::vector<std::uint8_t> font(bytes.begin(), bytes.end());
+    std::vector<std::uint8_t> font(kJamoFontBytes, 0);
+    const int glyphBytes = twelve ? 24 : kJamoGlyphBytes;
+    for (int g = 0; g < kJamoGlyphs; ++g)
+      std::copy_n(bytes.begin() + g * glyphBytes, glyphBytes, font.begin() + g * kJamoGlyphBytes);
     SyllableDrawings drawings;
     SourceReport report;
-    if (!ReadSyllableDrawings(face.source, drawings, report)) return 1;
+    if (!(twelve ? ReadTwelveRowDrawings(face.source, drawings, report)
+                 : ReadSyllableDrawings(face.source, drawings, report)))
+      return 1;
     const Glyphs composed = [&](int n, std::uint8_t* cell) {
       const std::vector<std::uint8_t> g = ComposeSyllable(font, n);
       for (int p = 0; p < kCellPixels; ++p) cell[p] = (g[p / 8] >> (7 - p % 8)) & 1;
