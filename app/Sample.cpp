@@ -10,7 +10,7 @@
 #include "hangul/faces.h"
 #include "hangul/hangul.h"
 #include "image/image.h"
-#include "platform/data_file.h"
+#include "platform/data_file_internal.h"
 #include "platform/forms/form_resource.h"
 #include "platform/win32.h"
 #include "text/text.h"

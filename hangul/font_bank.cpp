@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "hangul/data_files.h"
-#include "hangul/hangul_state.h"
-#include "hangul/hangul_texts.h"
+#include "hangul/data_files_internal.h"
+#include "hangul/hangul_internal.h"
+#include "hangul/hangul_texts_internal.h"
 #include "platform/last_error_internal.h"
 
 // All of it is static and zero at program start; nothing else initialises it.
@@ -16,11 +16,6 @@ DibImage ConvGlyphCanvas;
 DibImage PlainGlyphCanvas;
 std::int32_t CurrentFontSlot = 0;
 std::int32_t ConvertMode = 0;
-std::uint32_t GlyphRop = 0;  // no mode chosen yet: drawn with raster operation 0
-
-bool GlyphCanvasUsable(const DibImage& canvas) {
-  return canvas.width > 0 && canvas.pixels != nullptr && canvas.bitmapInfo != nullptr;
-}
 
 namespace {
 
@@ -78,9 +73,9 @@ void ExpandBits(std::uint8_t bits, std::uint8_t* out) {
 // message when memory is short and leaves such a canvas empty (width 0), which
 // keeps every drawing and colour operation away from it.
 void CreateMissingCanvases() {
-  if (!GlyphCanvasUsable(ConvGlyphCanvas))
+  if (!ImageHoldsPixels(&ConvGlyphCanvas))
     CreateImage(&ConvGlyphCanvas, CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BPP);
-  if (!GlyphCanvasUsable(PlainGlyphCanvas))
+  if (!ImageHoldsPixels(&PlainGlyphCanvas))
     CreateImage(&PlainGlyphCanvas, CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BPP);
 }
 

@@ -1,5 +1,5 @@
 // Drawing settings: font slot, glyph colours, brush colour, conversion, draw mode.
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "platform/vcl_controls.h"
 
 namespace {
@@ -15,7 +15,7 @@ bool ColorIndexInRange(int colorIndex) { return colorIndex >= 0 && colorIndex < 
 // its logical palette and the reserved byte are left alone. A canvas that holds
 // no image (never made, released, or its memory refused) is not touched.
 void SetCanvasColor(DibImage* canvas, int entry, const std::uint8_t* rgb) {
-  if (!GlyphCanvasUsable(*canvas)) return;
+  if (!ImageHoldsPixels(canvas)) return;
   RGBQUAD& quad = canvas->bitmapInfo->bmiColors[entry];
   quad.rgbRed = rgb[0];
   quad.rgbGreen = rgb[1];
@@ -60,7 +60,7 @@ void SetHanBrush(TImage* imageControl, int colorIndex) {
   TCanvas* canvas = imageControl->Canvas;  // gives an empty control its bitmap
   if (canvas == nullptr) return;
   const std::uint8_t* rgb = DefaultPalette[colorIndex];
-  canvas->Brush->Color = static_cast<TColor>(rgb[0] | rgb[1] << 8 | rgb[2] << 16);
+  canvas->Brush->Color = static_cast<TColor>(RGB(rgb[0], rgb[1], rgb[2]));
 }
 
 void SetHanConvert(int convertOn) { ConvertMode = convertOn; }

@@ -4,17 +4,10 @@
 // the last one.
 #include <climits>
 
-#include "hangul/hangul_state.h"
 #include "image/image.h"
 #include "platform/vcl_controls.h"
 
 namespace {
-
-// Guards against records that hold no image, such as one whose CreateImage failed.
-bool HoldsImage(const DibImage* image) {
-  return image != nullptr && image->width > 0 && image->pixels != nullptr &&
-         image->bitmapInfo != nullptr && image->infoHeader != nullptr;
-}
 
 // Null for a null control: every platform call then does nothing.
 HDC ContextOf(TImage* control) {
@@ -28,6 +21,8 @@ int HeaderHeight(const DibImage* image) { return -image->infoHeader->biHeight; }
 
 }  // namespace
 
+std::uint32_t GlyphRop = 0;  // no mode chosen yet: drawn with raster operation 0
+
 void RealizeImagePalette(TImage* control, const DibImage* image) {
   if (image == nullptr) return;
   SelectPalette(ContextOf(control), image->hPalette, FALSE);
@@ -39,7 +34,7 @@ void PutPixel(TImage* control, int x, int y, COLORREF color) {
 }
 
 void PutImage(TImage* control, int x, int y, const DibImage* image) {
-  if (!HoldsImage(image)) return;
+  if (!ImageHoldsPixels(image)) return;
   StretchDIBits(ContextOf(control), x, y, image->width, image->height, 0,
                 HeaderHeight(image) - image->height, image->width, image->height, image->pixels,
                 image->bitmapInfo, DIB_RGB_COLORS, GlyphRop);
@@ -52,7 +47,7 @@ void PutImageRect(TImage* control, int x, int y, const DibImage* image, int sx, 
 
 void StretchImageRect(TImage* control, int dx, int dy, int dw, int dh, const DibImage* image,
                       int sx, int sy, int sw, int sh) {
-  if (!HoldsImage(image)) return;
+  if (!ImageHoldsPixels(image)) return;
   SetStretchBltMode(ContextOf(control), COLORONCOLOR);
   // The platform counts the source's vertical origin from the image's bottom row.
   // An origin beyond the range of int lies far outside the image: nothing to draw.

@@ -1,5 +1,7 @@
 // The built-in colour table. Every component is 0 or 4v + 3 for a six-bit level v
 // from 1 to 63. Entries are red, green, blue.
+#include <limits>
+
 #include "image/image.h"
 
 const std::uint8_t DefaultPalette[256][3] = {
@@ -276,3 +278,21 @@ const std::uint8_t DefaultPalette[256][3] = {
     // 255..: white
     {0xFF, 0xFF, 0xFF},  // 255
 };
+
+std::uint8_t NearestColourIndex(const DibImage* image, RGBQUAD colour) {
+  const RGBQUAD* table = image->bitmapInfo->bmiColors;
+  int best = 0;
+  long bestDistance = std::numeric_limits<long>::max();
+  for (int i = 0; i < 256; ++i) {
+    const long dr = long{table[i].rgbRed} - colour.rgbRed;
+    const long dg = long{table[i].rgbGreen} - colour.rgbGreen;
+    const long db = long{table[i].rgbBlue} - colour.rgbBlue;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+      if (distance == 0) break;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "image/image.h"
-#include "image/image_texts.h"
+#include "image/image_texts_internal.h"
 
 namespace {
 
@@ -131,4 +131,13 @@ int CreateImagePalette(DibImage* image) {
     image->hPalette = palette;
   }
   return 1;
+}
+
+bool ImageHoldsPixels(const DibImage* image) {
+  if (image == nullptr || image->width <= 0 || image->height <= 0 || image->pixels == nullptr ||
+      image->bitmapInfo == nullptr || image->infoHeader == nullptr || image->stride <= 0)
+    return false;
+  const std::int64_t rowBits = std::int64_t{image->width} * image->bpp;
+  return rowBits <= std::int64_t{image->stride} * 8 &&
+         std::int64_t{image->stride} * image->height <= image->size;
 }

@@ -11,13 +11,13 @@
 //   - operations that can fail return 1 for success and 0 for failure; a failure
 //     the user must see is shown at once in a message box (caption "알림").
 //
-// Threads: the toolkit keeps no state of its own, and the platform's memory,
-// palette and device-context calls beneath it are thread-safe, so several
-// threads may create, load, copy, filter and free images at once, each on
-// records of its own; one record used by two threads at once is the caller's to
-// serialise. Two things belong to the text engine's one drawing thread
-// (hangul.h): PutImage reads its GlyphRop, and an image control on a form
-// belongs to the user-interface thread.
+// Threads: the toolkit keeps one setting (GlyphRop, which the text engine's
+// SetHanDrawMode writes), and the platform's memory, palette and device-context
+// calls beneath it are thread-safe, so several threads may create, load, copy,
+// filter and free images at once, each on records of its own; one record used by
+// two threads at once is the caller's to serialise. Two things belong to the text
+// engine's one drawing thread (hangul.h): GlyphRop, which PutImage reads, and an
+// image control on a form, which belongs to the user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +85,18 @@ void FreeImage(DibImage* image);
 // holds no image (width 0) has no colour table: 0 without a message, nothing changed.
 int CreateImagePalette(DibImage* image);
 
+// True when the record holds pixels that can be addressed row by row: it is not
+// null, has a positive width and height, its pixel block, header and colour
+// table, and a stride and size that hold every row at its depth. An empty record
+// (after FreeImage or a failed CreateImage) may still hold stale addresses; every
+// operation that touches pixels asks this first and leaves such a record alone.
+bool ImageHoldsPixels(const DibImage* image);
+
+// Returns the entry of the image's colour table nearest to `colour` (squared
+// distance over red, green and blue; the lowest index wins a tie): the index an
+// 8-bit image stores for that colour. The image must hold a colour table.
+std::uint8_t NearestColourIndex(const DibImage* image, RGBQUAD colour);
+
 // ---------------------------------------------------------------------------
 // PCX pictures (pcx_reader.cpp)
 // ---------------------------------------------------------------------------
@@ -99,7 +111,7 @@ int CreateImagePalette(DibImage* image);
 // 에러!" refuses, besides a short or impossible header and another encoding, a
 // header whose image data cannot fit in the file even at the best ratio of its
 // encoding (nothing is allocated then), and a file whose data ends before the
-// last scan line is whole. Only a file that is a regular file is read (data_file.h).
+// last scan line is whole. Only a file that is a regular file is read (data_file_internal.h).
 // Returns 1 when read; 0, the record unchanged, when the file does not open, is
 // no regular file or `path` is null (no message), is refused (its message), or
 // its image cannot be made (CreateImage's message); after a 0, HanLastError
@@ -185,6 +197,12 @@ void ClearImageRows(DibImage* image, int x, int y, int w, int h);
 // the platform unclipped; it draws only what lies inside both bitmaps. A record
 // that holds no image (empty, freed, or left so by a failed CreateImage) or a
 // null control draws nothing. Only 1, 8 and 24-bit images are drawn.
+
+// The raster operation PutImage draws a whole image with: SRCCOPY or SRCAND once
+// the text engine's SetHanDrawMode has chosen one (it draws its glyph canvases
+// through PutImage), 0 before. Kept here, with the call that reads it, so that the
+// toolkit needs nothing of the text engine.
+extern std::uint32_t GlyphRop;
 
 // Selects the image's logical palette into the control's canvas and realises it.
 void RealizeImagePalette(TImage* control, const DibImage* image);

@@ -11,22 +11,9 @@
 #include <vector>
 
 #include "image/image.h"
+#include "platform/clip_internal.h"
 
 namespace {
-
-// True when the record holds an image whose pixel block covers all its rows.
-// An empty record (width 0 after FreeImage or a failed CreateImage) may still
-// hold stale addresses; they are never used.
-bool HoldsPixels(const DibImage* image) {
-  return image != nullptr && image->width > 0 && image->height > 0 && image->pixels != nullptr &&
-         image->bitmapInfo != nullptr && image->stride > 0 &&
-         std::int64_t{image->stride} * image->height <= image->size;
-}
-
-// True when every pixel of every row lies inside its row at `bytes` a pixel.
-bool RowsHold(const DibImage* image, int bytes) {
-  return std::int64_t{image->width} * bytes <= image->stride;
-}
 
 // Blue, green and red of every entry; the fourth byte of each stays. Done a whole
 // entry at a time under a mask made from an RGBQUAD, so it holds on either byte
@@ -70,18 +57,6 @@ float Accumulate(float step, std::int64_t n) {
 std::int64_t SampledIndex(float accumulator, int size) {
   const auto index = static_cast<std::int64_t>(accumulator);  // truncates; never negative
   return index < size ? index : size - 1;
-}
-
-// Destination span [first, last) of one axis after clipping the rectangle at
-// `position` of `length` to the image's `extent`; empty when first >= last.
-struct Span {
-  std::int64_t first;
-  std::int64_t last;
-};
-Span ClipAxis(int position, int length, int extent) {
-  const std::int64_t start = position;
-  return {std::max<std::int64_t>(0, -start),
-          std::min<std::int64_t>(length, std::int64_t{extent} - start)};
 }
 
 // One row of each depth: the map holds, for every destination pixel of the run,
@@ -173,19 +148,19 @@ void CopyRunWide(std::uint8_t* to, const std::uint8_t* from, std::size_t count) 
 
 void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, const DibImage* source,
                       int sx, int sy, int sw, int sh) {
-  if (!HoldsPixels(destination) || !HoldsPixels(source)) return;
+  if (!ImageHoldsPixels(destination) || !ImageHoldsPixels(source)) return;
   // The colours travel with the copy even when no pixel does.
   CopyColourTable(destination, source);
 
   const int bpp = source->bpp;
   if (destination->bpp != bpp || (bpp != 8 && bpp != 16 && bpp != 24)) return;
   const int bytes = bpp / 8;
-  if (!RowsHold(destination, bytes) || !RowsHold(source, bytes)) return;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
 
-  const Span columns = ClipAxis(dx, dw, destination->width);
-  const Span rows = ClipAxis(dy, dh, destination->height);
-  if (columns.first >= columns.last || rows.first >= rows.last) return;
+  const ClipRect clip = ClipRectangle(dx, dy, dw, dh, destination->width, destination->height);
+  if (clip.Empty()) return;
+  const ClipSpan columns = clip.columns;
+  const ClipSpan rows = clip.rows;
 
   // Column map of the visible destination columns whose source column lies in
   // the source image. Sampled columns never decrease, so those form one run.
@@ -238,10 +213,11 @@ void CopyImageRect(DibImage* destination, int dx, int dy, const DibImage* source
 }
 
 void ClearImageRows(DibImage* image, int x, int y, int w, int h) {
-  if (!HoldsPixels(image) || w <= 0 || h <= 0) return;
-  const Span columns = ClipAxis(x, w, image->width);
-  const Span rows = ClipAxis(y, h, image->height);
-  if (columns.first >= columns.last || rows.first >= rows.last) return;
+  if (!ImageHoldsPixels(image) || w <= 0 || h <= 0) return;
+  const ClipRect clip = ClipRectangle(x, y, w, h, image->width, image->height);
+  if (clip.Empty()) return;
+  const ClipSpan columns = clip.columns;
+  const ClipSpan rows = clip.rows;
   const std::int64_t left = x + columns.first;
   const std::int64_t right = x + columns.last;  // one past the last pixel
   std::uint8_t* row = image->pixels + (y + rows.first) * image->stride;

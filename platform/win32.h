@@ -154,6 +154,31 @@ HPALETTE CreatePalette(const LOGPALETTE* description);
 BOOL DeleteObject(HGDIOBJ object);
 
 // ---------------------------------------------------------------------------
+// Virtual-key codes: the keys a key-down event names (TForm::OnKeyDown)
+// ---------------------------------------------------------------------------
+constexpr WORD VK_BACK = 0x08;
+constexpr WORD VK_TAB = 0x09;
+constexpr WORD VK_RETURN = 0x0D;
+constexpr WORD VK_SHIFT = 0x10;
+constexpr WORD VK_CONTROL = 0x11;
+constexpr WORD VK_MENU = 0x12;    // Alt
+constexpr WORD VK_HANGUL = 0x15;  // the Korean/English key
+constexpr WORD VK_ESCAPE = 0x1B;
+constexpr WORD VK_SPACE = 0x20;
+constexpr WORD VK_PRIOR = 0x21;  // Page Up
+constexpr WORD VK_NEXT = 0x22;   // Page Down
+constexpr WORD VK_END = 0x23;
+constexpr WORD VK_HOME = 0x24;
+constexpr WORD VK_LEFT = 0x25;
+constexpr WORD VK_UP = 0x26;
+constexpr WORD VK_RIGHT = 0x27;
+constexpr WORD VK_DOWN = 0x28;
+constexpr WORD VK_DELETE = 0x2E;
+constexpr WORD VK_F1 = 0x70;  // F3..F12 follow F2
+constexpr WORD VK_F2 = 0x71;
+constexpr WORD VK_RMENU = 0xA5;  // the right Alt
+
+// ---------------------------------------------------------------------------
 // GDI drawing (gdi_*.cpp)
 // ---------------------------------------------------------------------------
 // Raster operations: the ternary operation code in bits 16..23 (destination,
@@ -226,11 +251,12 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 // Realises the selected palette: our bitmaps are true colour, so nothing is
 // mapped; returns the number of its entries, 0 when none is selected.
 UINT RealizePalette(HDC dc);
-// Sets pixel (x, y) to `color`. As on Win32, the top byte says what the rest
-// means: 0 and 2 (PALETTERGB) an RGB colour 0x00BBGGRR, 1 (PALETTEINDEX) entry
-// `color & 0xFFFF` of the palette selected into the context (of Win32's
-// twenty-colour default palette when none is; entry 0 for an index past the end);
-// any other top byte draws black. A pixel outside the bitmap is left alone.
+// Sets pixel (x, y) to `color`. As on Win32, bit 24 says what the rest means:
+// set (PALETTEINDEX, or a top byte such as 0xFF), entry `color & 0xFFFF` of the
+// palette selected into the context (of Win32's twenty-colour default palette
+// when none is; entry 0 for an index past the end); clear, the RGB colour of the
+// low 24 bits, 0x00BBGGRR, whatever the rest of the top byte (so PALETTERGB and
+// 0x80123456 both draw 0x123456). A pixel outside the bitmap is left alone.
 // Returns FALSE for a null context only, TRUE otherwise.
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
 // The colour of pixel (x, y) as a COLORREF; CLR_INVALID outside the bitmap.

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "hangul/hangul.h"
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "image/image.h"
-#include "platform/gdi_glyph.h"
+#include "platform/clip_internal.h"
+#include "platform/gdi_glyph_internal.h"
 #include "platform/vcl_controls.h"
 #include "platform/win32.h"
 #include "text/text.h"
@@ -39,15 +40,12 @@ bool CellOrigin(int column, int row, int* x, int* y) {
 // (one index, or blue, green, red). Both images have the same depth.
 void PaintInk(DibImage* target, int x, int y, const DibImage* glyph, const std::uint8_t* ink,
               int bytes) {
-  const std::int64_t left = std::max<std::int64_t>(0, -std::int64_t{x});
-  const std::int64_t right = std::min<std::int64_t>(glyph->width, std::int64_t{target->width} - x);
-  const std::int64_t top = std::max<std::int64_t>(0, -std::int64_t{y});
-  const std::int64_t bottom =
-      std::min<std::int64_t>(glyph->height, std::int64_t{target->height} - y);
-  for (std::int64_t row = top; row < bottom; ++row) {
+  const ClipRect clip =
+      ClipRectangle(x, y, glyph->width, glyph->height, target->width, target->height);
+  for (std::int64_t row = clip.rows.first; row < clip.rows.last; ++row) {
     const std::uint8_t* from = glyph->pixels + row * glyph->stride;
     std::uint8_t* to = target->pixels + (y + row) * target->stride;
-    for (std::int64_t column = left; column < right; ++column) {
+    for (std::int64_t column = clip.columns.first; column < clip.columns.last; ++column) {
       const std::uint8_t* pixel = from + column * bytes;
       bool inked = false;
       for (int b = 0; b < bytes; ++b) inked = inked || pixel[b] != 0;
@@ -63,7 +61,7 @@ void PaintInk(DibImage* target, int x, int y, const DibImage* glyph, const std::
 // is copied up to and including the first zero, never past the cell's own end.
 const DibImage* ComposeCell(char* character) {
   if (character[1] != 0 && ConvertMode == 1) {
-    if (!GlyphCanvasUsable(ConvGlyphCanvas)) return nullptr;
+    if (!ImageHoldsPixels(&ConvGlyphCanvas)) return nullptr;
     const std::size_t length = std::strlen(character);
     const std::string converted = KsToJohab(character);
     for (std::size_t i = 0; i <= length; ++i) {
@@ -74,7 +72,7 @@ const DibImage* ComposeCell(char* character) {
     ComposeGlyph(&ConvGlyphCanvas, character);
     return &ConvGlyphCanvas;
   }
-  if (!GlyphCanvasUsable(PlainGlyphCanvas)) return nullptr;
+  if (!ImageHoldsPixels(&PlainGlyphCanvas)) return nullptr;
   ComposeGlyph(&PlainGlyphCanvas, character);
   return &PlainGlyphCanvas;
 }
@@ -123,41 +121,16 @@ inline void DrawCanvasColumns(HDC dc, std::int64_t x, int y, CanvasPath* path, i
 
 }  // namespace
 
-bool ImageHoldsPixels(const DibImage* image, int bytesPerPixel) {
-  return image->width > 0 && image->height > 0 && image->pixels != nullptr &&
-         image->bitmapInfo != nullptr && image->stride > 0 &&
-         std::int64_t{image->width} * bytesPerPixel <= image->stride &&
-         std::int64_t{image->stride} * image->height <= image->size;
-}
-
 RGBQUAD HanInkColour() {
   for (const DibImage* canvas : {&PlainGlyphCanvas, &ConvGlyphCanvas})
-    if (GlyphCanvasUsable(*canvas)) return canvas->bitmapInfo->bmiColors[1];
+    if (ImageHoldsPixels(canvas)) return canvas->bitmapInfo->bmiColors[1];
   return RGBQUAD{0, 0, 0, 0};
 }
 
 RGBQUAD HanBackgroundColour() {
   for (const DibImage* canvas : {&PlainGlyphCanvas, &ConvGlyphCanvas})
-    if (GlyphCanvasUsable(*canvas)) return canvas->bitmapInfo->bmiColors[0];
+    if (ImageHoldsPixels(canvas)) return canvas->bitmapInfo->bmiColors[0];
   return RGBQUAD{255, 255, 255, 0};
-}
-
-std::uint8_t NearestColourIndex(const DibImage* image, RGBQUAD colour) {
-  const RGBQUAD* table = image->bitmapInfo->bmiColors;
-  int best = 0;
-  long bestDistance = std::numeric_limits<long>::max();
-  for (int i = 0; i < 256; ++i) {
-    const long dr = long{table[i].rgbRed} - colour.rgbRed;
-    const long dg = long{table[i].rgbGreen} - colour.rgbGreen;
-    const long db = long{table[i].rgbBlue} - colour.rgbBlue;
-    const long distance = dr * dr + dg * dg + db * db;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-      if (distance == 0) break;
-    }
-  }
-  return static_cast<std::uint8_t>(best);
 }
 
 void PutHanChar(DibImage* targetImage, int column, int row, const char* character) {
@@ -184,7 +157,7 @@ void PutHanCharXY(DibImage* targetImage, int x, int y, const char* character) {
   const int depth = targetImage->bpp;
   if (depth != 8 && depth != 24) return;
   const int bytes = depth / 8;
-  if (!ImageHoldsPixels(targetImage, bytes)) return;
+  if (!ImageHoldsPixels(targetImage)) return;
 
   // The ink is worked out before anything is allocated, from the target's own
   // colour table, which is left as it is: a picture that brought its palette
@@ -196,7 +169,7 @@ void PutHanCharXY(DibImage* targetImage, int x, int y, const char* character) {
   DibImage glyph{};
   if (CreateImage(&glyph, glyphWidth, CELL_HEIGHT, depth) != 0) {
     ComposeGlyph(&glyph, character);
-    if (ImageHoldsPixels(&glyph, bytes)) PaintInk(targetImage, x, y, &glyph, ink, bytes);
+    if (ImageHoldsPixels(&glyph)) PaintInk(targetImage, x, y, &glyph, ink, bytes);
   }
   FreeImage(&glyph);
 }
@@ -220,6 +193,11 @@ void DrawHanString(TImage* imageControl, int column, int row, const char* string
 }
 
 void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
+  DrawCellStringXY(imageControl, x, y, string, nullptr);
+}
+
+void DrawCellStringXY(TImage* imageControl, int x, int y, const char* string,
+                      const PackGlyphRows* packGlyphs) {
   if (imageControl == nullptr || string == nullptr) return;
   // The same pixels as DrawHanCharXY for every character in turn, for less work.
   // The context is looked up once: drawing does not replace the control's
@@ -246,7 +224,7 @@ void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
   };
   // Without conversion every character is composed into the plain canvas, which
   // nothing in the loop frees: ComposeCell's choice is made once.
-  const bool plainOnly = ConvertMode != 1 && GlyphCanvasUsable(PlainGlyphCanvas);
+  const bool plainOnly = ConvertMode != 1 && ImageHoldsPixels(&PlainGlyphCanvas);
   // Each character goes through a private cell, so the in-place conversion never
   // touches `string`.
   char cell[3] = {0, 0, 0};
@@ -263,7 +241,13 @@ void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
       advance = 2 * CELL_WIDTH;
     }
     const DibImage* canvas = nullptr;
-    if (plainOnly) {
+    if (packGlyphs != nullptr && packGlyphs[i].width != 0) {
+      // A pack glyph of a UTF-8 text, in the plain canvas like any character.
+      if (ImageHoldsPixels(&PlainGlyphCanvas)) {
+        ComposePackGlyph(&PlainGlyphCanvas, packGlyphs[i], advance);
+        canvas = &PlainGlyphCanvas;
+      }
+    } else if (plainOnly) {
       ComposeGlyph(&PlainGlyphCanvas, cell);
       canvas = &PlainGlyphCanvas;
     } else {

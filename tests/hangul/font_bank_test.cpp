@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "tests/hangul/hangul_fixtures.h"
 #include "tests/support/test_support.h"
 
@@ -67,7 +67,7 @@ TEST_F(FontBankTest, SlotOutOfRangeOpensNothing) {
     EXPECT_EQ(Shown(), (MessageList{{kCaption, kRangeText}}));
     for (int s = 0; s < FONT_SLOT_COUNT; ++s) EXPECT_EQ(HanSaltOf(s) + EngSaltOf(s), 0);
     EXPECT_EQ(CodeTable[KS_TO_JOHAB_OFFSET], 0);
-    EXPECT_FALSE(GlyphCanvasUsable(ConvGlyphCanvas));
+    EXPECT_FALSE(ImageHoldsPixels(&ConvGlyphCanvas));
   }
   // The loaders refuse such slots too, rather than write past the bank.
   EXPECT_EQ(LoadHanFont("Han.Fnt", FONT_SLOT_COUNT), 0);
@@ -117,8 +117,8 @@ TEST_F(FontBankTest, FailuresOfTheFirstOpen) {
     EXPECT_EQ(Shown(), c.messages);
     EXPECT_EQ(HanSaltOf(0), c.hanSalt);
     EXPECT_EQ(EngSaltOf(0), c.engSalt);
-    EXPECT_EQ(GlyphCanvasUsable(ConvGlyphCanvas), c.canvases);
-    EXPECT_EQ(GlyphCanvasUsable(PlainGlyphCanvas), c.canvases);
+    EXPECT_EQ(ImageHoldsPixels(&ConvGlyphCanvas), c.canvases);
+    EXPECT_EQ(ImageHoldsPixels(&PlainGlyphCanvas), c.canvases);
     EXPECT_EQ(CodeTable[KS_TO_JOHAB_OFFSET] != 0, c.result == 1);
   }
 }
@@ -139,8 +139,8 @@ TEST_F(FontBankTest, CodeDatIsTriedAgainAfterItWasMissing) {
   EXPECT_EQ(OpenHan("Han.Fnt", "Eng.Fnt", "", 0), 1);
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(std::memcmp(CodeTable, table.data(), CODE_TABLE_SIZE), 0);
-  EXPECT_TRUE(GlyphCanvasUsable(ConvGlyphCanvas));
-  EXPECT_TRUE(GlyphCanvasUsable(PlainGlyphCanvas));
+  EXPECT_TRUE(ImageHoldsPixels(&ConvGlyphCanvas));
+  EXPECT_TRUE(ImageHoldsPixels(&PlainGlyphCanvas));
   EXPECT_EQ(ConvGlyphCanvas.width, 32);
   EXPECT_EQ(ConvGlyphCanvas.height, 16);
   EXPECT_EQ(ConvGlyphCanvas.bpp, 1);
@@ -271,8 +271,8 @@ TEST_F(FontBankTest, CloseHanAndOpenHanMirrorEachOther) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ASSERT_EQ(OpenHan("Han.Fnt", "Eng.Fnt", "", 0), 1);
-    EXPECT_TRUE(GlyphCanvasUsable(ConvGlyphCanvas));
-    EXPECT_TRUE(GlyphCanvasUsable(PlainGlyphCanvas));
+    EXPECT_TRUE(ImageHoldsPixels(&ConvGlyphCanvas));
+    EXPECT_TRUE(ImageHoldsPixels(&PlainGlyphCanvas));
     SelectHanFont(3);
     SetHanConvert(1);
     SetHanDrawMode(1);
@@ -335,19 +335,19 @@ TEST_F(FontBankTest, CanvasThatCouldNotBeMade) {
     PlatformFailAllocation(c.failingAllocation);
     EXPECT_EQ(OpenHan("Han.Fnt", "Eng.Fnt", "", 0), 1);
     EXPECT_EQ(Shown(), (MessageList{{Cp949("알림"), c.text}}));
-    EXPECT_FALSE(GlyphCanvasUsable(*c.broken));
-    ASSERT_TRUE(GlyphCanvasUsable(*c.whole));
+    EXPECT_FALSE(ImageHoldsPixels(c.broken));
+    ASSERT_TRUE(ImageHoldsPixels(c.whole));
 
     SetHanColor(4);
     SetHanBkColor(15);
     ComposeGlyph(c.broken, "\x88\x61");
-    EXPECT_FALSE(GlyphCanvasUsable(*c.broken));
+    EXPECT_FALSE(ImageHoldsPixels(c.broken));
     EXPECT_EQ(c.whole->bitmapInfo->bmiColors[1].rgbRed, 0xAB);
 
     std::remove("Code.Dat");
     EXPECT_EQ(OpenHan("Han.Fnt", "Eng.Fnt", "", 1), 1);
     EXPECT_TRUE(Shown().empty());
-    EXPECT_TRUE(GlyphCanvasUsable(*c.broken));
+    EXPECT_TRUE(ImageHoldsPixels(c.broken));
     EXPECT_EQ(c.broken->bitmapInfo->bmiColors[1].rgbRed, 0);  // a new image's colours
     EXPECT_EQ(c.whole->bitmapInfo->bmiColors[1].rgbRed, 0xAB);
   }

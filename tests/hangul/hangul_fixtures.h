@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "tests/support/test_support.h"
 
 namespace hantest {

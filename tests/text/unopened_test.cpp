@@ -9,8 +9,8 @@
 namespace {
 
 TEST(Unopened, DrawingOperationsDrawNothing) {
-  ASSERT_FALSE(GlyphCanvasUsable(PlainGlyphCanvas));
-  ASSERT_FALSE(GlyphCanvasUsable(ConvGlyphCanvas));
+  ASSERT_FALSE(ImageHoldsPixels(&PlainGlyphCanvas));
+  ASSERT_FALSE(ImageHoldsPixels(&ConvGlyphCanvas));
   for (int mode : {0, 1}) {
     SetHanDrawMode(0);  // opaque: a drawn box would show even with blank glyphs
     SetHanConvert(mode);

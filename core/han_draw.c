@@ -1,87 +1,11 @@
-/* The embedded core: glyphs composed from the fonts as stored, drawn into raw
- * pixel buffers.
- *
- * Freestanding C99: no heap, no C library call, no writable static data (the
- * few tables are constants, which stay in flash), no division (a Cortex-M0
- * has no divide instruction, and the compiler would pull in its runtime's
- * division routine), no switch (its Cortex-M0 jump table calls a runtime
- * helper too). Everything a call needs lives in its arguments and on its
- * stack, so every call is reentrant.
+/* The embedded core's raster drawing: glyphs into a caller's pixel buffer of
+ * any of the eight formats, clipped, ink over or with the background. The
+ * core's rules are han_glyph.c's.
  *
  * A glyph is never copied into a buffer on its way to the surface: drawing
  * takes the up to three jamo glyphs of a syllable straight from the font and
  * ORs each row together as it goes. */
-#include "han_jamo_tables.h"
-#include "hanbitmap_core.h"
-
-/* ------------------------------------------------------------------------ */
-/* Font file layout                                                          */
-/* ------------------------------------------------------------------------ */
-/* Han.Fnt: initials (8 sets of 19), vowels (4 of 21), finals (4 of 27), one
- * group after the other; within a group set after set, within a set glyph
- * number 1 first. Eng.Fnt: codes 32..127, 16 bytes (rows) each. */
-
-enum {
-  GLYPH_ROWS = 16,
-  HAN_GLYPH_BYTES = 32, /* 16 rows of 2 bytes */
-  INITIAL_GLYPHS = 19,
-  VOWEL_GLYPHS = 21,
-  FINAL_GLYPHS = 27,
-  VOWEL_GROUP_OFFSET = 8 * INITIAL_GLYPHS * HAN_GLYPH_BYTES,                    /* 4864 */
-  FINAL_GROUP_OFFSET = VOWEL_GROUP_OFFSET + 4 * VOWEL_GLYPHS * HAN_GLYPH_BYTES, /* 7552 */
-  ENG_FIRST_CODE = 32,
-  ENG_LAST_CODE = 127,
-  ENG_GLYPH_BYTES = 16,
-  PLACEHOLDER = '?' /* what a code point without a glyph draws */
-};
-
-/* ------------------------------------------------------------------------ */
-/* Unicode Hangul                                                            */
-/* ------------------------------------------------------------------------ */
-
-#define SYLLABLE_FIRST 0xAC00u   /* 가 */
-#define SYLLABLE_LAST 0xD7A3u    /* 힣 */
-#define JAMO_FIRST 0x3131u       /* ㄱ, the first compatibility consonant */
-#define JAMO_VOWEL_FIRST 0x314Fu /* ㅏ */
-#define JAMO_LAST 0x3163u        /* ㅣ */
-#define REPLACEMENT 0xFFFDu      /* a malformed UTF-8 sequence */
-#define FINAL_ONLY 0x80u         /* flag in CompatConsonantGlyph */
-
-/* The glyph of each compatibility consonant U+3131..U+314E: its initial glyph
- * number (1..19) where it can begin a syllable, else FINAL_ONLY with its final
- * glyph number (1..27), as the converter to Johab chooses. */
-static const uint8_t CompatConsonantGlyph[30] = {
-    1,               /* ㄱ */
-    2,               /* ㄲ */
-    FINAL_ONLY | 3,  /* ㄳ */
-    3,               /* ㄴ */
-    FINAL_ONLY | 5,  /* ㄵ */
-    FINAL_ONLY | 6,  /* ㄶ */
-    4,               /* ㄷ */
-    5,               /* ㄸ */
-    6,               /* ㄹ */
-    FINAL_ONLY | 9,  /* ㄺ */
-    FINAL_ONLY | 10, /* ㄻ */
-    FINAL_ONLY | 11, /* ㄼ */
-    FINAL_ONLY | 12, /* ㄽ */
-    FINAL_ONLY | 13, /* ㄾ */
-    FINAL_ONLY | 14, /* ㄿ */
-    FINAL_ONLY | 15, /* ㅀ */
-    7,               /* ㅁ */
-    8,               /* ㅂ */
-    9,               /* ㅃ */
-    FINAL_ONLY | 18, /* ㅄ */
-    10,              /* ㅅ */
-    11,              /* ㅆ */
-    12,              /* ㅇ */
-    13,              /* ㅈ */
-    14,              /* ㅉ */
-    15,              /* ㅊ */
-    16,              /* ㅋ */
-    17,              /* ㅌ */
-    18,              /* ㅍ */
-    19,              /* ㅎ */
-};
+#include "han_core_internal.h"
 
 /* How each format stores a pixel of colour 0xRRGGBB: bytes a pixel (0 for the
  * mono formats), then for red, green and blue the low bits it drops and where
@@ -101,178 +25,6 @@ static const FormatInfo Formats[HAN_RGBA8888 + 1] = {
     {4, 0, 16, 0, 8, 0, 0, FORMAT_ALPHA}, /* HAN_BGRA8888 */
     {4, 0, 0, 0, 8, 0, 16, FORMAT_ALPHA}, /* HAN_RGBA8888 */
 };
-
-/* True for the code points drawn 16 pixels wide. */
-static int IsHangul(uint32_t c) {
-  return (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) || (c >= JAMO_FIRST && c <= JAMO_LAST);
-}
-
-/* The pen's advance for a code point: depends on the code point alone, so
- * that text can be measured without a font. */
-static int CellWidth(uint32_t c) { return IsHangul(c) ? 16 : 8; }
-
-/* Keeps a function out of line where the compiler knows how. */
-#if defined(__GNUC__) || defined(__clang__)
-#define HAN_NOINLINE __attribute__((noinline))
-#else
-#define HAN_NOINLINE
-#endif
-
-/* The largest int, from <stdint.h> and the usual two's complement alone. */
-#define HAN_INT_MAX ((int)(~0u >> 1))
-
-/* pen + step without overflow: a pen that would pass the largest int stays
- * there, far beyond any surface. */
-static int AdvancePen(int pen, int step) {
-  return pen > HAN_INT_MAX - step ? HAN_INT_MAX : pen + step;
-}
-
-/* ------------------------------------------------------------------------ */
-/* Glyphs                                                                    */
-/* ------------------------------------------------------------------------ */
-
-/* Where the glyph of code point `c` lies in the fonts. A Hangul glyph is the
- * OR of parts[0..2], each 16 rows of 2 bytes (a missing jamo repeats one that
- * is there, which ORs to the same); an English glyph is parts[0], 16 rows of
- * 1 byte. Returns the glyph's width, 16 or 8, or 0 when the fonts have none. */
-static inline int FindGlyph(const HanCoreFont* font, uint32_t c, const uint8_t* parts[3]) {
-  /* Glyph numbers, 0 for none; unsigned and as wide as a pointer, so that
-   * the addresses below need no widening. */
-  size_t initial = 0, vowel = 0, final = 0;
-  if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) { /* the most frequent, tested first */
-    /* s = (initial * 21 + vowel) * 28 + final, all counted from 0. The
-     * quotients are multiplications and shifts, exact for s < 11,172. */
-    const uint32_t s = c - SYLLABLE_FIRST;
-    const uint32_t l = (s * 14267u) >> 23; /* s / 588 */
-    const uint32_t rest = s - l * 588u;
-    const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
-    if (font->han == 0) return 0;
-    initial = l + 1;
-    vowel = v + 1;
-    final = rest - v * 28u;
-  } else if (c >= ENG_FIRST_CODE && c <= ENG_LAST_CODE) {
-    if (font->eng == 0) return 0;
-    parts[0] = font->eng + (c - ENG_FIRST_CODE) * ENG_GLYPH_BYTES;
-    return 8;
-  } else if (font->han == 0) {
-    return 0;
-  } else if (c >= JAMO_FIRST && c < JAMO_VOWEL_FIRST) {
-    const unsigned glyph = CompatConsonantGlyph[c - JAMO_FIRST];
-    if (glyph & FINAL_ONLY)
-      final = glyph & ~FINAL_ONLY;
-    else
-      initial = glyph;
-  } else if (c >= JAMO_VOWEL_FIRST && c <= JAMO_LAST) {
-    vowel = c - JAMO_VOWEL_FIRST + 1;
-  } else {
-    return 0;
-  }
-  {
-    /* Each jamo in the variant set its neighbours choose: the 8x4x4 rules.
-     * Every code point here has at least one jamo; a missing one repeats the
-     * last found, which ORs to the same. */
-    const int hasFinal = final != 0;
-    const uint8_t* last = 0;
-    if (final) {
-      const size_t set = JamoSetTable[JAMO_ROW_E + vowel];
-      last = parts[2] =
-          font->han + FINAL_GROUP_OFFSET + (set * FINAL_GLYPHS + final - 1) * HAN_GLYPH_BYTES;
-    }
-    if (vowel) {
-      const size_t set = JamoSetTable[(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + initial];
-      last = parts[1] =
-          font->han + VOWEL_GROUP_OFFSET + (set * VOWEL_GLYPHS + vowel - 1) * HAN_GLYPH_BYTES;
-    }
-    if (initial) {
-      const size_t set = JamoSetTable[(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + vowel];
-      last = parts[0] = font->han + (set * INITIAL_GLYPHS + initial - 1) * HAN_GLYPH_BYTES;
-    }
-    if (!final) parts[2] = last;
-    if (!vowel) parts[1] = last;
-    if (!initial) parts[0] = last;
-  }
-  return 16;
-}
-
-/* out = a | b | c, 32 bytes. `restrict` tells the compiler that the glyph
- * being written is none of the font's bytes, so it may OR whole vectors. */
-static void OrGlyphs(uint8_t* restrict out, const uint8_t* restrict a, const uint8_t* restrict b,
-                     const uint8_t* restrict c) {
-  int i;
-  for (i = 0; i < HAN_GLYPH_BYTES; ++i) out[i] = (uint8_t)(a[i] | b[i] | c[i]);
-}
-
-int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
-  const uint8_t* parts[3];
-  int width, i;
-  if (font == 0 || glyph == 0) return 0;
-  width = FindGlyph(font, codepoint, parts);
-  if (width == 16) {
-    OrGlyphs(glyph, parts[0], parts[1], parts[2]);
-  } else if (width == 8) {
-    for (i = 0; i < GLYPH_ROWS; ++i) {
-      glyph[2 * i] = parts[0][i];
-      glyph[2 * i + 1] = 0;
-    }
-  }
-  return width;
-}
-
-/* ------------------------------------------------------------------------ */
-/* UTF-8                                                                     */
-/* ------------------------------------------------------------------------ */
-
-/* Decodes the character at *text (not at its terminator) and moves *text past
- * it. A malformed sequence gives REPLACEMENT and takes the longest start of a
- * well-formed sequence that breaks off, at least one byte, so that decoding
- * resumes at the byte that broke it. Overlong forms, surrogates and values
- * past U+10FFFF are malformed. */
-static uint32_t DecodeUtf8(const uint8_t** text) {
-  const uint8_t* p = *text;
-  const uint8_t b0 = *p++;
-  uint32_t value;
-  int extra;
-  uint8_t low = 0x80, high = 0xBF; /* the second byte's range, narrowed where the
-                                      lead byte alone would allow an invalid value */
-  if (b0 < 0x80) {
-    *text = p;
-    return b0;
-  }
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    extra = 1;
-    value = b0 & 0x1Fu;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    extra = 2;
-    value = b0 & 0x0Fu;
-    if (b0 == 0xE0) low = 0xA0;  /* overlong */
-    if (b0 == 0xED) high = 0x9F; /* surrogates */
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    extra = 3;
-    value = b0 & 0x07u;
-    if (b0 == 0xF0) low = 0x90;  /* overlong */
-    if (b0 == 0xF4) high = 0x8F; /* past U+10FFFF */
-  } else {
-    *text = p; /* a continuation byte, C0, C1 or F5..FF */
-    return REPLACEMENT;
-  }
-  for (; extra > 0; --extra) {
-    const uint8_t b = *p; /* the terminator fails the test and stops here */
-    if (b < low || b > high) {
-      *text = p;
-      return REPLACEMENT;
-    }
-    value = value << 6 | (b & 0x3Fu);
-    ++p;
-    low = 0x80;
-    high = 0xBF;
-  }
-  *text = p;
-  return value;
-}
-
-/* ------------------------------------------------------------------------ */
-/* Drawing                                                                   */
-/* ------------------------------------------------------------------------ */
 
 /* The bytes of one pixel of colour 0xRRGGBB in `format`, first byte lowest;
  * for the mono formats 1 for a non-zero colour, else 0. */
@@ -524,34 +276,20 @@ int han_core_draw_utf8(const HanCoreFont* font, const HanSurface* surface, int x
 #if HAN_WORD_VECTORS
   if (job.surface != 0 && Formats[surface->format].bytes == 4) MakeQuads(&job);
 #endif
+  text = han_core_internal_skip_bom(text);
   while (*text != 0) {
-    const uint32_t c = DecodeUtf8(&text);
+    const uint32_t c = han_core_internal_next(&text);
     int width;
-    if (c == '\n') {
+    if (c == LINE_BREAK) {
       pen = x;
       y = AdvancePen(y, GLYPH_ROWS);
       continue;
     }
-    width = FindGlyph(font, c, job.parts);
-    if (width == 0) width = FindGlyph(font, PLACEHOLDER, job.parts);
+    width = han_core_internal_find_glyph(font, c, job.parts);
+    if (width == 0) width = han_core_internal_find_glyph(font, PLACEHOLDER, job.parts);
     if (job.surface != 0 && width != 0) DrawGlyph(&job, pen, y, width);
     pen = AdvancePen(pen, CellWidth(c));
   }
   return pen;
 }
 
-int han_core_text_width(const char* utf8) {
-  const uint8_t* text = (const uint8_t*)utf8;
-  int line = 0, widest = 0;
-  if (utf8 == 0) return 0;
-  while (*text != 0) {
-    const uint32_t c = DecodeUtf8(&text);
-    if (c == '\n') {
-      line = 0;
-      continue;
-    }
-    line = AdvancePen(line, CellWidth(c));
-    if (line > widest) widest = line;
-  }
-  return widest;
-}
