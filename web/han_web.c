@@ -48,7 +48,7 @@ extern unsigned char __heap_base;
 static size_t TextCapacity;
 
 static HanCoreFont PageFont(void) {
-  HanCoreFont font = {HanFont, EngFont};
+  HanCoreFont font = {HanFont, EngFont, 0, 0, 0, 0, 0};
   return font;
 }
 
