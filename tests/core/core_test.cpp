@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/hanbitmap_core.h"
@@ -650,6 +651,122 @@ TEST(CoreDraw, TwelveRowFonts) {
     EXPECT_EQ(han_core_glyph(&font, 0xAC00, glyph), 0);
     EXPECT_EQ(han_core_draw_utf8(&font, &none.surface, 0, 0, u8"가", 1, 0, 1), 0);
     EXPECT_EQ(none.bytes, before);
+  }
+}
+
+// A glyph pack made here: glyphs of `height` rows, each row's bytes the code
+// point's low byte plus the byte's number, so that the wrong rows show.
+Bytes MakePack(const std::vector<std::pair<std::uint32_t, int>>& glyphs, int height = 16) {
+  Bytes b(16 + 8 * glyphs.size(), 0);
+  auto put = [&b](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> 8 * i);
+  };
+  b[0] = 'H', b[1] = 'B', b[2] = 'G', b[3] = 'P', b[4] = 1, b[5] = std::uint8_t(height);
+  put(8, std::uint32_t(glyphs.size()));
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    put(16 + 8 * i, glyphs[i].first | std::uint32_t(glyphs[i].second) << 24);
+    put(16 + 8 * i + 4, std::uint32_t(b.size()));
+    for (int k = 0; k < height * glyphs[i].second / 8; ++k)
+      b.push_back(std::uint8_t(glyphs[i].first + k + 1));
+  }
+  return b;
+}
+
+// With a pack, the characters the fonts do not have draw from it at their own
+// widths, the compatibility jamo are the pack's own drawings, U+FFFD's glyph is
+// the placeholder (malformed UTF-8 included); syllables and ASCII stay the
+// fonts', and a pack of another height is not used.
+TEST(CoreDraw, GlyphsFromAPack) {
+  const FontFiles files = RealFonts();
+  const Bytes pack =
+      MakePack({{'A', 8}, {0xE9, 8}, {0x2192, 16}, {0x3160, 16}, {0xAC00, 16}, {0xFFFD, 16}});
+  ASSERT_EQ(han_core_pack_check(pack.data(), std::uint32_t(pack.size())), 6u);
+  HanCoreFont font = files.font();
+  const HanCoreFont plain = font;
+  font.pack = pack.data();
+  auto glyphOf = [](const HanCoreFont& f, std::uint32_t c, int* width) {
+    Bytes glyph(32, 0);
+    *width = han_core_glyph(&f, c, glyph.data());
+    return glyph;
+  };
+  auto packRows = [&pack](std::uint32_t c) {
+    const std::uint8_t* rows;
+    const int width = han_core_pack_glyph(pack.data(), c, &rows);
+    Bytes glyph(32, 0);
+    for (int r = 0; r < 16; ++r) {
+      glyph[2 * r] = width == 16 ? rows[2 * r] : rows[r];
+      glyph[2 * r + 1] = width == 16 ? rows[2 * r + 1] : 0;
+    }
+    return glyph;
+  };
+  int width, plainWidth;
+  for (std::uint32_t c : {0xE9u, 0x2192u, 0x3160u, 0xFFFDu}) {
+    EXPECT_EQ(glyphOf(font, c, &width), packRows(c)) << c;
+    EXPECT_EQ(width, c == 0xE9 ? 8 : 16) << c;
+  }
+  for (std::uint32_t c : {std::uint32_t('A'), 0xAC00u, 0x3131u}) {  // the fonts' own
+    EXPECT_EQ(glyphOf(font, c, &width), glyphOf(plain, c, &plainWidth)) << c;
+    EXPECT_EQ(width, plainWidth) << c;
+  }
+  EXPECT_EQ(glyphOf(font, 0x4E00, &width), Bytes(32, 0));
+  EXPECT_EQ(width, 0);
+
+  // Drawn: each character at its advance, the placeholder 16 wide.
+  const char* text =
+      u8"→é一\xFF"
+      "A";
+  EXPECT_EQ(han_core_text_width_font(&font, text), 16 + 8 + 16 + 16 + 8);
+  EXPECT_EQ(han_core_text_width(text), 40);
+  EXPECT_EQ(han_core_advance(&font, 0x2192), 16);
+  EXPECT_EQ(han_core_advance(&font, 0x4E00), 16);
+  EXPECT_EQ(han_core_advance(&plain, 0x4E00), 8);
+  EXPECT_EQ(han_core_advance(&font, 0xAC01), 16);
+  EXPECT_EQ(han_core_advance(&font, '\t'), 8);
+  EXPECT_EQ(han_core_advance(&font, '\n'), 0);
+  Buffer drawn(HAN_GS8, 80, 16), expected(HAN_GS8, 80, 16);
+  drawn.Fill({0});
+  expected.Fill({0});
+  EXPECT_EQ(han_core_draw_utf8(&font, &drawn.surface, 0, 0, text, 9, 0, 0), 64);
+  const struct {
+    std::uint32_t c;
+    int x;
+  } cells[] = {{0x2192, 0}, {0xE9, 16}, {0xFFFD, 24}, {0xFFFD, 40}};
+  for (const auto& cell : cells) {
+    const Bytes glyph = packRows(cell.c);
+    for (int r = 0; r < 16; ++r)
+      for (int k = 0; k < 16; ++k)
+        if (glyph[2 * r + k / 8] >> (7 - k % 8) & 1) expected.Set(cell.x + k, r, {9});
+  }
+  han_core_draw_utf8(&plain, &expected.surface, 56, 0, "A", 9, 0, 0);
+  EXPECT_EQ(drawn.bytes, expected.bytes);
+
+  // A pack of 12 rows beside 16-row fonts is left alone.
+  const Bytes low = MakePack({{0x2192, 16}}, 12);
+  font.pack = low.data();
+  EXPECT_EQ(glyphOf(font, 0x2192, &width), Bytes(32, 0));
+  EXPECT_EQ(han_core_advance(&font, 0x2192), 8);
+}
+
+// The build's KS X 1001 pack: every compatibility jamo drawn alone is the
+// pack's own drawing of it, and its symbols draw.
+TEST(CoreDraw, CompatibilityJamoFromTheKsPack) {
+  const std::string packFile = ReadFile(RunDir() + "/KSX1001.Pack");
+  if (packFile.empty()) GTEST_SKIP() << "no KSX1001.Pack in the run folder";
+  const auto* pack = reinterpret_cast<const std::uint8_t*>(packFile.data());
+  ASSERT_GT(han_core_pack_check(pack, std::uint32_t(packFile.size())), 0u);
+  const FontFiles files = RealFonts();
+  HanCoreFont font = files.font();
+  font.pack = pack;
+  for (std::uint32_t c = 0x3131; c <= 0x318E; ++c) {
+    const std::uint8_t* rows;
+    ASSERT_EQ(han_core_pack_glyph(pack, c, &rows), 16) << c;
+    std::uint8_t glyph[32];
+    ASSERT_EQ(han_core_glyph(&font, c, glyph), 16) << c;
+    ASSERT_TRUE(std::equal(glyph, glyph + 32, rows)) << c;
+  }
+  for (std::uint32_t c : {0x203B, 0x201C, 0x201D, 0x300C, 0x300D, 0x2460, 0x6F22, 0x5B57}) {
+    std::uint8_t glyph[32];
+    EXPECT_NE(han_core_glyph(&font, c, glyph), 0) << c;
   }
 }
 
