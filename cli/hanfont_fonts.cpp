@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
@@ -180,4 +181,53 @@ void PlotAscii(DibImage* image, int x, int y, const std::string& text,
     if (c >= 32 && c < 127)
       PlotGlyph(image, x + static_cast<int>(i) * 8, y, &eng[(c - 32) * 16], 8, colour);
   }
+}
+
+std::string NoticeLines(const std::string& notice, const std::string& prefix, const char* none) {
+  std::string text;
+  std::istringstream lines(notice.empty() ? std::string(none) : notice);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string out = prefix + line;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    text += out + "\n";
+  }
+  return text;
+}
+
+const char kNoNotice[] =
+    "No licence notice was found beside the font: add that of the font it was made from.";
+
+bool IsCName(const std::string& name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (const char c : name)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
+  return true;
+}
+
+std::string CArrayText(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                       const std::string& what, const std::string& maker,
+                       const std::string& notice) {
+  std::string safeNotice = notice;
+  for (const char* token : {"*/", "/*"})
+    for (std::size_t at = 0; (at = safeNotice.find(token, at)) != std::string::npos; at += 3)
+      safeNotice.replace(at, 2, std::string(1, token[0]) + " " + token[1]);
+  const std::string size = std::to_string(bytes.size());
+  std::string text = "/* " + name + ": " + what + " (" + size + " bytes) as a C array, made by " +
+                     maker +
+                     ".\n"
+                     " * Declare it where it is used as: extern const uint8_t " +
+                     name + "[" + size + "];\n *\n";
+  text += NoticeLines(safeNotice, " * ", kNoNotice);
+  text += " */\n#include <stdint.h>\n\nconst uint8_t " + name + "[" + size + "] = {\n";
+  char byte[8];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 12 == 0) text += "   ";
+    std::snprintf(byte, sizeof byte, " 0x%02X,", bytes[i]);
+    text += byte;
+    if (i % 12 == 11 || i + 1 == bytes.size()) text += "\n";
+  }
+  return text + "};\n";
 }

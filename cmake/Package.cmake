@@ -7,7 +7,7 @@
 include(CMakePackageConfigHelpers)
 
 # The parts, bottom to top. A new part of the library is added here.
-set(HAN_LIBRARY_PARTS han_core han_platform han_forms han_image han_hangul han_text)
+set(HAN_LIBRARY_PARTS han_core han_platform han_forms han_image han_hangul han_text han_api)
 
 # The headers a program may include (HAN_PUBLIC_HEADERS, cmake/PublicHeaders.cmake)
 # go below include/hanbitmap/ as in the source tree, so that their own
@@ -25,8 +25,9 @@ add_library(hanbitmap STATIC ${han_objects})
 add_library(HanBitmap::hanbitmap ALIAS hanbitmap)
 set_target_properties(hanbitmap PROPERTIES EXPORT_NAME hanbitmap)
 target_include_directories(hanbitmap INTERFACE
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap>)
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/api>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_compile_features(hanbitmap INTERFACE cxx_std_17)
 target_link_libraries(hanbitmap INTERFACE SDL2::SDL2 PNG::PNG Threads::Threads)
 
@@ -48,9 +49,11 @@ foreach(header IN LISTS HAN_PUBLIC_HEADERS)
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap/${folder})
 endforeach()
+install(FILES ${HAN_API_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap)
 
 if(HAN_DATA_FILES)
   install(FILES ${HAN_RUN_DIR}/Han.Fnt ${HAN_RUN_DIR}/Eng.Fnt ${HAN_RUN_DIR}/Code.Dat
+                ${HAN_RUN_DIR}/KSX1001.Pack ${HAN_RUN_DIR}/Plane0.Pack
                 ${PROJECT_SOURCE_DIR}/cmake/FONTS.txt
           DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap)
   # Debian's statement of GNU Unifont's copyright and licence, beside the fonts
@@ -59,6 +62,11 @@ if(HAN_DATA_FILES)
   if(EXISTS ${han_unifont_copyright})
     install(FILES ${han_unifont_copyright} DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap
             RENAME unifont-copyright.txt)
+    # and the same notice beside each glyph pack, under the pack's own name
+    foreach(pack KSX1001.Pack Plane0.Pack)
+      install(FILES ${han_unifont_copyright} DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap
+              RENAME ${pack}.Copyright)
+    endforeach()
   endif()
 endif()
 

@@ -13,8 +13,10 @@ set(HAN_CXX_PUBLIC_HEADERS
   platform/forms/vcl_forms.h platform/forms/vcl_timer.h platform/forms/headless.h
   image/image.h hangul/jamo_tables.h hangul/hangul.h text/text.h)
 # The embedded core's C99 headers, which stand on their own.
-set(HAN_CORE_PUBLIC_HEADERS core/hanbitmap_core.h core/han_jamo_tables.h)
+set(HAN_CORE_PUBLIC_HEADERS core/hanbitmap_core.h core/hanbitmap_ime.h core/han_jamo_tables.h)
 set(HAN_PUBLIC_HEADERS hanbitmap.h ${HAN_CXX_PUBLIC_HEADERS} ${HAN_CORE_PUBLIC_HEADERS})
+# The namespaced C++ API's headers, installed as <hanbitmap/NAME.hpp>.
+set(HAN_API_HEADERS api/hanbitmap/hanbitmap.hpp api/hanbitmap/classic.hpp)
 
 # hanbitmap.h must include exactly the C++ library's headers: a header added
 # to one place and not the other stops the configuration here.

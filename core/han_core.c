@@ -45,6 +45,7 @@ enum {
 #define JAMO_VOWEL_FIRST 0x314Fu /* ㅏ */
 #define JAMO_LAST 0x3163u        /* ㅣ */
 #define REPLACEMENT 0xFFFDu      /* a malformed UTF-8 sequence */
+#define BYTE_ORDER_MARK 0xFEFFu
 #define FINAL_ONLY 0x80u         /* flag in CompatConsonantGlyph */
 
 /* The glyph of each compatibility consonant U+3131..U+314E: its initial glyph
@@ -118,6 +119,14 @@ static int CellWidth(uint32_t c) { return IsHangul(c) ? 16 : 8; }
 #define HAN_NOINLINE
 #endif
 
+/* Inlined even where the compiler optimises for size: small helpers of the
+ * glyph path, whose calls would cost more stack than their code. */
+#if defined(__GNUC__) || defined(__clang__)
+#define HAN_INLINE inline __attribute__((always_inline))
+#else
+#define HAN_INLINE inline
+#endif
+
 /* The largest int, from <stdint.h> and the usual two's complement alone. */
 #define HAN_INT_MAX ((int)(~0u >> 1))
 
@@ -125,6 +134,71 @@ static int CellWidth(uint32_t c) { return IsHangul(c) ? 16 : 8; }
  * there, far beyond any surface. */
 static int AdvancePen(int pen, int step) {
   return pen > HAN_INT_MAX - step ? HAN_INT_MAX : pen + step;
+}
+
+/* ------------------------------------------------------------------------ */
+/* The rule book                                                             */
+/* ------------------------------------------------------------------------ */
+/* Written once, as inline functions for the drawing below and exported for
+ * everyone else (see the header). */
+
+/* Where each jamo group starts in a Hangul font file, in glyphs, and the
+ * glyphs of each of its sets. */
+static const uint16_t GroupStart[3] = {0, 8 * INITIAL_GLYPHS, 8 * INITIAL_GLYPHS + 4 * VOWEL_GLYPHS};
+static const uint8_t GroupGlyphs[3] = {INITIAL_GLYPHS, VOWEL_GLYPHS, FINAL_GLYPHS};
+static const uint8_t GroupSets[3] = {8, 4, 4};
+
+/* The jamo of code point `c`; 0 (and no jamo) for a code point that is
+ * neither a syllable nor a compatibility jamo. Syllables, the most frequent,
+ * are tested first. */
+typedef struct Jamo {
+  size_t initial, vowel, final; /* as wide as a pointer: addresses need no widening */
+} Jamo;
+static HAN_INLINE int JamoOfCodepoint(uint32_t c, Jamo* jamo) {
+  jamo->initial = jamo->vowel = jamo->final = 0;
+  if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) {
+    /* s = (initial * 21 + vowel) * 28 + final, all counted from 0. The
+     * quotients are multiplications and shifts, exact for s < 11,172. */
+    const uint32_t s = c - SYLLABLE_FIRST;
+    const uint32_t l = (s * 14267u) >> 23; /* s / 588 */
+    const uint32_t rest = s - l * 588u;
+    const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
+    jamo->initial = l + 1;
+    jamo->vowel = v + 1;
+    jamo->final = rest - v * 28u;
+    return 1;
+  }
+  if (c >= JAMO_FIRST && c < JAMO_VOWEL_FIRST) {
+    const unsigned glyph = CompatConsonantGlyph[c - JAMO_FIRST];
+    if (glyph & FINAL_ONLY)
+      jamo->final = glyph & ~FINAL_ONLY;
+    else
+      jamo->initial = glyph;
+    return 1;
+  }
+  if (c >= JAMO_VOWEL_FIRST && c <= JAMO_LAST) {
+    jamo->vowel = c - JAMO_VOWEL_FIRST + 1;
+    return 1;
+  }
+  return 0;
+}
+
+/* The variant set of an initial, a vowel and a final, from the glyph numbers
+ * of their neighbours (0 for none): the 8x4x4 rules. */
+static HAN_INLINE size_t InitialSet(size_t vowel, int hasFinal) {
+  return JamoSetTable[(size_t)(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + vowel];
+}
+static HAN_INLINE size_t VowelSet(size_t initial, int hasFinal) {
+  return JamoSetTable[(size_t)(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + initial];
+}
+static HAN_INLINE size_t FinalSet(size_t vowel) {
+  return JamoSetTable[(size_t)JAMO_ROW_E + vowel];
+}
+
+/* The index in a Hangul font file, counted in glyphs, of glyph number
+ * `glyph` (1 and up) of set `set` of `group`; all assumed in range. */
+static HAN_INLINE size_t JamoIndex(int group, size_t set, size_t glyph) {
+  return GroupStart[group] + set * GroupGlyphs[group] + glyph - 1;
 }
 
 /* ------------------------------------------------------------------------ */
@@ -136,61 +210,33 @@ static int AdvancePen(int pen, int step) {
  * is there, which ORs to the same); an English glyph is parts[0], 16 rows of
  * 1 byte. Returns the glyph's width, 16 or 8, or 0 when the fonts have none. */
 static inline int FindGlyph(const HanCoreFont* font, uint32_t c, const uint8_t* parts[3]) {
-  /* Glyph numbers, 0 for none; unsigned and as wide as a pointer, so that
-   * the addresses below need no widening. */
-  size_t initial = 0, vowel = 0, final = 0;
-  if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) { /* the most frequent, tested first */
-    /* s = (initial * 21 + vowel) * 28 + final, all counted from 0. The
-     * quotients are multiplications and shifts, exact for s < 11,172. */
-    const uint32_t s = c - SYLLABLE_FIRST;
-    const uint32_t l = (s * 14267u) >> 23; /* s / 588 */
-    const uint32_t rest = s - l * 588u;
-    const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
-    if (font->han == 0) return 0;
-    initial = l + 1;
-    vowel = v + 1;
-    final = rest - v * 28u;
-  } else if (c >= ENG_FIRST_CODE && c <= ENG_LAST_CODE) {
+  Jamo jamo;
+  const uint8_t* last = font->han; /* replaced: every code point here has a jamo */
+  int hasFinal;
+  if (!(c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) && c >= ENG_FIRST_CODE && c <= ENG_LAST_CODE) {
     if (font->eng == 0) return 0;
     parts[0] = font->eng + (c - ENG_FIRST_CODE) * ENG_GLYPH_BYTES;
     return 8;
-  } else if (font->han == 0) {
-    return 0;
-  } else if (c >= JAMO_FIRST && c < JAMO_VOWEL_FIRST) {
-    const unsigned glyph = CompatConsonantGlyph[c - JAMO_FIRST];
-    if (glyph & FINAL_ONLY)
-      final = glyph & ~FINAL_ONLY;
-    else
-      initial = glyph;
-  } else if (c >= JAMO_VOWEL_FIRST && c <= JAMO_LAST) {
-    vowel = c - JAMO_VOWEL_FIRST + 1;
-  } else {
-    return 0;
   }
-  {
-    /* Each jamo in the variant set its neighbours choose: the 8x4x4 rules.
-     * Every code point here has at least one jamo; a missing one repeats the
-     * last found, which ORs to the same. */
-    const int hasFinal = final != 0;
-    const uint8_t* last = 0;
-    if (final) {
-      const size_t set = JamoSetTable[JAMO_ROW_E + vowel];
-      last = parts[2] =
-          font->han + FINAL_GROUP_OFFSET + (set * FINAL_GLYPHS + final - 1) * HAN_GLYPH_BYTES;
-    }
-    if (vowel) {
-      const size_t set = JamoSetTable[(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + initial];
-      last = parts[1] =
-          font->han + VOWEL_GROUP_OFFSET + (set * VOWEL_GLYPHS + vowel - 1) * HAN_GLYPH_BYTES;
-    }
-    if (initial) {
-      const size_t set = JamoSetTable[(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + vowel];
-      last = parts[0] = font->han + (set * INITIAL_GLYPHS + initial - 1) * HAN_GLYPH_BYTES;
-    }
-    if (!final) parts[2] = last;
-    if (!vowel) parts[1] = last;
-    if (!initial) parts[0] = last;
-  }
+  if (!JamoOfCodepoint(c, &jamo) || font->han == 0) return 0;
+  /* Each jamo in the variant set its neighbours choose. Every code point here
+   * has at least one jamo; a missing one repeats the last found, which ORs to
+   * the same. */
+  hasFinal = jamo.final != 0;
+  if (hasFinal)
+    last = parts[2] = font->han + JamoIndex(HAN_CORE_FINAL, FinalSet(jamo.vowel), jamo.final) *
+                                      HAN_GLYPH_BYTES;
+  if (jamo.vowel)
+    last = parts[1] = font->han + JamoIndex(HAN_CORE_VOWEL, VowelSet(jamo.initial, hasFinal),
+                                            jamo.vowel) *
+                                      HAN_GLYPH_BYTES;
+  if (jamo.initial)
+    last = parts[0] = font->han + JamoIndex(HAN_CORE_INITIAL, InitialSet(jamo.vowel, hasFinal),
+                                            jamo.initial) *
+                                      HAN_GLYPH_BYTES;
+  if (!jamo.final) parts[2] = last;
+  if (!jamo.vowel) parts[1] = last;
+  if (!jamo.initial) parts[0] = last;
   return 16;
 }
 
@@ -203,7 +249,7 @@ static void OrGlyphs(uint8_t* restrict out, const uint8_t* restrict a, const uin
 }
 
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
-  const uint8_t* parts[3];
+  const uint8_t* parts[3] = {0, 0, 0};
   int width, i;
   if (font == 0 || glyph == 0) return 0;
   width = FindGlyph(font, codepoint, parts);
@@ -222,21 +268,21 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
 /* UTF-8                                                                     */
 /* ------------------------------------------------------------------------ */
 
-/* Decodes the character at *text (not at its terminator) and moves *text past
- * it. A malformed sequence gives REPLACEMENT and takes the longest start of a
- * well-formed sequence that breaks off, at least one byte, so that decoding
- * resumes at the byte that broke it. Overlong forms, surrogates and values
- * past U+10FFFF are malformed. */
-static uint32_t DecodeUtf8(const uint8_t** text) {
-  const uint8_t* p = *text;
-  const uint8_t b0 = *p++;
+/* Reads the character at `p`, of which `n` bytes may be read (any large
+ * number for text that ends in a 0 byte: a 0 stops every sequence). Sets *c
+ * and returns the bytes taken, at least 1; n must be at least 1. A malformed
+ * sequence gives REPLACEMENT and takes the longest start of a well-formed
+ * sequence that breaks off, so that decoding resumes at the byte that broke
+ * it. Overlong forms, surrogates and values past U+10FFFF are malformed. */
+static inline int DecodeUtf8(const uint8_t* p, size_t n, uint32_t* c) {
+  const uint8_t b0 = p[0];
   uint32_t value;
-  int extra;
+  int extra, taken;
   uint8_t low = 0x80, high = 0xBF; /* the second byte's range, narrowed where the
                                       lead byte alone would allow an invalid value */
   if (b0 < 0x80) {
-    *text = p;
-    return b0;
+    *c = b0;
+    return 1;
   }
   if (b0 >= 0xC2 && b0 <= 0xDF) {
     extra = 1;
@@ -252,22 +298,50 @@ static uint32_t DecodeUtf8(const uint8_t** text) {
     if (b0 == 0xF0) low = 0x90;  /* overlong */
     if (b0 == 0xF4) high = 0x8F; /* past U+10FFFF */
   } else {
-    *text = p; /* a continuation byte, C0, C1 or F5..FF */
-    return REPLACEMENT;
+    *c = REPLACEMENT; /* a continuation byte, C0, C1 or F5..FF */
+    return 1;
   }
-  for (; extra > 0; --extra) {
-    const uint8_t b = *p; /* the terminator fails the test and stops here */
-    if (b < low || b > high) {
-      *text = p;
-      return REPLACEMENT;
-    }
+  for (taken = 1; extra > 0; --extra, ++taken) {
+    uint8_t b;
+    if ((size_t)taken >= n) break;
+    b = p[taken]; /* a terminating 0 fails the test and stops here */
+    if (b < low || b > high) break;
     value = value << 6 | (b & 0x3Fu);
-    ++p;
     low = 0x80;
     high = 0xBF;
   }
-  *text = p;
-  return value;
+  *c = extra == 0 ? value : REPLACEMENT;
+  return taken;
+}
+
+/* What a code point draws: an enum HanCoreControl. Ordinary characters, by far
+ * the most frequent, take one test of each kind. */
+static HAN_INLINE int ControlOf(uint32_t c) {
+  if (c >= 32) return c == BYTE_ORDER_MARK ? HAN_CORE_BYTE_ORDER_MARK : HAN_CORE_CHARACTER;
+  if (c == '\n') return HAN_CORE_LINE_BREAK;
+  return c == '\r' ? HAN_CORE_RETURN : HAN_CORE_BLANK;
+}
+
+/* The control rule applied to the character `c` just read from a text, with
+ * `next` the text after it: what it draws, as a code point (a blank cell is
+ * the English font's space, as the library draws it), or LINE_BREAK; *next is
+ * moved past a line feed that a \r pairs with. A text's first character is
+ * seen by SkipByteOrderMark, not here. */
+#define LINE_BREAK 0xFFFFFFFFu
+static HAN_INLINE uint32_t Drawn(uint32_t c, const uint8_t** next) {
+  const int kind = ControlOf(c);
+  if (kind == HAN_CORE_CHARACTER || kind == HAN_CORE_BYTE_ORDER_MARK) return c;
+  if (kind == HAN_CORE_LINE_BREAK) return LINE_BREAK;
+  if (kind == HAN_CORE_RETURN && **next == '\n') {
+    ++*next;
+    return LINE_BREAK;
+  }
+  return ' ';
+}
+
+/* A text without the byte-order mark it may start with. */
+static HAN_INLINE const uint8_t* SkipByteOrderMark(const uint8_t* text) {
+  return text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF ? text + 3 : text;
 }
 
 /* ------------------------------------------------------------------------ */
@@ -524,10 +598,13 @@ int han_core_draw_utf8(const HanCoreFont* font, const HanSurface* surface, int x
 #if HAN_WORD_VECTORS
   if (job.surface != 0 && Formats[surface->format].bytes == 4) MakeQuads(&job);
 #endif
+  text = SkipByteOrderMark(text);
   while (*text != 0) {
-    const uint32_t c = DecodeUtf8(&text);
+    uint32_t c;
     int width;
-    if (c == '\n') {
+    text += DecodeUtf8(text, (size_t)-1, &c);
+    c = Drawn(c, &text);
+    if (c == LINE_BREAK) {
       pen = x;
       y = AdvancePen(y, GLYPH_ROWS);
       continue;
@@ -544,9 +621,12 @@ int han_core_text_width(const char* utf8) {
   const uint8_t* text = (const uint8_t*)utf8;
   int line = 0, widest = 0;
   if (utf8 == 0) return 0;
+  text = SkipByteOrderMark(text);
   while (*text != 0) {
-    const uint32_t c = DecodeUtf8(&text);
-    if (c == '\n') {
+    uint32_t c;
+    text += DecodeUtf8(text, (size_t)-1, &c);
+    c = Drawn(c, &text);
+    if (c == LINE_BREAK) {
       line = 0;
       continue;
     }
@@ -555,3 +635,66 @@ int han_core_text_width(const char* utf8) {
   }
   return widest;
 }
+
+/* ------------------------------------------------------------------------ */
+/* The rule book, exported                                                   */
+/* ------------------------------------------------------------------------ */
+
+int han_core_jamo_of_codepoint(uint32_t codepoint, HanCoreJamo* jamo) {
+  Jamo found;
+  const int known = JamoOfCodepoint(codepoint, &found);
+  if (jamo != 0) {
+    jamo->initial = (uint8_t)found.initial;
+    jamo->vowel = (uint8_t)found.vowel;
+    jamo->final = (uint8_t)found.final;
+  }
+  return known;
+}
+
+int han_core_jamo_of_johab(uint32_t johab, HanCoreJamo* jamo) {
+  HanCoreJamo found;
+  found.initial = found.vowel = found.final = 0;
+  if (johab <= 0xFFFFu) {
+    found.initial = InitialIndexTable[johab >> 10 & 31u];
+    found.vowel = VowelIndexTable[johab >> 5 & 31u];
+    found.final = FinalIndexTable[johab & 31u];
+  }
+  if (jamo != 0) *jamo = found;
+  return (found.initial | found.vowel | found.final) != 0;
+}
+
+void han_core_jamo_sets(const HanCoreJamo* jamo, uint8_t sets[3]) {
+  size_t found[3] = {0, 0, 0};
+  Jamo valid;
+  if (sets == 0) return;
+  if (jamo != 0) {
+    /* Glyph numbers past a group's end have no set; they count as absent. */
+    valid.initial = jamo->initial <= INITIAL_GLYPHS ? jamo->initial : 0;
+    valid.vowel = jamo->vowel <= VOWEL_GLYPHS ? jamo->vowel : 0;
+    valid.final = jamo->final <= FINAL_GLYPHS ? jamo->final : 0;
+    if (valid.initial) found[0] = InitialSet(valid.vowel, valid.final != 0);
+    if (valid.vowel) found[1] = VowelSet(valid.initial, valid.final != 0);
+    if (valid.final) found[2] = FinalSet(valid.vowel);
+  }
+  sets[0] = (uint8_t)found[0];
+  sets[1] = (uint8_t)found[1];
+  sets[2] = (uint8_t)found[2];
+}
+
+uint32_t han_core_jamo_offset(int group, int set, int glyph) {
+  if (group < 0 || group > 2 || set < 0 || set >= GroupSets[group] || glyph < 1 ||
+      glyph > GroupGlyphs[group])
+    return HAN_CORE_NO_OFFSET;
+  return (uint32_t)JamoIndex(group, (size_t)set, (size_t)glyph) * HAN_GLYPH_BYTES;
+}
+
+int han_core_utf8_next(const char* s, size_t n, uint32_t* codepoint) {
+  uint32_t c;
+  int taken;
+  if (s == 0 || n == 0) return 0;
+  taken = DecodeUtf8((const uint8_t*)s, n, &c);
+  if (codepoint != 0) *codepoint = c;
+  return taken;
+}
+
+int han_core_control(uint32_t codepoint) { return ControlOf(codepoint); }

@@ -22,14 +22,13 @@ constexpr BYTE DEFAULT_PALETTE_COLOURS[20][3] = {
     {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 
-// The RGB colour that a COLORREF stands for on this context: plain and
-// PALETTERGB forms their RGB, PALETTEINDEX forms an entry of the selected palette
-// (of the default palette when none is; entry 0 for an index past its end), and
-// any other form black.
+// The RGB colour that a COLORREF stands for on this context. Bit 24 makes it a
+// palette index (PALETTEINDEX, or any top byte with that bit, such as 0xFF): its
+// low 16 bits name an entry of the selected palette (of the default palette when
+// none is; entry 0 for an index past its end). Every other value is the RGB of
+// its low 24 bits, whatever the rest of its top byte (PALETTERGB among them).
 COLORREF ResolveColor(HDC dc, COLORREF color) {
-  const unsigned form = color >> 24;
-  if (form == 0 || form == 2) return color & 0x00FFFFFFu;
-  if (form != 1) return 0;
+  if ((color & 0x01000000u) == 0) return color & 0x00FFFFFFu;
   const unsigned index = color & 0xFFFFu;
   if (dc->palette != nullptr) {
     const PALETTEENTRY& e = dc->palette->entries[index < dc->palette->count ? index : 0];

@@ -109,12 +109,14 @@ struct Dib24 : DibSource {
   }
 };
 // 32-bit pixels: a context's bitmap, or a copy of part of it (x0, y0 at `base`).
+// A pixel's fourth byte is unused and reads as 0, whatever was written there
+// through the bitmap's rows: every drawn pixel gets a 0 there.
 struct PixelSource {
   const std::uint32_t* base;
   i64 pitch;
   i64 x0, x1, y0, y1;
   const std::uint32_t* Row(i64 v) const { return base + (v - y0) * pitch; }
-  std::uint32_t At(const std::uint32_t* row, i64 u) const { return row[u - x0]; }
+  std::uint32_t At(const std::uint32_t* row, i64 u) const { return row[u - x0] & WHITE_PIXEL; }
 };
 
 // Raster operations: the two that drawing uses most, and every other code.
@@ -184,11 +186,12 @@ void ExpandOp(unsigned bits, std::uint32_t zero, std::uint32_t flip, std::uint32
 }
 
 // SRCAND of n one-bit pixels whose colour 0 is white, from a byte boundary of the
-// row: white ANDs every pixel (0x00RRGGBB) to itself, so only the pixels of 1
-// bits change. Up to 32 bits at a time, so blank stretches cost one test.
+// row: white ANDs every pixel's colour to itself, so only the pixels of 1 bits
+// change colour; every pixel's fourth byte becomes 0. Up to 32 bits at a time.
 inline void AndInk(const std::uint8_t* bytes, std::uint32_t* out, i64 n, std::uint32_t one) {
   for (i64 k = 0; k < n; k += 32, bytes += 4) {
     const i64 count = std::min<i64>(32, n - k);
+    for (i64 i = 0; i < count; ++i) out[k + i] &= WHITE_PIXEL;
     std::uint32_t word;
     if (count == 32) {
       word = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
@@ -209,6 +212,7 @@ void AndInkRows(const BitRows& rows, i64 n, std::uint32_t one) {
   std::uint32_t* out = rows.out;
   if (n == 32) {
     for (long r = 0; r < rows.rows; ++r, bytes += rows.byteStep, out += rows.outStep) {
+      for (int i = 0; i < 32; ++i) out[i] &= WHITE_PIXEL;
       std::uint32_t word = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
                            std::uint32_t{bytes[2]} << 8 | bytes[3];
       for (; word != 0; word &= word - 1) out[31 - __builtin_ctz(word)] &= one;
@@ -393,9 +397,37 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
 
 namespace {
 
-// The one-for-one SRCCOPY: whole rows moved with memmove, in the order that keeps
-// an overlapping source intact. The demo's scroll (a bitmap onto itself, rows up)
-// is a single memmove of every row at once.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+
+// memmove of `count` pixels with each one's fourth byte written as 0, at the
+// speed of memmove: four pixels a load and a store. Overlap is safe, since
+// every block is loaded before it is stored and the blocks are taken in the
+// order that never stores over a pixel not yet read.
+void MovePixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
+  const Pixels4 mask = {WHITE_PIXEL, WHITE_PIXEL, WHITE_PIXEL, WHITE_PIXEL};
+  auto move16 = [&](std::size_t i) {  // 16 pixels: four blocks loaded, then stored
+    Pixels4 v[4];
+    std::memcpy(v, from + i, sizeof v);
+    for (Pixels4& p : v) p &= mask;
+    std::memcpy(to + i, v, sizeof v);
+  };
+  if (to <= from) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) move16(i);
+    for (; i < count; ++i) to[i] = from[i] & WHITE_PIXEL;
+  } else {
+    std::size_t i = count;
+    for (; i >= 16; i -= 16) move16(i - 16);
+    while (i > 0) {
+      --i;
+      to[i] = from[i] & WHITE_PIXEL;
+    }
+  }
+}
+
+// The one-for-one SRCCOPY: whole rows moved as memmove would, in the order that
+// keeps an overlapping source intact. The demo's scroll (a bitmap onto itself,
+// rows up) is a single move of every row at once.
 void MoveRows(HDC dest, const Rect& dst, HDC src, i64 xSrc, i64 ySrc) {
   const ClipSpan across =
       ClipBoth(ClipAxis(dst.x, dst.w, dest->width), ClipAxis(xSrc, dst.w, src->width));
@@ -408,14 +440,14 @@ void MoveRows(HDC dest, const Rect& dst, HDC src, i64 xSrc, i64 ySrc) {
   auto destAt = [&](i64 j) { return dest->Row(static_cast<int>(dst.y + j)) + dst.x + i0; };
   auto srcAt = [&](i64 j) { return src->Row(static_cast<int>(ySrc + j)) + xSrc + i0; };
   if (columns == dest->width && columns == src->width) {
-    std::memmove(destAt(j0), srcAt(j0), static_cast<std::size_t>(rows * columns) * 4);
+    MovePixels(destAt(j0), srcAt(j0), static_cast<std::size_t>(rows * columns));
     return;
   }
-  const std::size_t bytes = static_cast<std::size_t>(columns) * 4;
+  const auto count = static_cast<std::size_t>(columns);
   if (dest == src && dst.y > ySrc) {
-    for (i64 j = j1 - 1; j >= j0; --j) std::memmove(destAt(j), srcAt(j), bytes);
+    for (i64 j = j1 - 1; j >= j0; --j) MovePixels(destAt(j), srcAt(j), count);
   } else {
-    for (i64 j = j0; j < j1; ++j) std::memmove(destAt(j), srcAt(j), bytes);
+    for (i64 j = j0; j < j1; ++j) MovePixels(destAt(j), srcAt(j), count);
   }
 }
 

@@ -29,10 +29,11 @@ bool PrepareGlyphBlits(HDC dc, const BITMAPINFO* info, DWORD rop, GlyphBlits* bl
   blits->width = dc->width;
   blits->height = dc->height;
   blits->combine = code == CODE_SRCAND;
-  // SRCAND of white leaves a pixel as it is, its top byte too: all ones then.
+  // SRCAND of white leaves a pixel's colour as it is: the rows and bytes
+  // without ink are not drawn, those drawn get a 0 fourth byte as everywhere.
   blits->inkOnly = blits->combine && colours[0] == WHITE_PIXEL;
   blits->drawRows = ChooseNibbleRows(blits->combine);
-  const std::uint32_t zero = blits->inkOnly ? ~std::uint32_t{0} : colours[0];
+  const std::uint32_t zero = colours[0];
   for (unsigned nibble = 0; nibble < 16; ++nibble)
     for (unsigned b = 0; b < 4; ++b)
       blits->table.pixels[nibble][b] = (nibble >> (3 - b)) & 1u ? colours[1] : zero;

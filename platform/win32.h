@@ -226,11 +226,12 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 // Realises the selected palette: our bitmaps are true colour, so nothing is
 // mapped; returns the number of its entries, 0 when none is selected.
 UINT RealizePalette(HDC dc);
-// Sets pixel (x, y) to `color`. As on Win32, the top byte says what the rest
-// means: 0 and 2 (PALETTERGB) an RGB colour 0x00BBGGRR, 1 (PALETTEINDEX) entry
-// `color & 0xFFFF` of the palette selected into the context (of Win32's
-// twenty-colour default palette when none is; entry 0 for an index past the end);
-// any other top byte draws black. A pixel outside the bitmap is left alone.
+// Sets pixel (x, y) to `color`. As on Win32, bit 24 says what the rest means:
+// set (PALETTEINDEX, or a top byte such as 0xFF), entry `color & 0xFFFF` of the
+// palette selected into the context (of Win32's twenty-colour default palette
+// when none is; entry 0 for an index past the end); clear, the RGB colour of the
+// low 24 bits, 0x00BBGGRR, whatever the rest of the top byte (so PALETTERGB and
+// 0x80123456 both draw 0x123456). A pixel outside the bitmap is left alone.
 // Returns FALSE for a null context only, TRUE otherwise.
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
 // The colour of pixel (x, y) as a COLORREF; CLR_INVALID outside the bitmap.

@@ -34,6 +34,8 @@ linked() {  # object, section-name pattern
     function hex(h,   i, v) { v = 0; h = tolower(substr(h, 3))
       for (i = 1; i <= length(h); ++i) v = v * 16 + index("0123456789abcdef", substr(h, i, 1)) - 1
       return v }
+    /^Linker script and memory map/ { linked = 1 }     # what comes before was discarded
+    !linked { next }
     /^ [.][^ ]+$/ { name = $1; next }                 # a long name, its numbers on the next line
     /^ [.][^ ]+ +0x/ { name = $1; sub(/^ [^ ]+/, "") } # name and numbers on one line
     /^ +0x[0-9a-f]+ +0x[0-9a-f]+ / && index($0, obj) && name ~ pat { sum += hex($2) }

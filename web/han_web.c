@@ -217,6 +217,21 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   return output;
 }
 
+static int MeasuredHeight;
+
+HAN_WEB_EXPORT(han_web_measure) int han_web_measure(void) {
+  MeasuredHeight = 0;
+  if (!TextCapacity) return 0;
+  const char* text = TextStart();
+  int lines = 1;
+  /* Counted only as far as a height can be told, so that no count overflows. */
+  for (const char* at = text; *at && lines < 0x7FFFFFFF / LINE_HEIGHT; ++at) lines += *at == '\n';
+  MeasuredHeight = lines * LINE_HEIGHT;
+  return han_core_text_width(text);
+}
+
+HAN_WEB_EXPORT(han_web_measured_height) int han_web_measured_height(void) { return MeasuredHeight; }
+
 HAN_WEB_EXPORT(han_web_picture_width) int han_web_picture_width(void) {
   return PictureWidth * PictureScale;
 }

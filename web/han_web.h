@@ -44,6 +44,15 @@ char* han_web_text_buffer(int length);
  * a side would pass 32,767 pixels or memory cannot grow. */
 uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale, int centreWidth);
 
+/* Measures the text written at han_web_text_buffer's address as han_web_render draws
+ * it with no centring width, at scale 1. Returns the width of its widest line in
+ * pixels; han_web_measured_height gives the height. 0 when no text was given. */
+int han_web_measure(void);
+
+/* Returns the height han_web_measure found: 16 rows a line, one line more than the
+ * text has line feeds. */
+int han_web_measured_height(void);
+
 /* Returns the last picture's width in pixels, scale included; 0 when none. */
 int han_web_picture_width(void);
 

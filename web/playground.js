@@ -31,6 +31,8 @@ let inspectedCodepoint = 0;  // the syllable the inspector shows
 // CR into a line break, where the library draws a lone CR as a blank.
 let linkText = null;
 const encoder = new TextEncoder();
+const OWN_FILE = 'own';   // the face menu's entry for a font file of one's own
+const CANVAS_SIDE = 32767;  // the largest canvas side han_web_render draws
 
 // ---------------------------------------------------------------------------
 // Settings from the address, back into the address
@@ -50,25 +52,22 @@ function readLink() {
   };
   colour('fg', ui.fg);
   colour('bg', ui.bg);
-  const number = (key, control, low, high) => {
-    if (!params.has(key)) return;
+  // An empty value means the default, as a missing one does.
+  const number = (key, control, allowed, ok) => {
     const value = params.get(key);
-    if (/^\d+$/.test(value) && +value >= low && +value <= high) control.value = value;
-    else problems.push(key + '=' + value + ' is not ' + low + '..' + high);
+    if (!value) return;
+    if (/^\d+$/.test(value) && ok(+value)) control.value = +value;
+    else problems.push(key + '=' + value + ' is not ' + allowed);
   };
-  number('scale', ui.scale, 1, 8);
-  number('width', ui.width, 0, 8192);
-  if (+ui.width.value > 0 && +ui.width.value < 32) {
-    problems.push('width=' + ui.width.value + ' is not 0 or 32..8192');
-    ui.width.value = 0;
-  }
+  number('scale', ui.scale, '1..8', (v) => v >= 1 && v <= 8);
+  number('width', ui.width, '0 or 32..8192', (v) => v === 0 || (v >= 32 && v <= 8192));
   return {family: params.get('family') || '', problems};
 }
 
 function writeLink() {
   const params = new URLSearchParams(location.search);
   params.set('text', currentText());
-  params.set('family', ui.family.value);
+  if (ui.family.value !== OWN_FILE) params.set('family', ui.family.value);
   params.set('fg', ui.fg.value.slice(1));
   params.set('bg', ui.transparent.checked ? 'transparent' : ui.bg.value.slice(1));
   params.set('scale', ui.scale.value);
@@ -101,6 +100,7 @@ function fetchFamily(family) {
 
 async function chooseFamily() {
   const family = families.find((f) => f.name === ui.family.value);
+  if (!family) return;  // one's own file: already in the module
   try {
     const [han, eng] = await fetchFamily(family);
     putFont(han, eng, family.name);
@@ -124,6 +124,10 @@ async function loadOwnFile(input, size, isHan) {
   const offset = isHan ? wasm.han_web_han_font() : wasm.han_web_eng_font();
   new Uint8Array(wasm.memory.buffer, offset, size).set(bytes);
   fontName = 'own files';
+  if (![...ui.family.options].some((o) => o.value === OWN_FILE)) {
+    ui.family.add(new Option('own file', OWN_FILE));
+  }
+  ui.family.value = OWN_FILE;
   fontChanged();
 }
 
@@ -171,7 +175,7 @@ function draw() {
   const scale = +ui.scale.value;
   const pixelsAt = wasm.han_web_render(colourValue(ui.fg), colourValue(ui.bg),
                                        ui.transparent.checked ? 0 : 1, scale, centre);
-  if (!pixelsAt) return fail('the picture would be larger than a canvas can be');
+  if (!pixelsAt) return fail(refusal(scale, centre));
   const width = wasm.han_web_picture_width();
   const height = wasm.han_web_picture_height();
   const canvas = ui.picture;
@@ -187,6 +191,19 @@ function draw() {
   say(width + ' x ' + height + ' pixels, ' + fontName + ', drawn in ' + lastDrawMs.toFixed(2) +
       ' ms');
   return {width, height};
+}
+
+// Why han_web_render refused a picture: its size and the limit when it is too
+// large (learnt from the picture unscaled), else memory.
+function refusal(scale, centre) {
+  const limit = 'a canvas side can be at most ' + CANVAS_SIDE + ' pixels';
+  const plain = wasm.han_web_render(0, 0, 0, 1, centre);
+  const width = wasm.han_web_picture_width() * scale;
+  const height = wasm.han_web_picture_height() * scale;
+  wasm.han_web_render(0, 0, 0, scale, centre);  // forgets the unscaled picture again
+  if (!plain) return 'the picture would be too large: ' + limit;
+  if (width <= CANVAS_SIDE && height <= CANVAS_SIDE) return 'the picture does not fit in memory';
+  return 'the picture would be too large, ' + width + ' x ' + height + ' pixels: ' + limit;
 }
 
 function fail(text) {
@@ -331,23 +348,21 @@ async function loadModule() {
 
 async function start() {
   const link = readLink();
-  const wanted = /^[a-z0-9-]+$/.test(link.family) ? link.family : 'unifont';
-  const guess = {name: wanted, han: 'fonts/' + wanted + '/Han.Fnt', eng: 'fonts/' + wanted + '/Eng.Fnt'};
-  const listed = fetch('fonts/families.json').then((r) => r.json());
-  const firstFont = fetchFamily(guess).catch(() => null);
-  const instance = await loadModule();
-  wasm = instance.exports;
-  families = await listed;
+  // The face list first, so that only a face the page has is fetched; the module
+  // loads meanwhile.
+  const module = loadModule();
+  families = await (await fetch('fonts/families.json')).json();
   for (const family of families) ui.family.add(new Option(family.label, family.name));
-  let font = await firstFont;
-  let family = families.find((f) => f.name === wanted);
-  if (!family || !font) {
+  let family = families.find((f) => f.name === (link.family || 'unifont'));
+  if (!family) {
     if (link.family) link.problems.push('no face named ' + link.family);
     family = families[0];
-    font = await fetchFamily(family);
   }
+  const font = fetchFamily(family);
+  wasm = (await module).exports;
+  const [han, eng] = await font;
   ui.family.value = family.name;
-  putFont(font[0], font[1], family.name);
+  putFont(han, eng, family.name);
   ui.scaleShown.textContent = ui.scale.value;
   ui.bg.disabled = ui.transparent.checked;
   const size = draw();

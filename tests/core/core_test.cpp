@@ -286,14 +286,79 @@ TEST(CoreDraw, LineFeeds) {
   EXPECT_EQ(han_core_draw_utf8(&font, &together.surface, 5, 3, "ab\n", 9, 1, 1), 5);
 }
 
+// Controls as the library's UTF-8 calls draw them: "\r\n" one line break, \r
+// alone, \t and the other controls below 32 a blank cell (the library's, drawn
+// over white with its ink only, which shows where every later glyph lands);
+// opaque, a blank cell paints the background as a space does. A byte-order mark
+// at the very start draws nothing, anywhere else it is a character without a
+// glyph.
+TEST(CoreDraw, ControlsAsTheLibraryDrawsThem) {
+  OpenFonts open(true);
+  ASSERT_EQ(open.opened(), 1);
+  const FontFiles files = RealFonts();
+  const HanCoreFont font = files.font();
+  const char* text =
+      "a\r\nb\tc\x01"
+      "d\re\x1f"
+      "f\n\r\n\xEA\xB0\x80\x0b!\r";
+  const int width = 96, height = 64;
+  Control control(width, height, WHITE);
+  SetHanColor(BLACK_INDEX);
+  SetHanDrawMode(1);
+  DrawUtf8StringXY(control.get(), 3, 2, text);
+  Buffer buffer(HAN_BGRA8888, width, height);
+  buffer.Fill(Encode(HAN_BGRA8888, 0xFFFFFF));
+  EXPECT_EQ(han_core_draw_utf8(&font, &buffer.surface, 3, 2, text, 0, 0x123456, 0), 3 + 40);
+  for (int py = 0; py < height; ++py)
+    for (int px = 0; px < width; ++px)
+      ASSERT_EQ(buffer.At(px, py), Encode(HAN_BGRA8888, RgbOf(control.At(px, py))))
+          << "pixel " << px << "," << py;
+
+  const struct {
+    const char* text;
+    const char* same;
+  } cases[] = {
+      {"a\tb\rc\x1f", "a b c "},
+      {"\xEF\xBB\xBF"
+       "ab",
+       "ab"},
+      {"a\xEF\xBB\xBF"
+       "b",
+       "a?b"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF", "?"},
+      {"a\r\nb", "a\nb"},
+  };
+  for (const auto& c : cases) {
+    Buffer drawn(HAN_GS8, 40, 32), expected(HAN_GS8, 40, 32);
+    drawn.Fill({0});
+    expected.Fill({0});
+    EXPECT_EQ(han_core_draw_utf8(&font, &drawn.surface, 1, 0, c.text, 9, 5, 1),
+              han_core_draw_utf8(&font, &expected.surface, 1, 0, c.same, 9, 5, 1))
+        << c.text;
+    EXPECT_EQ(drawn.bytes, expected.bytes) << c.text;
+  }
+}
+
 TEST(CoreDraw, TextWidth) {
   const struct {
     const char* text;
     int width;
   } cases[] = {
-      {"", 0},         {"a", 8},         {u8"가", 16},        {u8"a\n가나", 32},
-      {"\n", 0},       {"abc\n", 24},    {u8"ㄱㅏ", 32},      {u8"\u00e9", 8},
-      {"\xEA\xB0", 8}, {"\xFF\xFE", 16}, {u8"\U0001F600", 8}, {"a\r\nb", 16},
+      {"", 0},
+      {"a", 8},
+      {u8"가", 16},
+      {u8"a\n가나", 32},
+      {"\n", 0},
+      {"abc\n", 24},
+      {u8"ㄱㅏ", 32},
+      {u8"\u00e9", 8},
+      {"\xEA\xB0", 8},
+      {"\xFF\xFE", 16},
+      {u8"\U0001F600", 8},
+      {"a\r\nb", 8},
+      {"a\rb\tc\x01", 48},
+      {"\r\r\n", 8},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF", 8},
   };
   for (const auto& c : cases) EXPECT_EQ(han_core_text_width(c.text), c.width) << c.text;
   EXPECT_EQ(han_core_text_width(nullptr), 0);

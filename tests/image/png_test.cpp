@@ -4,7 +4,9 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -143,6 +145,165 @@ TEST_F(PngTest, OtherKindsBecomeTwentyFourBitsAndAlphaGoesOntoWhite) {
   EXPECT_EQ(image.pixels[0], 0);
   EXPECT_EQ(image.pixels[1], 1);
   EXPECT_EQ(TableOf(image, 2), (std::vector<std::uint8_t>{10, 20, 30, 255, 255, 255}));
+  FreeImage(&image);
+  EXPECT_TRUE(TakeMessageBoxes().empty());
+}
+
+// Writes a PNG of any colour type, depth and interlacing with libpng's writing
+// interface. `samples` holds every sample of every row (channels a pixel) at the
+// file's depth; `transparency` is the tRNS chunk: a palette's alphas, or the one
+// key colour of grey (1 value) or RGB (3 values); `palette` red, green, blue.
+void WriteRawPng(const std::string& path, int width, int height, int depth, int colourType,
+                 bool adam7, const std::vector<unsigned>& samples,
+                 const std::vector<unsigned>& transparency = {},
+                 const std::vector<std::uint8_t>& palette = {}) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  ASSERT_EQ(setjmp(png_jmpbuf(png)), 0);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth,
+               colourType, adam7 ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> entries;
+  for (std::size_t i = 0; i + 2 < palette.size(); i += 3)
+    entries.push_back(png_color{palette[i], palette[i + 1], palette[i + 2]});
+  if (!entries.empty()) png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+  std::vector<png_byte> alphas;
+  png_color_16 key{};
+  if (colourType == PNG_COLOR_TYPE_PALETTE) {
+    for (unsigned a : transparency) alphas.push_back(static_cast<png_byte>(a));
+  } else if (transparency.size() == 1) {
+    key.gray = static_cast<png_uint_16>(transparency[0]);
+  } else if (transparency.size() == 3) {
+    key.red = static_cast<png_uint_16>(transparency[0]);
+    key.green = static_cast<png_uint_16>(transparency[1]);
+    key.blue = static_cast<png_uint_16>(transparency[2]);
+  }
+  if (!transparency.empty())
+    png_set_tRNS(png, info, alphas.empty() ? nullptr : alphas.data(),
+                 static_cast<int>(alphas.size()), &key);
+  png_write_info(png, info);
+  const std::size_t perRow = samples.size() / static_cast<std::size_t>(height);
+  std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(height));
+  std::vector<png_bytep> pointers;
+  for (int y = 0; y < height; ++y) {
+    std::vector<png_byte>& row = rows[static_cast<std::size_t>(y)];
+    row.assign((perRow * static_cast<std::size_t>(depth) + 7) / 8, 0);
+    for (std::size_t i = 0; i < perRow; ++i) {
+      const unsigned v = samples[static_cast<std::size_t>(y) * perRow + i];
+      if (depth == 16) {
+        row[2 * i] = static_cast<png_byte>(v >> 8);
+        row[2 * i + 1] = static_cast<png_byte>(v);
+      } else {
+        const std::size_t bit = i * static_cast<std::size_t>(depth);
+        row[bit / 8] = static_cast<png_byte>(row[bit / 8] | v << (8 - depth - bit % 8));
+      }
+    }
+    pointers.push_back(row.data());
+  }
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+// Every colour type and depth as image tools and browsers show it on white: the
+// file's own values with no gamma, alpha blended as (a * c + (255 - a) * 255) / 255
+// rounded, 16-bit samples as value / 257 rounded, tRNS keys fully transparent,
+// Adam7 rows in their places. The expected bytes are blue, green, red.
+TEST_F(PngTest, ColourTypesAndDepthsShowAsOnWhite) {
+  constexpr int G = PNG_COLOR_TYPE_GRAY, GA = PNG_COLOR_TYPE_GRAY_ALPHA, RGB = PNG_COLOR_TYPE_RGB,
+                RGBA = PNG_COLOR_TYPE_RGB_ALPHA;
+  struct Case {
+    const char* what;
+    int width, height, depth, type;
+    bool adam7;
+    std::vector<unsigned> samples, transparency;
+    std::vector<std::uint8_t> bgr;
+  };
+  const Case cases[] = {
+      {"grey 16",
+       3,
+       1,
+       16,
+       G,
+       false,
+       {26305, 65535, 385},
+       {},
+       {102, 102, 102, 255, 255, 255, 1, 1, 1}},
+      {"grey 2 with a key",
+       4,
+       1,
+       2,
+       G,
+       false,
+       {0, 1, 2, 3},
+       {1},
+       {0, 0, 0, 255, 255, 255, 170, 170, 170, 255, 255, 255}},
+      {"grey 16 with a key", 2, 1, 16, G, false, {5000, 5001}, {5001}, {19, 19, 19, 255, 255, 255}},
+      {"grey+alpha 8", 2, 1, 8, GA, false, {100, 51, 7, 0}, {}, {224, 224, 224, 255, 255, 255}},
+      {"grey+alpha 16", 1, 1, 16, GA, false, {25700, 13107}, {}, {224, 224, 224}},
+      {"RGB 8 with a key",
+       2,
+       1,
+       8,
+       RGB,
+       false,
+       {10, 20, 30, 10, 20, 31},
+       {10, 20, 30},
+       {255, 255, 255, 31, 20, 10}},
+      {"RGB 16", 1, 1, 16, RGB, false, {65535, 32896, 32895}, {}, {128, 128, 255}},
+      {"RGBA 8",
+       2,
+       1,
+       8,
+       RGBA,
+       false,
+       {26, 123, 162, 102, 1, 2, 3, 255},
+       {},
+       {218, 202, 163, 3, 2, 1}},
+      {"RGBA 16", 1, 1, 16, RGBA, false, {6782, 31611, 41634, 26214}, {}, {218, 202, 163}},
+      {"RGBA 8 Adam7",
+       2,
+       1,
+       8,
+       RGBA,
+       true,
+       {26, 123, 162, 102, 1, 2, 3, 0},
+       {},
+       {218, 202, 163, 255, 255, 255}},
+      {"grey+alpha 16 Adam7", 1, 1, 16, GA, true, {25700, 13107}, {}, {224, 224, 224}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteRawPng("kind.png", c.width, c.height, c.depth, c.type, c.adam7, c.samples, c.transparency);
+    DibImage image{};
+    ASSERT_EQ(LoadPng(&image, "kind.png"), 1) << HanLastError();
+    ASSERT_EQ(image.bpp, 24);
+    EXPECT_EQ(RowsOf(image, 3 * c.width), c.bgr);
+    FreeImage(&image);
+  }
+  // Adam7 over a picture big enough for all seven passes: every pixel in its place.
+  std::vector<unsigned> samples;
+  std::vector<std::uint8_t> bgr;
+  for (int i = 0; i < 11 * 9; ++i) {
+    samples.insert(samples.end(), {unsigned(i), unsigned(255 - i), unsigned(i / 2)});
+    bgr.insert(bgr.end(), {std::uint8_t(i / 2), std::uint8_t(255 - i), std::uint8_t(i)});
+  }
+  WriteRawPng("adam7.png", 11, 9, 8, RGB, true, samples);
+  DibImage image{};
+  ASSERT_EQ(LoadPng(&image, "adam7.png"), 1) << HanLastError();
+  EXPECT_EQ(RowsOf(image, 33), bgr);
+  // A 4-bit palette with alphas: the indices as they are, the colours onto white.
+  WriteRawPng("palette.png", 3, 1, 4, PNG_COLOR_TYPE_PALETTE, false, {0, 2, 1}, {102, 0},
+              {26, 123, 162, 9, 9, 9, 40, 50, 60});
+  ASSERT_EQ(LoadPng(&image, "palette.png"), 1) << HanLastError();
+  ASSERT_EQ(image.bpp, 8);
+  EXPECT_EQ(RowsOf(image, 3), (std::vector<std::uint8_t>{0, 2, 1}));
+  EXPECT_EQ(TableOf(image, 3),
+            (std::vector<std::uint8_t>{163, 202, 218, 255, 255, 255, 40, 50, 60}));
   FreeImage(&image);
   EXPECT_TRUE(TakeMessageBoxes().empty());
 }

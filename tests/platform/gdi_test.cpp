@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -374,8 +375,8 @@ TEST(Sampling, PictureScaledToTheWindow) {
   EXPECT_EQ(GetPixel(dc.get(), 615, 415), static_cast<COLORREF>(639 << 12 | 479));
 }
 
-// SetPixelV reads the colour reference's top byte as Win32 does: an entry of the
-// selected palette (of the default palette without one), an RGB colour, or black.
+// SetPixelV reads the colour reference as Win32 does: an entry of the selected
+// palette (of the default palette without one) when bit 24 is set, else an RGB colour.
 TEST(GdiBitmap, SetPixelVColourForms) {
   PALETTEENTRY entries[3] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}};
   std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + 3 * sizeof(PALETTEENTRY));
@@ -398,8 +399,14 @@ TEST(GdiBitmap, SetPixelVColourForms) {
       {PALETTEINDEX(1), false, RGB(128, 0, 0)},  // default palette
       {PALETTEINDEX(19), false, RGB(255, 255, 255)},
       {PALETTEINDEX(20), false, RGB(0, 0, 0)},
-      {0x10000001u | RGB(1, 2, 3), true, RGB(0, 0, 0)},
-      {0xFF000000u | RGB(1, 2, 3), false, RGB(0, 0, 0)},
+      // Bit 24 alone decides: clear, the low 24 bits whatever the rest of the
+      // top byte; set, an index in the low 16 bits.
+      {0x10000000u | RGB(1, 2, 3), true, RGB(1, 2, 3)},
+      {0x80123456u, false, 0x123456u},
+      {0xFE123456u, true, 0x123456u},
+      {0xFF000002u, true, RGB(70, 80, 90)},
+      {0x03120001u, false, RGB(128, 0, 0)},               // bits 16..23 are no part of the index
+      {0xFF000000u | RGB(1, 2, 3), false, RGB(0, 0, 0)},  // index 0x201: past the end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.color << (c.selected ? " selected" : ""));
@@ -617,6 +624,78 @@ TEST(StretchBlt, BetweenContextsThroughAnOperation) {
   ExpectPixels(dc.get(), [](int, int) { return RGB(0x0F, 0x30, 0x00); });
   EXPECT_FALSE(StretchBlt(dc.get(), 0, 0, 4, 4, nullptr, 0, 0, 2, 2, SRCCOPY));
   EXPECT_FALSE(StretchBlt(nullptr, 0, 0, 4, 4, source.get(), 0, 0, 2, 2, SRCCOPY));
+}
+
+// A pixel's fourth byte is unused: whatever was written there through the
+// bitmap's rows, every call that draws the pixel writes it as 0, the colour
+// unchanged.
+TEST(FourthByte, EveryDrawnPixelGetsZero) {
+  constexpr int W = 37, H = 3;  // blocks of 16 pixels and a tail
+  auto fillRaw = [](HDC dc, std::uint32_t top) {
+    for (int y = 0; y < BitmapDCHeight(dc); ++y) {
+      for (int x = 0; x < BitmapDCWidth(dc); ++x)
+        BitmapDCRow(dc, y)[x] = top << 24 | static_cast<std::uint32_t>(x * 7 + y) << 8 | 0x3C;
+    }
+  };
+  Dib one(W, H, 1, true);
+  one.SetColour(0, RGB(255, 255, 255));
+  one.SetColour(1, RGB(0, 0, 0));
+  one.Set(3, 1, 1);
+  Dib eight(W, H, 8, false);
+  eight.FillCoded();
+  Dib twentyFour(W, H, 24, true);
+  twentyFour.FillCoded();
+  Dc source = MakeDc(W, H);
+  fillRaw(source.get(), 0xA5);
+  const struct {
+    const char* name;
+    std::function<void(HDC)> draw;
+  } cases[] = {
+      {"SetPixelV",
+       [](HDC dc) {
+         for (int y = 0; y < H; ++y)
+           for (int x = 0; x < W; ++x) SetPixelV(dc, x, y, 0x80000000u | Coded(x, y));
+       }},
+      {"1-bit SRCAND", [&](HDC dc) { DrawRect(dc, 0, 0, one, 0, 0, W, H, SRCAND); }},
+      {"1-bit SRCAND scaled",
+       [&](HDC dc) {
+         StretchDIBits(dc, 0, 0, W, H, 0, 0, 19, 2, one.bits(), one.info(), DIB_RGB_COLORS, SRCAND);
+       }},
+      {"1-bit SRCCOPY", [&](HDC dc) { DrawRect(dc, 0, 0, one, 0, 0, W, H); }},
+      {"8-bit", [&](HDC dc) { DrawRect(dc, 0, 0, eight, 0, 0, W, H); }},
+      {"24-bit", [&](HDC dc) { DrawRect(dc, 0, 0, twentyFour, 0, 0, W, H); }},
+      {"StretchBlt SRCCOPY",
+       [&](HDC dc) { StretchBlt(dc, 0, 0, W, H, source.get(), 0, 0, W, H, SRCCOPY); }},
+      {"StretchBlt onto itself",
+       [](HDC dc) { StretchBlt(dc, 0, 0, W, H, dc, 0, 0, W, H, SRCCOPY); }},
+      {"StretchBlt SRCAND",
+       [&](HDC dc) { StretchBlt(dc, 0, 0, W, H, source.get(), 0, 0, W, H, SRCAND); }},
+      {"StretchBlt scaled",
+       [&](HDC dc) { StretchBlt(dc, 0, 0, W, H, source.get(), 0, 0, 20, 2, SRCPAINT); }},
+      {"DSTINVERT", [](HDC dc) { StretchBlt(dc, 0, 0, W, H, nullptr, 0, 0, 0, 0, DSTINVERT); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dc dc = MakeDc(W + 2, H);  // a wider bitmap: the rows are not one block
+    fillRaw(dc.get(), 0x5A);
+    c.draw(dc.get());
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W + 2; ++x)
+        ASSERT_EQ(BitmapDCRow(dc.get(), y)[x] >> 24, x < W ? 0u : 0x5Au) << x << "," << y;
+    }
+  }
+  Dc whole = MakeDc(W, H);  // the scroll: every row in one block
+  fillRaw(whole.get(), 0x5A);
+  StretchBlt(whole.get(), 0, 0, W, H - 1, whole.get(), 0, 1, W, H - 1, SRCCOPY);
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      const std::uint32_t pixel = BitmapDCRow(whole.get(), y)[x];
+      ASSERT_EQ(pixel >> 24, y < H - 1 ? 0u : 0x5Au) << x << "," << y;
+      if (y < H - 1) {
+        ASSERT_EQ(pixel, static_cast<std::uint32_t>(x * 7 + y + 1) << 8 | 0x3C);
+      }
+    }
+  }
 }
 
 TEST(StretchMode, SetReturnsThePreviousAndRefusesUnknownModes) {

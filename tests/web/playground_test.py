@@ -337,6 +337,31 @@ def run(args, browser, base, results):
                   and "nosuch" in status, "bad link settings are named, defaults drawn",
                   f"{title!r}, {status!r}")
 
+    # Bad numbers are named one way, an empty one means the default, a picture too
+    # large says so with its size and the limit; a face the page does not have is
+    # never fetched.
+    for query, want_title, says in [
+        ("text=AB&width=10&scale=", "rendered 16x16", ["link: width=10 is not 0 or 32..8192"]),
+        ("text=AB&width=9000", "rendered 16x16", ["link: width=9000 is not 0 or 32..8192"]),
+        ("text=AB&scale=&width=", "rendered 16x16", ["16 x 16 pixels"]),
+        ("text=AB&width=8192&scale=8", "not rendered",
+         ["too large, 65536 x 128 pixels", "at most 32767 pixels"]),
+        ("text=AB&family=nope", "rendered 16x16", ["link: no face named nope"]),
+    ]:
+        asked = len(browser.requests)
+        browser.open(base + "index.html?" + query)
+        status = browser.evaluate("playground.ready.then(() => document.getElementById('status')"
+                                  ".textContent)")
+        title = browser.evaluate("document.title")
+        fetched = [u for u in browser.requests[asked:] if "/fonts/" in u and "/unifont/" not in u
+                   and not u.endswith("families.json")]
+        results.check(title.startswith(want_title) and all(w in status for w in says)
+                      and not fetched, f"?{query} is told as it is", f"{title!r}, {status!r}, "
+                      f"fetched {fetched}")
+    icon = browser.evaluate("document.querySelector('link[rel~=icon]')?.href || ''")
+    results.check(icon.startswith("data:"), "no favicon fetched: the page names its own icon",
+                  repr(icon))
+
     # The pointer finds the character under it in a centred paragraph: the first line
     # of 가..하 on 96 pixels is 가나다라마 from x = 8 to 87.
     browser.open(link(base, "가나다라마바사아자차카타파하", {"width": "96", "scale": "2"}))
@@ -421,9 +446,11 @@ def run(args, browser, base, results):
             expected = decode_png(f.read())
         difference = first_difference(picture_of(browser), expected) if made.returncode == 0 \
             else "hantext: " + made.stderr.strip()
-        results.check("own files" in status and difference is None,
-                      "an own Han.Fnt draws as hantext --font-file draws it",
-                      difference or status)
+        menu = browser.evaluate("document.getElementById('family').selectedOptions[0]"
+                                ".textContent")
+        results.check("own files" in status and difference is None and menu == "own file",
+                      "an own Han.Fnt draws as hantext --font-file draws it, the menu says so",
+                      difference or f"{status!r}, menu {menu!r}")
         status = choose_file(browser, "#hanFile", os.path.join(args.run, "Eng.Fnt"))
         results.check("1536 bytes" in status and "11008" in status,
                       "a file of the wrong size is refused", status)
@@ -436,6 +463,26 @@ def run(args, browser, base, results):
         " d.open = true; return new Promise(r => setTimeout(() => r("
         "document.getElementById('jamo').height), 50)); })")
     results.check(drawn and drawn > 0, "jamo view of all sets drawn", f"height {drawn}")
+
+    # A phone's 390-pixel screen: nothing is wider than it, the picture fits its box,
+    # and the inspector's + and = stay between the glyphs on one row.
+    browser.call("Emulation.setDeviceMetricsOverride", session=True, width=390, height=844,
+                 deviceScaleFactor=1, mobile=True)
+    browser.open(link(base, "한글 비트맵 글꼴 ABC", {"scale": "8"}))
+    fits = browser.evaluate("""playground.ready.then(() => {
+        const box = (e) => e.getBoundingClientRect();
+        const picture = box(document.getElementById('picture'));
+        const holder = box(document.getElementById('pictureBox'));
+        const parts = [...document.querySelectorAll('.parts > *')].map(box);
+        const row = parts[0];
+        return {page: document.documentElement.scrollWidth, picture: picture.right,
+                holder: holder.right, right: Math.max(...parts.map((r) => r.right)),
+                oneRow: parts.every((r) => r.top >= row.top && r.bottom <= row.bottom)};
+      })""")
+    browser.call("Emulation.clearDeviceMetricsOverride", session=True)
+    results.check(fits["page"] <= 390 and fits["picture"] <= fits["holder"] and
+                  fits["right"] <= 390 and fits["oneRow"], "a 390-pixel screen: all of it fits",
+                  str(fits))
 
     # Nothing fetched from elsewhere, by any page opened above.
     own_folder = "file://" + os.path.abspath(args.web) + "/"
