@@ -125,16 +125,18 @@ Font Font::open(std::string_view name) {
   }
   const std::string han = Join(folder, hanName);
   const std::string eng = Join(folder, "Eng.Fnt");
-  // The glyph packs the folder holds, for the characters beyond the two fonts:
-  // KS X 1001's symbols and Hanja first, then the rest of Plane 0.
+  // The glyph pack the folder holds, for the characters beyond the two fonts,
+  // as the library takes it: all of Plane 0 where it is there, else KS X
+  // 1001's symbols, jamo and Hanja.
   std::vector<std::string> packNames;
   std::vector<std::vector<std::uint8_t>> packs;
-  for (const char* pack : {"KSX1001.Pack", "Plane0.Pack"}) {
+  for (const char* pack : {"Plane0.Pack", "KSX1001.Pack"}) {
     const std::string path = Join(folder, pack);
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) continue;
     packNames.push_back(path);
     packs.push_back(ReadFile(call, path));
+    break;
   }
   return Make(call, han, ReadFile(call, han), eng, ReadFile(call, eng), std::move(packs),
               packNames);

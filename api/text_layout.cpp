@@ -72,27 +72,47 @@ inline std::uint32_t NextCharacter(const char*& p, const char* end) {
 // byte-order mark past the text's start included).
 inline bool Drawn(std::uint32_t c) { return c >= 32; }
 
-bool IsHangul(std::uint32_t c) {
-  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3131 && c <= 0x3163);
-}
-
-// The glyph of an ordinary character: the core's fonts first, then the packs
-// in order. Returns its width (8 or 16), 0 when the face has none.
-int FaceGlyph(const FontData& font, std::uint32_t c, std::uint8_t glyph[32]) {
-  const int width = han_core_glyph(&font.core, c, glyph);
-  if (width != 0) return width;
+// A pack's glyph of `c` into `glyph` (16 rows of 2 bytes; may be null).
+// Returns its width, 0 when no pack of the face has one.
+int PackGlyph(const FontData& font, std::uint32_t c, std::uint8_t* glyph) {
   for (const std::vector<std::uint8_t>& pack : font.packs) {
     const std::uint8_t* rows = nullptr;
-    const int packWidth = han_core_pack_glyph(pack.data(), c, &rows);
-    if (packWidth == 0) continue;
-    const int bytes = packWidth / 8;
-    for (int r = 0; r < 16; ++r) {
-      glyph[2 * r] = rows[bytes * r];
-      glyph[2 * r + 1] = bytes == 2 ? rows[2 * r + 1] : 0;
+    const int width = han_core_pack_glyph(pack.data(), c, &rows);
+    if (width == 0) continue;
+    if (glyph != nullptr) {
+      const int bytes = width / 8;
+      for (int r = 0; r < 16; ++r) {
+        glyph[2 * r] = rows[bytes * r];
+        glyph[2 * r + 1] = bytes == 2 ? rows[2 * r + 1] : 0;
+      }
     }
-    return packWidth;
+    return width;
   }
   return 0;
+}
+
+// The glyph drawn for a character of 32 and up, by the library's rule: a
+// syllable composed and ASCII from the English font; any other character from
+// the face's packs when one holds it (a pack's drawing of a compatibility jamo
+// alone is better than the jamo glyph meant for a syllable), else from the
+// fonts (the jamo composed); what none holds, and a malformed sequence, is the
+// packs' U+FFFD or else the English font's '?'. Returns its width (8 or 16).
+int FaceGlyph(const FontData& font, std::uint32_t c, std::uint8_t* glyph) {
+  std::uint8_t scratch[32];
+  std::uint8_t* out = glyph != nullptr ? glyph : scratch;
+  if (c >= 0x80 && !(c >= 0xAC00 && c <= 0xD7A3)) {
+    int width = PackGlyph(font, c, glyph);
+    if (width != 0) return width;
+    width = han_core_glyph(&font.core, c, out);
+    if (width != 0) return width;
+    width = PackGlyph(font, 0xFFFD, glyph);
+    if (width != 0) return width;
+  } else {
+    const int width = han_core_glyph(&font.core, c, out);
+    if (width != 0) return width;
+  }
+  const int width = han_core_glyph(&font.core, '?', out);
+  return width != 0 ? width : 8;
 }
 
 // A line composed: byte columns of 16 rows side by side (every glyph is 8 or
@@ -115,8 +135,7 @@ void Compose(const FontData& font, const std::string& line, LineBits& bits) {
     const int advance = CoreAdvance(&font, c);
     if (han_core_control(c) == HAN_CORE_CHARACTER ||
         han_core_control(c) == HAN_CORE_BYTE_ORDER_MARK) {
-      int width = FaceGlyph(font, c, glyph);
-      if (width == 0) width = FaceGlyph(font, '?', glyph);
+      const int width = FaceGlyph(font, c, glyph);
       // Column by column; the rest of the cell stays blank.
       std::uint8_t* column = &bits.columns[16 * bits.bytes];
       if (std::min(width, advance) == 16) {
@@ -260,13 +279,9 @@ void DrawBitsScaled(const HanSurface& surface, const Rect& clip, long long x, lo
 int CoreAdvance(const void* context, std::uint32_t c) {
   const auto& font = *static_cast<const FontData*>(context);
   if (!Drawn(c)) return 8;  // a blank cell
-  if (IsHangul(c)) return 16;
-  if (c >= 32 && c <= 127) return 8;
-  for (const std::vector<std::uint8_t>& pack : font.packs) {
-    const int width = han_core_pack_glyph(pack.data(), c, nullptr);
-    if (width != 0) return width;
-  }
-  return 8;  // the placeholder '?'
+  if (c >= 0xAC00 && c <= 0xD7A3) return 16;
+  if (c < 0x80) return 8;
+  return FaceGlyph(font, c, nullptr);
 }
 
 int LineWidth(const FontData& font, const std::string& line) {
@@ -275,7 +290,7 @@ int LineWidth(const FontData& font, const std::string& line) {
   long long width = 0;
   while (p < end) {
     const std::uint32_t c = NextCharacter(p, end);
-    width += IsHangul(c) ? 16 : c < 128 ? 8 : CoreAdvance(&font, c);
+    width += (c >= 0xAC00 && c <= 0xD7A3) ? 16 : c < 128 ? 8 : CoreAdvance(&font, c);
   }
   return static_cast<int>(std::min<long long>(width, INT_MAX));
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -19,7 +20,8 @@
 #include "cli/cli_picture.h"
 #include "cli/cli_report.h"
 #include "hanbitmap.h"
-// The line-break rule, written once in the core.
+// The core's line-break rule, and its strict reading of UTF-8 to name where a
+// text stops being well-formed.
 #include "core/hanbitmap_core.h"
 
 namespace {
@@ -30,6 +32,7 @@ constexpr int LINE_HEIGHT = 16;
 constexpr const char* USAGE =
     "usage: hantext [options] -o FILE TEXT...\n"
     "       hantext [options] -o FILE < text.txt\n"
+    "       hantext --families\n"
     "Draws UTF-8 text with the bitmap fonts into the PNG file FILE: 8 pixels a\n"
     "single-byte character, 16 a syllable or jamo, 16 rows a line. TEXT... is\n"
     "joined with spaces; without it the text is read from standard input.\n"
@@ -37,7 +40,8 @@ constexpr const char* USAGE =
     "  -o FILE               the PNG to write (required; - for standard output)\n"
     "  --data DIR            look for the font files and Code.Dat in DIR\n"
     "  --font-file HAN,ENG   the Hangul and English font files (Han.Fnt,Eng.Fnt)\n"
-    "  --family NAME         the Hangul face: unifont (Han.Fnt), the only one carried\n"
+    "  --family NAME         the face, one of --families (unifont: Han.Fnt, Eng.Fnt)\n"
+    "  --families            list the carried faces, one name a line\n"
     "  --fg #rrggbb          the ink (#000000)\n"
     "  --bg #rrggbb|transparent\n"
     "                        the background (#ffffff; over a --background\n"
@@ -55,6 +59,8 @@ constexpr const char* USAGE =
     "  --centre              the same as --align centre; with --background, the\n"
     "                        text as a paragraph centred on the picture\n"
     "  --background PICTURE  draw over a PCX or PNG picture, which sets the size\n"
+    "  --no-packs            draw without the glyph packs (symbols, Hanja and\n"
+    "                        other characters then draw as ?)\n"
     "  --help, --version     this text; the version\n";
 
 // What the command line asked for.
@@ -75,10 +81,13 @@ struct HantextOptions {
   bool wrapGiven = false;   // --wrap
   HanWrapMode wrap = HAN_WRAP_WORDS;
   enum { LEFT, CENTRE, RIGHT } align = LEFT;
-  std::string picture;  // --background
+  bool noPacks = false;  // --no-packs
+  std::string picture;   // --background
   std::string text;
   bool textGiven = false;
   bool help = false;
+  bool families = false;  // --families: list the carried faces
+  std::string facePack;   // the --family face's own glyph pack, if it has one
   bool version = false;
 };
 
@@ -96,14 +105,17 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       options->textGiven = true;
       continue;
     }
-    if (name == "--help" || name == "--version" || name == "--centre") {
+    if (name == "--help" || name == "--version" || name == "--centre" || name == "--no-packs" ||
+        name == "--families") {
       if (hasInline) return ReportCliUsageError(name + " takes no value");
+      if (name == "--families") options->families = true;
       if (name == "--help") options->help = true;
       if (name == "--version") options->version = true;
       if (name == "--centre") {
         options->centre = options->alignGiven = true;
         options->align = HantextOptions::CENTRE;
       }
+      if (name == "--no-packs") options->noPacks = true;
       continue;
     }
     const bool known = name == "-o" || name == "--data" || name == "--font-file" ||
@@ -120,12 +132,17 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
     } else if (name == "--data") {
       options->dataDir = value;
     } else if (name == "--family") {
-      // The faces fit to use, by name, and their Hangul font files. The faces made
-      // from Baekmuk's fonts are not among them: see the README's Fonts section.
-      if (value != "unifont") {
-        return ReportCliUsageError("--family knows unifont, got '" + value + "'");
+      // The carried faces, by name (hangul/faces.h): their font files.
+      const HanFace* face = FindHanFace(value.c_str());
+      if (face == nullptr) {
+        std::string known;
+        for (int i = 0; i < HanFaceCount(); ++i)
+          known += std::string(i ? ", " : "") + HanFaceAt(i)->name;
+        return ReportCliUsageError("--family knows " + known + ", got '" + value + "'");
       }
-      options->hanFont = "Han.Fnt";
+      options->hanFont = face->hanFile;
+      options->engFont = face->engFile;
+      options->facePack = face->packFile ? face->packFile : "";
     } else if (name == "--font-file") {
       const std::size_t comma = value.find(',');
       if (comma == std::string::npos || comma == 0 || comma + 1 == value.size()) {
@@ -177,7 +194,7 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       options->picture = value;
     }
   }
-  if (options->help || options->version) return 0;
+  if (options->help || options->version || options->families) return 0;
   if (options->output.empty()) return ReportCliUsageError("no output file: give -o FILE");
   if (options->width != 0 && !options->picture.empty()) {
     return ReportCliUsageError("--width and --background both set the width; give one");
@@ -208,6 +225,28 @@ void DrawParagraphOnPicture(DibImage* canvas, const HantextOptions& options) {
   PutUtf8Paragraph(canvas, options.text.c_str());
 }
 
+// A code point's advance as the library draws it (a pack's glyph may be 16
+// wide), for the line breaker.
+int DrawnWidth(const void*, std::uint32_t c) {
+  char utf8[5] = {};
+  if (c < 0x80) {
+    utf8[0] = static_cast<char>(c);
+  } else if (c < 0x800) {
+    utf8[0] = static_cast<char>(0xC0 | c >> 6);
+    utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    utf8[0] = static_cast<char>(0xE0 | c >> 12);
+    utf8[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    utf8[2] = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    utf8[0] = static_cast<char>(0xF0 | c >> 18);
+    utf8[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    utf8[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    utf8[3] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return c < 32 ? 8 : Utf8TextWidth(utf8);
+}
+
 // The lines of the text broken to `width` pixels by the library's line-break rule.
 std::vector<std::string> WrapLines(const std::string& text, int width, HanWrapMode mode) {
   std::vector<std::string> lines;
@@ -215,7 +254,7 @@ std::vector<std::string> WrapLines(const std::string& text, int width, HanWrapMo
   HanLine line{};
   int more;
   do {
-    more = han_core_wrap(p, width, mode, nullptr, nullptr, &line);
+    more = han_core_wrap(p, width, mode, DrawnWidth, nullptr, &line);
     lines.emplace_back(p, line.length);
     p += line.next;
   } while (more != 0);
@@ -259,6 +298,22 @@ bool PictureSizeFits(std::int64_t width, std::int64_t height, std::string* reaso
   return true;
 }
 
+// The offset of the first malformed UTF-8 sequence of `text`, read as the library
+// reads it; npos when it is all well-formed.
+std::size_t FirstMalformedUtf8(const std::string& text) {
+  const char* start = text.c_str();
+  std::size_t left = text.size();
+  for (const char* p = start; left != 0;) {
+    std::uint32_t c = 0;
+    const int length = han_core_utf8_next(p, left, &c);
+    if (c == 0xFFFD && !(length == 3 && std::memcmp(p, "\xEF\xBF\xBD", 3) == 0))
+      return static_cast<std::size_t>(p - start);
+    p += length;
+    left -= static_cast<std::size_t>(length);
+  }
+  return std::string::npos;
+}
+
 // The number of lines of `text`: its line breaks plus one.
 std::int64_t CountLines(const std::string& text) {
   std::int64_t lines = 1;
@@ -283,16 +338,31 @@ int main(int argc, char** argv) {
     std::printf("hantext %s\n", HANBITMAP_VERSION);
     return 0;
   }
+  if (options.families) {
+    for (int i = 0; i < HanFaceCount(); ++i) std::printf("%s\n", HanFaceAt(i)->name);
+    return 0;
+  }
   if (!options.textGiven && !ReadStandardInput(&options.text)) {
     return ReportCliFailure("cannot read the text from standard input");
   }
   if (options.text.empty()) return ReportCliFailure("no text to draw");
 
-  // Open the fonts.
+  // Open the fonts and the installed glyph packs (without them the text's
+  // symbols, Hanja and other characters draw as placeholders, which is no
+  // reason to fail).
   if (!options.dataDir.empty()) SetHanDataDir(options.dataDir.c_str());
   if (!OpenHan(options.hanFont.c_str(), options.engFont.c_str(), "", 0)) {
     return ReportCliFailure("cannot open the fonts: " + CliFailureReason());
   }
+  if (!options.noPacks && LoadInstalledHanPacks() == 0)
+    std::fprintf(stderr, "hantext: no glyph pack: %s\n", HanLastError());
+  // A face's own pack (its symbols, jamo and Hanja) comes before the installed ones.
+  if (!options.noPacks && !options.facePack.empty() && !LoadHanPack(options.facePack.c_str(), 0))
+    std::fprintf(stderr, "hantext: no glyph pack of the face: %s\n", HanLastError());
+  const std::size_t bad = FirstMalformedUtf8(options.text);
+  if (bad != std::string::npos)
+    std::fprintf(stderr, "hantext: the text is not valid UTF-8 (byte %zu); drawn with U+FFFD\n",
+                 bad);
 
   // Draw: on the background picture, or on paper of the text's size. A
   // transparent background is drawn as a colour the ink is not, then keyed out.

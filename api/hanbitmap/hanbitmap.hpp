@@ -118,8 +118,9 @@ class Font {
  public:
   // Opens a face by family name ("unifont"), found in the data folder, or by
   // path: a folder holding Han.Fnt and Eng.Fnt, or a Hangul font file with
-  // Eng.Fnt beside it. The glyph packs KSX1001.Pack and Plane0.Pack beside the
-  // fonts, where they are, give the face the characters beyond them. The data folder is, in order:
+  // Eng.Fnt beside it. The glyph pack beside the fonts (Plane0.Pack, else
+  // KSX1001.Pack), where there is one, gives the face the characters beyond
+  // them: symbols, Hanja, the compatibility jamo drawn alone, U+FFFD. The data folder is, in order:
   // the one given with data_folder, the environment variable HAN_DATA_DIR, the folder
   // share/hanbitmap beside the program's own bin/ folder, and the folder the library was installed
   // with. Throws Error when a file is missing or not of its format.

@@ -33,8 +33,10 @@ const hb::Font& FontsAlone() {
 HanCoreFont CoreFont() {
   static const std::string han = ReadFile(RunDir() + "/Han.Fnt");
   static const std::string eng = ReadFile(RunDir() + "/Eng.Fnt");
-  return {reinterpret_cast<const std::uint8_t*>(han.data()),
-          reinterpret_cast<const std::uint8_t*>(eng.data())};
+  HanCoreFont font{};
+  font.han = reinterpret_cast<const std::uint8_t*>(han.data());
+  font.eng = reinterpret_cast<const std::uint8_t*>(eng.data());
+  return font;
 }
 
 // Syllables, ASCII, a character without a glyph (·) and malformed UTF-8.
