@@ -199,17 +199,21 @@ typedef struct TextLine {
   int done; /* the last line has been given */
 } TextLine;
 
+/* A code point's advance for the line breaker: what the page draws for it. */
+static int WrapWidth(const void* context, uint32_t codepoint) {
+  (void)context;
+  return codepoint < 32 ? 8 : DrawnWidth(codepoint);
+}
+
 /* Moves `line` to the next line of the text. Without a centring width a line ends at
- * a line feed and starts at column 0. With one, the text is broken as the library's
- * centred paragraph breaks it: cells of 8 pixels (a 16-pixel glyph is two), a line
- * finished after the character that finds it holding width / 8 - 4 cells or more, or
- * at the end of the text; blanks trimmed from both ends; each line centred on the
- * width. Returns 1, or 0 when the text has no line left. */
+ * a line feed and starts at column 0. With one, the text is broken by the library's
+ * line-break rule (han_core_wrap, between words, as hantext --width breaks it), each
+ * line centred on the width. Returns 1, or 0 when the text has no line left. */
 static int NextLine(TextLine* line, int centreWidth) {
   char* at = line->next;
+  if (line->done) return 0;
   if (!centreWidth) {
     /* One line more than the text has line feeds, an empty text too. */
-    if (line->done) return 0;
     line->start = at;
     while (*at && *at != '\n') ++at;
     line->end = at;
@@ -218,21 +222,13 @@ static int NextLine(TextLine* line, int centreWidth) {
     line->x = 0;
     return 1;
   }
-  if (!*at) return 0;
-  int perLine = centreWidth / 8 - 3, cells = 0;
+  HanLine broken;
+  const int more = han_core_wrap(at, centreWidth, HAN_WRAP_WORDS, WrapWidth, 0, &broken);
   line->start = at;
-  while (*at) {
-    int roomLeft = cells < perLine - 1;
-    const char* after = at;
-    cells += DrawnWidth(NextCodePoint(&after)) / 8;
-    at = (char*)after;
-    if (!roomLeft) break;
-  }
-  line->next = at;
-  line->end = at;
-  while (line->start < line->end && *line->start == ' ') ++line->start, --cells;
-  while (line->end > line->start && line->end[-1] == ' ') --line->end, --cells;
-  line->x = (centreWidth - 8 * cells) / 2;
+  line->end = at + broken.length;
+  line->next = at + broken.next;
+  line->done = !more;
+  line->x = broken.width < centreWidth ? (centreWidth - broken.width) / 2 : 0;
   return 1;
 }
 

@@ -387,11 +387,11 @@ def run(args, browser, base, results):
                   repr(icon))
 
     # The pointer finds the character under it in a centred paragraph: the first line
-    # of 가..하 on 96 pixels is 가나다라마 from x = 8 to 87.
+    # of 가..하 on 96 pixels is 가나다라마바, all 96 of them; the second starts at 사.
     browser.open(link(base, "가나다라마바사아자차카타파하", {"width": "96", "scale": "2"}))
     found = browser.evaluate("playground.ready.then(() => [[0, 0], [16, 0], [174, 30], [176, 0],"
                              " [16, 32]].map(([x, y]) => playground.charAt(x, y)).join(''))")
-    results.check(found == "\0가마\0바", "the character under the pointer, centred and scaled",
+    results.check(found == "가가바바사", "the character under the pointer, centred and scaled",
                   repr(found))
 
     # "Save PNG" downloads the canvas as it is.
