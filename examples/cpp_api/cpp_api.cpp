@@ -7,9 +7,8 @@
 // and reports a missing font by the exception it throws. Build it against the
 // installed library with CMake (CMakeLists.txt here) or with pkg-config:
 //   c++ -std=c++17 cpp_api.cpp $(pkg-config --cflags --libs hanbitmap)
-#include <hanbitmap/hanbitmap.hpp>
-
 #include <cstdio>
+#include <hanbitmap/hanbitmap.hpp>
 #include <string>
 #include <thread>
 #include <vector>
