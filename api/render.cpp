@@ -40,7 +40,7 @@ std::vector<std::string> wrap(const Font& font, std::string_view utf8, int width
 }
 
 Image render(const Font& font, std::string_view utf8, const Style& style) {
-  const detail::Layout layout = detail::LayOut("render", font, utf8, style);
+  const detail::Layout layout = detail::LayOut("render", font, utf8, style, true);
   const Size size = layout.size();
   // Every pixel is written below: the background with the text, or, without
   // one, transparent first.
@@ -48,24 +48,24 @@ Image render(const Font& font, std::string_view utf8, const Style& style) {
                                  : Image(size.width, size.height);
   const HanSurface surface{image.data(), image.width(), image.height(),
                            static_cast<int>(image.stride()), HAN_RGBA8888};
-  detail::DrawLayout(surface, 0, 0, font, layout, style, true);
+  detail::DrawLayout(surface, 0, 0, layout, style, true);
   return image;
 }
 
 Rect draw(Image& target, int x, int y, const Font& font, std::string_view utf8,
           const Style& style) {
-  const detail::Layout layout = detail::LayOut("draw", font, utf8, style);
+  const detail::Layout layout = detail::LayOut("draw", font, utf8, style, true);
   const HanSurface surface{target.data(), target.width(), target.height(),
                            static_cast<int>(target.stride()), HAN_RGBA8888};
-  return detail::DrawLayout(surface, x, y, font, layout, style, true);
+  return detail::DrawLayout(surface, x, y, layout, style, true);
 }
 
 Rect draw(const Surface& target, int x, int y, const Font& font, std::string_view utf8,
           const Style& style) {
-  const detail::Layout layout = detail::LayOut("draw", font, utf8, style);
+  const detail::Layout layout = detail::LayOut("draw", font, utf8, style, true);
   const HanSurface surface{static_cast<std::uint8_t*>(target.pixels), target.width, target.height,
                            target.stride, static_cast<HanPixelFormat>(target.format)};
-  return detail::DrawLayout(surface, x, y, font, layout, style, true);
+  return detail::DrawLayout(surface, x, y, layout, style, true);
 }
 
 }  // namespace hanbitmap

@@ -118,37 +118,34 @@ int FaceGlyph(const FontData& font, std::uint32_t c, std::uint8_t* glyph) {
 // A line composed: byte columns of 16 rows side by side (every glyph is 8 or
 // 16 pixels wide), the column of pixels 8i..8i+7 at columns[16 i].
 struct LineBits {
-  std::vector<std::uint8_t> columns;
-  std::size_t bytes = 0;
+  const std::uint8_t* columns;
+  std::size_t bytes;
 };
 
-// Composes `line` into `bits`, whose buffer is reused from line to line.
-void Compose(const FontData& font, const std::string& line, LineBits& bits) {
-  bits.bytes = 0;
-  bits.columns.assign(16 * 2 * line.size(), 0);  // at most 16 pixels a byte of text
+// Composes `line` into `out`, which has room for 32 bytes a byte of the line
+// (at most two columns a byte: a malformed byte may draw U+FFFD 16 wide):
+// every column of every cell is written, blank ones as 0. Returns the columns.
+std::size_t Compose(const FontData& font, const std::string& line, std::uint8_t* out) {
+  std::size_t bytes = 0;
   const char* p = line.c_str();
   const char* end = p + line.size();
   alignas(16) std::uint8_t glyph[32];
   while (p < end) {
-    std::uint32_t c = 0;
-    p += han_core_utf8_next(p, static_cast<std::size_t>(end - p), &c);
-    const int advance = CoreAdvance(&font, c);
-    if (han_core_control(c) == HAN_CORE_CHARACTER ||
-        han_core_control(c) == HAN_CORE_BYTE_ORDER_MARK) {
-      const int width = FaceGlyph(font, c, glyph);
-      // Column by column; the rest of the cell stays blank.
-      std::uint8_t* column = &bits.columns[16 * bits.bytes];
-      if (std::min(width, advance) == 16) {
-        for (int r = 0; r < 16; ++r) {
-          column[r] = glyph[2 * r];
-          column[16 + r] = glyph[2 * r + 1];
-        }
-      } else if (width != 0 && advance != 0) {
-        for (int r = 0; r < 16; ++r) column[r] = glyph[2 * r];
-      }
+    const std::uint32_t c = NextCharacter(p, end);
+    std::uint8_t* column = out + 16 * bytes;
+    if (!Drawn(c)) {  // a blank cell
+      std::memset(column, 0, 16);
+      bytes += 1;
+      continue;
     }
-    bits.bytes += static_cast<std::size_t>(advance / 8);
+    const int width = FaceGlyph(font, c, glyph);
+    const int advance = (c >= 0xAC00 && c <= 0xD7A3) ? 16 : c < 0x80 ? 8 : width;
+    for (int r = 0; r < 16; ++r) column[r] = glyph[2 * r];
+    if (advance == 16)
+      for (int r = 0; r < 16; ++r) column[16 + r] = width == 16 ? glyph[2 * r + 1] : 0;
+    bytes += static_cast<std::size_t>(advance / 8);
   }
+  return bytes;
 }
 
 // ---------------------------------------------------------------------------
@@ -295,7 +292,8 @@ int LineWidth(const FontData& font, const std::string& line) {
   return static_cast<int>(std::min<long long>(width, INT_MAX));
 }
 
-Layout LayOut(const char* call, const Font& font, std::string_view utf8, const Style& style) {
+Layout LayOut(const char* call, const Font& font, std::string_view utf8, const Style& style,
+              bool compose) {
   if (style.scale < 1 || style.scale > 16)
     throw Error(std::string(call) + ": scale " + std::to_string(style.scale) +
                 " is not one of 1..16");
@@ -323,23 +321,34 @@ Layout LayOut(const char* call, const Font& font, std::string_view utf8, const S
     }
   }
   layout.boxWidth = style.width / style.scale;
-  for (const std::string& line : layout.lines) {
-    layout.widths.push_back(LineWidth(font.data(), line));
-    layout.boxWidth = std::max(layout.boxWidth, layout.widths.back());
+  if (compose) {  // the glyphs once, their widths with them
+    std::size_t room = 0;
+    for (const std::string& line : layout.lines) room += 32 * line.size();
+    layout.columns.resize(room);
+    std::size_t at = 0;
+    for (const std::string& line : layout.lines) {
+      layout.offsets.push_back(at);
+      const std::size_t bytes = Compose(font.data(), line, layout.columns.data() + at);
+      at += 16 * bytes;
+      layout.widths.push_back(static_cast<int>(std::min<std::size_t>(8 * bytes, INT_MAX)));
+    }
+  } else {
+    for (const std::string& line : layout.lines)
+      layout.widths.push_back(LineWidth(font.data(), line));
   }
+  for (const int width : layout.widths) layout.boxWidth = std::max(layout.boxWidth, width);
   if (static_cast<long long>(layout.boxWidth) * style.scale > INT_MAX / 2 ||
       static_cast<long long>(layout.lines.size()) * 16 * style.scale > INT_MAX / 2)
     throw Error(std::string(call) + ": the text is too large to lay out");
   return layout;
 }
 
-Rect DrawLayout(const HanSurface& surface, int x, int y, const Font& font, const Layout& layout,
-                const Style& style, bool fillBackground) {
+Rect DrawLayout(const HanSurface& surface, int x, int y, const Layout& layout, const Style& style,
+                bool fillBackground) {
   const Size size = layout.size();
   const Rect box = Intersect({x, y, size.width, size.height},
                              {0, 0, std::max(surface.width, 0), std::max(surface.height, 0)});
   if (box.width == 0 || !Usable(surface)) return {};
-  const FontData& face = font.data();
   const int scale = layout.scale;
   const int lineHeight = 16 * scale;
   // Lines at scale 1 on 32-bit surfaces take the fast path, drawing their cells
@@ -347,7 +356,6 @@ Rect DrawLayout(const HanSurface& surface, int x, int y, const Font& font, const
   const bool fast = scale == 1 && FourBytes(surface);
   const bool opaque = fast && fillBackground && style.background.has_value();
   if (fillBackground && style.background && !opaque) FillRect(surface, box, *style.background);
-  LineBits bits;
   Job32 job;
   if (fast) MakeJob32(surface.format, style.ink, style.background.value_or(0), opaque, &job);
   for (std::size_t k = 0; k < layout.lines.size(); ++k) {
@@ -371,7 +379,8 @@ Rect DrawLayout(const HanSurface& surface, int x, int y, const Font& font, const
     }
     if (left >= box.x + box.width || left + static_cast<long long>(width) * scale <= box.x)
       continue;
-    Compose(face, layout.lines[k], bits);
+    const LineBits bits{layout.columns.data() + layout.offsets[k],
+                        static_cast<std::size_t>(width / 8)};
     if (fast)
       DrawBits32(surface, left, top, bits, job);
     else

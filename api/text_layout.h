@@ -17,6 +17,10 @@ struct Layout {
   std::vector<int> widths;  // each line's width
   int boxWidth = 0;         // the box: the style's width, or the widest line when wider
   int scale = 1;
+  // Composed (for drawing): each line's glyphs as byte columns of 16 rows side
+  // by side, the column of pixels 8i..8i+7 of line k at columns[offsets[k] + 16 i].
+  std::vector<std::uint8_t, Uninitialised<std::uint8_t>> columns;
+  std::vector<std::size_t> offsets;
   Size size() const { return {boxWidth * scale, static_cast<int>(lines.size()) * 16 * scale}; }
 };
 
@@ -26,15 +30,17 @@ struct ImageMaker {
   static Image Unfilled(int width, int height);
 };
 
-// Checks the style (throwing Error that names `call`) and lays `utf8` out in it.
-// The text ends at its first zero byte, if it has one.
-Layout LayOut(const char* call, const Font& font, std::string_view utf8, const Style& style);
+// Checks the style (throwing Error that names `call`) and lays `utf8` out in it,
+// composing its glyphs when `compose` (what DrawLayout needs). The text ends at
+// its first zero byte, if it has one.
+Layout LayOut(const char* call, const Font& font, std::string_view utf8, const Style& style,
+              bool compose = false);
 
-// Draws the laid-out text with its box at (x, y), clipped to `surface`, the
+// Draws the laid-out (and composed) text with its box at (x, y), clipped to `surface`, the
 // background first when `fillBackground` and the style has one. Returns the
 // part of the box on the surface.
-Rect DrawLayout(const HanSurface& surface, int x, int y, const Font& font, const Layout& layout,
-                const Style& style, bool fillBackground);
+Rect DrawLayout(const HanSurface& surface, int x, int y, const Layout& layout, const Style& style,
+                bool fillBackground);
 
 // Fills the rectangle (already inside the surface) with colour 0xRRGGBB, reduced
 // to the surface's format as the core reduces colours.
