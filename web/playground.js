@@ -155,10 +155,8 @@ function centreWidth() {
 }
 
 // The text as the library draws UTF-8: a CR LF is one line break and every other
-// control character a blank; in a centred paragraph every control character, a line
-// break too, is one blank (a CR LF two).
-function drawableText(text, centred) {
-  if (centred) return text.replace(/[\x00-\x1f]/g, ' ');
+// control character a blank, wrapped to a width or not.
+function drawableText(text) {
   return text.replace(/\r\n/g, '\n').replace(/[\x00-\x09\x0b-\x1f]/g, ' ');
 }
 
@@ -206,7 +204,7 @@ function draw() {
   if (waitForPack(currentText())) return null;
   const started = performance.now();
   const centre = centreWidth();
-  const bytes = encoder.encode(drawableText(currentText(), centre > 0));
+  const bytes = encoder.encode(drawableText(currentText()));
   const textAt = wasm.han_web_text_buffer(bytes.length);
   if (!textAt) return fail('the text does not fit in memory');
   const memory = new Uint8Array(wasm.memory.buffer);
