@@ -139,8 +139,9 @@ class Font {
 
   // The data folder searched by open, as described there.
   static std::string data_folder();
-  // Names the data folder for later calls of open in this process (an empty
-  // name returns to the search above). Call it before threads open fonts.
+  // Names the data folder for later calls of open in this process, the
+  // classic API's SetHanDataDir folder too (an empty name returns to the
+  // search above). Any thread may call it.
   static void set_data_folder(std::string folder);
 
   // The advance in pixels of one code point: 16 for a syllable or jamo, a
