@@ -145,14 +145,18 @@ static HAN_INLINE uint32_t Doubled(unsigned bits) {
 /* A row onto a surface of whole bytes a pixel. */
 HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, uint32_t bits) {
   const HanSurface* s = job->surface;
-  const int bpp = BytesPerPixel(s->format);
+  const int bpp = BytesPerPixel(s->format), opaque = job->opaque;
+  const uint32_t ink = job->ink, background = job->background; /* the stores may alias the job */
   uint8_t* d = s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * bpp;
   int n;
   for (n = job->columns; n > 0; --n, bits <<= 1, d += bpp) {
-    const int ink = (bits & 0x80000000u) != 0;
     uint32_t v;
-    if (!ink && !job->opaque) continue;
-    v = ink ? job->ink : job->background;
+    if (bits & 0x80000000u)
+      v = ink;
+    else if (opaque)
+      v = background;
+    else
+      continue;
     /* Byte by byte, lowest first: no alignment needed, and compilers merge
      * the stores where the target allows. */
     d[0] = (uint8_t)v;
@@ -256,18 +260,17 @@ HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32
   const HanSurface* s = job->surface;
   const int vertical =
       !HAS_FORMAT(HAN_MONO_HLSB) || (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB);
+  const int opaque = job->opaque;
+  const unsigned ink = job->ink ? 0xFFu : 0u, background = job->background ? 0xFFu : 0u;
   uint8_t* byte = vertical ? s->pixels + (ptrdiff_t)(py >> 3) * s->stride + px
                            : s->pixels + (ptrdiff_t)py * s->stride + (px >> 3);
   unsigned mask = vertical ? 1u << (py & 7) : 0x80u >> (px & 7);
   int n;
   for (n = job->columns; n > 0; --n, bits <<= 1) {
-    const int ink = (bits & 0x80000000u) != 0;
-    if (ink || job->opaque) {
-      if (ink ? job->ink : job->background)
-        *byte = (uint8_t)(*byte | mask);
-      else
-        *byte = (uint8_t)(*byte & ~mask);
-    }
+    if (bits & 0x80000000u)
+      *byte = (uint8_t)((*byte & ~mask) | (ink & mask));
+    else if (opaque)
+      *byte = (uint8_t)((*byte & ~mask) | (background & mask));
     if (vertical) {
       ++byte;
     } else if ((mask >>= 1) == 0) {
