@@ -26,7 +26,8 @@ const hex = (colour) => '#' + colour.toString(16).padStart(6, '0');
 // hantext's picture of `text` with the same options, as RGBA.
 function hantextPicture(text, {ink = 0, background = 0xffffff, scale = 1, centre = 0} = {}) {
   const output = join(scratch, 'out.png');
-  const args = ['--data', runDir, '--family', 'unifont',
+  // Without the glyph packs, which the module does not draw from yet.
+  const args = ['--data', runDir, '--family', 'unifont', '--no-packs',
                 '--fg', hex(ink), '--bg', background === null ? 'transparent' : hex(background),
                 '--scale', String(scale), '-o', output];
   if (centre) args.push('--width', String(centre), '--centre');

@@ -31,8 +31,9 @@ def path(request, monkeypatch):
 
 def hantext(tmp_path, text, *options):
     output = tmp_path / "out.png"
-    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", "unifont", *options, "-o", str(output),
-                    "--", text], check=True, stdout=subprocess.DEVNULL)
+    # Without the glyph packs, which the module does not draw from yet.
+    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", "unifont", "--no-packs", *options,
+                    "-o", str(output), "--", text], check=True, stdout=subprocess.DEVNULL)
     with Image.open(output) as picture:
         return picture.convert("RGBA")
 
