@@ -296,7 +296,7 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   if (x + c0 + job->columns > job->right) job->right = x + c0 + job->columns;
   if (y + r1 > job->bottom) job->bottom = y + r1;
 #if HAN_WORD_ROWS
-  if (bpp == 4 && shift == 0 && (HAN_CORE_FORMATS & (1u << HAN_BGRA8888 | 1u << HAN_RGBA8888))) {
+  if (bpp == 4 && shift == 0 && ((HAN_CORE_FORMATS & (1u << HAN_BGRA8888 | 1u << HAN_RGBA8888)) != 0)) {
     DrawWordGlyph(job, x, y, width, c0, r, r1);
     return;
   }

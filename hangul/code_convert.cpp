@@ -124,7 +124,6 @@ void AppendUtf8(std::string* out, char32_t c) {
 
 unsigned JohabOfCharacter(char32_t c) { return JohabOf(c); }
 
-
 std::string KsToJohab(const char* string) {
   return ConvertThroughTable(string, KS_TO_JOHAB_OFFSET);
 }
