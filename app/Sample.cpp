@@ -123,6 +123,9 @@ void THanWin::FormShow(TObject* /*Sender*/) {
   // its picture.
   if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) == 0)
     MessageBoxA(nullptr, FontOpenFailedText, FontOpenCaption, MB_OK);
+  // The symbols and Hanja of the text from the installed glyph packs; without them
+  // those cells stay blank, as they always did.
+  LoadInstalledHanPacks();
   // The other carried faces go into the next slots, for a program to select; slot 0
   // stays the one drawn. A face whose files are missing leaves its slot empty.
   for (int slot = 1; slot < HanFaceCount() && slot < FONT_SLOT_COUNT; ++slot) {

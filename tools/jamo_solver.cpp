@@ -29,25 +29,33 @@
 #include <cstdint>
 #include <random>
 
-#include "hangul/jamo_tables.h"
+#include "core/hanbitmap_core.h"
 
 namespace {
 
-constexpr int InitialGlyph(int set, int initial) { return set * kInitials + initial; }
-constexpr int VowelGlyph(int set, int vowel) { return kFirstVowelGlyph + set * kVowels + vowel; }
-constexpr int FinalGlyph(int set, int final) {
-  return kFirstFinalGlyph + set * kFinals + final - 1;
+// Glyph numbers (file offset / 32) of 0-based jamo in a set, and the sets the
+// composer picks, by 0-based initial and vowel and by final (0 = none): both
+// from the core's rule book (han_core_jamo_offset, han_core_jamo_sets), whose
+// glyph numbers count from 1.
+int GlyphAt(int group, int set, int glyph) {
+  return static_cast<int>(han_core_jamo_offset(group, set, glyph) / kJamoGlyphBytes);
 }
+int InitialGlyph(int set, int initial) { return GlyphAt(HAN_CORE_INITIAL, set, initial + 1); }
+int VowelGlyph(int set, int vowel) { return GlyphAt(HAN_CORE_VOWEL, set, vowel + 1); }
+int FinalGlyph(int set, int final) { return GlyphAt(HAN_CORE_FINAL, set, final); }
 
-// The sets the composer picks, by 0-based initial and vowel and by final (0 = none);
-// the shared table is indexed by the glyph numbers initial + 1, vowel + 1.
-int InitialSet(int vowel, bool hasFinal) {
-  return JamoSetTable[(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + vowel + 1];
+// The variant sets of a syllable's jamo (each present, so that each has one).
+int SetOf(int which, int initial, int vowel, bool hasFinal) {
+  const HanCoreJamo jamo{static_cast<std::uint8_t>(initial + 1),
+                         static_cast<std::uint8_t>(vowel + 1),
+                         static_cast<std::uint8_t>(hasFinal ? 1 : 0)};
+  std::uint8_t sets[3];
+  han_core_jamo_sets(&jamo, sets);
+  return sets[which];
 }
-int VowelSet(int initial, bool hasFinal) {
-  return JamoSetTable[(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + initial + 1];
-}
-int FinalSet(int vowel) { return JamoSetTable[JAMO_ROW_E + vowel + 1]; }
+int InitialSet(int vowel, bool hasFinal) { return SetOf(0, 0, vowel, hasFinal); }
+int VowelSet(int initial, bool hasFinal) { return SetOf(1, initial, 0, hasFinal); }
+int FinalSet(int vowel) { return SetOf(2, 0, vowel, true); }
 
 // The glyphs that compose one syllable.
 struct SyllableGlyphs {

@@ -18,6 +18,8 @@ inline constexpr int kCellPixels = 256;  // 16 x 16, row by row, leftmost first
 
 // Glyph numbers: the 8 x 19 initials, the 4 x 21 vowels, the 4 x 27 finals, each group
 // set by set, in the order of the font file, so glyph g starts at file offset g * 32.
+// The rule is the core's (han_core_jamo_offset, which the solver composes by); these
+// constants give the same numbers at compile time, for sizes, and a test holds them to it.
 inline constexpr int kInitialSets = 8;
 inline constexpr int kVowelSets = 4;
 inline constexpr int kFinalSets = 4;

@@ -558,8 +558,10 @@ TEST(DemoTexts, TheBannerIs52BytesOfKsText) {
 // work on the drawing path must keep every pixel as it was. A change to the
 // data files' makers (a new Han.Fnt) changes them too, and they are then
 // recorded again, after checking that the old files still give the old ones.
+// The glyph packs are there as installed, so the text's symbols and Hanja show.
 TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
   CopyDataExcept("");
+  CopyFromRunDir("KSX1001.Pack");
   Start();
   EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x4a8d79e195e75942u)
       << std::hex << PixelDigest(HanWin->HanImage);
@@ -568,7 +570,7 @@ TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
   EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xfcbdfe23c66a0e62u)
       << std::hex << PixelDigest(HanWin->HanImage);
   for (int tick = 2; tick <= 40; ++tick) ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x447121127371fb5fu)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x9a66e39aa7598d36u)
       << std::hex << PixelDigest(HanWin->HanImage);
 }
 
