@@ -17,11 +17,13 @@ from . import _hanbitmap
 from ._hanbitmap import Error
 
 __all__ = ["Error", "Font", "families"]
+Error.__module__ = __name__
 
 _DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 _MODES = {"1": 1, "L": 1, "RGB": 4, "RGBA": 4}
 # Pillow's raw row access, where it has it; otherwise the text goes on as a mask.
 _DIRECT = True
+_hanbitmap.set_data_folder(_DATA_DIR)
 
 
 def families():
@@ -75,7 +77,7 @@ class Font:
         if not isinstance(name_or_path, (str, os.PathLike)):
             raise TypeError(f"name_or_path must be a str or path, got {type(name_or_path).__name__}")
         self.name = os.fspath(name_or_path)
-        self._font = _hanbitmap.Font(self.name, _DATA_DIR)
+        self._font = _hanbitmap.Font(self.name)
 
     def __repr__(self):
         return f"hanbitmap.Font({self.name!r})"
@@ -85,12 +87,17 @@ class Font:
         _check_text(text)
         return self._font.measure(text)
 
-    def wrap(self, text, width):
-        """The text broken into lines of at most `width` pixels by the library's word wrap."""
+    def wrap(self, text, width, mode="words"):
+        """The text broken into lines of at most `width` pixels by the library's word
+        wrap: at spaces, inside a word only when it is wider than the line ("words"),
+        or between any two characters ("chars"); closing punctuation never starts a
+        line and opening punctuation never ends one."""
         _check_text(text)
         if not isinstance(width, int) or width < 1:
             raise ValueError(f"width must be a whole number of pixels, 1 or more, got {width!r}")
-        return self._font.wrap(text, width)
+        if mode not in ("words", "chars"):
+            raise ValueError(f"mode must be 'words' or 'chars', got {mode!r}")
+        return self._font.wrap(text, width, mode == "words")
 
     def render(self, text, ink="black", background="white", scale=1, mode="RGBA"):
         """A new Pillow image of `mode` exactly the text's size (times `scale`, 1..16),

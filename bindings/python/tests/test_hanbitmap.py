@@ -125,13 +125,17 @@ def test_wrap(font):
 
 
 def test_errors(font, tmp_path):
+    empty = tmp_path / "nothing-here"
+    empty.mkdir()
     with pytest.raises(hanbitmap.Error) as missing:
-        hanbitmap.Font(str(tmp_path / "nothing-here"))
+        hanbitmap.Font(str(empty))
     assert isinstance(missing.value, OSError)
-    assert "nothing-here" in str(missing.value)
-    short = tmp_path / "Han.Fnt"
-    short.write_bytes(b"\0" * 100)
-    with pytest.raises(hanbitmap.Error, match="Han.Fnt"):
+    assert "nothing-here/" in str(missing.value) and "No such file" in str(missing.value)
+    with pytest.raises(hanbitmap.Error, match="no font family"):
+        hanbitmap.Font("nosuchfamily")
+    (tmp_path / "Han.Fnt").write_bytes(b"\0" * 100)
+    (tmp_path / "Eng.Fnt").write_bytes(open(os.path.join(RUN_DIR, "Eng.Fnt"), "rb").read())
+    with pytest.raises(hanbitmap.Error, match="Han.Fnt: not a font file"):
         hanbitmap.Font(str(tmp_path))
     bad = [
         (TypeError, lambda: font.render(b"bytes")),
