@@ -85,12 +85,11 @@ function checkFont(name, bytes, size) {
   return bytes;
 }
 
-// The text as the library draws UTF-8: a CR LF is one line break and every other
-// control character a blank; in a centred paragraph every control character, a line
-// break too, is one blank (a CR LF two).
+// The text as the glue takes it. The core draws a CR LF as one line break and every
+// other control character as a blank; the centred paragraph lays every control
+// character out as one blank, a line break too (a CR LF two).
 function drawable(text, centred) {
-  if (centred) return text.replace(/[\x00-\x1f]/g, ' ');
-  return text.replace(/\r\n/g, '\n').replace(/[\x00-\x09\x0b-\x1f]/g, ' ');
+  return centred ? text.replace(/[\x00-\x1f]/g, ' ') : text;
 }
 
 /** One face loaded into its own instance of han.wasm. Made by load(). */
@@ -119,6 +118,7 @@ class HanBitmap {
     const memory = new Uint8Array(w.memory.buffer);
     memory.set(bytes, at);
     memory[at + bytes.length] = 0;
+    return at;
   }
 
   /** The text's size as render() draws it at scale 1: 8 pixels a single-byte
@@ -201,18 +201,25 @@ class HanBitmap {
     return new ImageData(rgba, width, height);
   }
 
-  /** The text broken into lines of at most `width` pixels by the library's word wrap. */
-  wrap(text, width) {
+  /** The text broken into lines of at most `width` pixels by the library's word wrap:
+   *  at spaces, inside a word only when it is wider than the line (mode "words"), or
+   *  between any two characters ("chars"); closing punctuation never starts a line and
+   *  opening punctuation never ends one. */
+  wrap(text, width, mode = 'words') {
     checkText(text);
     checkInteger('width', width, 1, 0x7fffffff);
+    if (mode !== 'words' && mode !== 'chars') {
+      throw new RangeError('mode must be "words" or "chars", got ' + String(mode));
+    }
     const w = this.exports;
-    if (!w.han_web_wrap) throw new TypeError('this han.wasm has no word wrap');
-    this.putText(text, false);
+    if (!w.han_module_wrap) throw new TypeError('this han.wasm has no word wrap');
+    const at = this.putText(text, false);
     const lines = [];
-    const memory = () => new Uint8Array(w.memory.buffer);
-    for (let at = w.han_web_wrap(width); at; at = w.han_web_wrap(width)) {
-      const length = w.han_web_wrap_length();
-      lines.push(decoder.decode(memory().subarray(at, at + length)));
+    const chars = mode === 'chars' ? 1 : 0;
+    for (let line = w.han_module_wrap(at, width, chars); line;
+         line = w.han_module_wrap(0, width, chars)) {
+      const bytes = new Uint8Array(w.memory.buffer, line, w.han_module_wrap_length());
+      lines.push(decoder.decode(bytes));
     }
     return lines;
   }

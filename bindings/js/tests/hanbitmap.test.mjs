@@ -97,11 +97,13 @@ test('empty text and the families', () => {
 });
 
 test('wrap breaks between words and never passes the width', (t) => {
-  if (!hb.exports.han_web_wrap) return t.skip('this han.wasm has no word wrap');
+  if (!hb.exports.han_module_wrap) return t.skip('this han.wasm has no word wrap');
   const lines = hb.wrap('한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다.', 96);
   assert.ok(lines.length > 1);
   for (const line of lines) assert.ok(hb.measure(line).width <= 96, line);
   assert.equal(lines.join(' '), '한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다.');
+  assert.deepEqual(hb.wrap('가나다라마', 32, 'chars'), ['가나', '다라', '마']);
+  assert.deepEqual(hb.wrap('ab\ncd', 100), ['ab', 'cd']);
 });
 
 test('bad options throw a TypeError or RangeError naming the option', () => {
@@ -116,6 +118,7 @@ test('bad options throw a TypeError or RangeError naming the option', () => {
     [() => hb.render('a', {colour: 1}), TypeError, /colour/],
     [() => hb.render('a', 'red'), TypeError, /options/],
     [() => hb.wrap('a', 0), RangeError, /width/],
+    [() => hb.wrap('a', 10, 'lines'), RangeError, /mode/],
     [() => hb.draw({width: 2, height: 2, rgba: new Uint8ClampedArray(3)}, 0, 0, 'a'), TypeError, /rgba/],
     [() => hb.draw({width: 1, height: 1, rgba: new Uint8ClampedArray(4)}, 0.5, 0, 'a'), TypeError, /x/],
     [() => hb.render('가'.repeat(3000), {scale: 8}), RangeError, /32,767/],
