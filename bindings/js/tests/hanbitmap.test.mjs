@@ -3,11 +3,11 @@
 //   HAN_JS_DIR=build/js HAN_HANTEXT=build/cli/hantext HAN_RUN_DIR=build/run node --test bindings/js/tests/
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {join, resolve} from 'node:path';
+import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
-import {pathToFileURL} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {decodePng} from './png.mjs';
 
@@ -130,4 +130,28 @@ test('load refuses an unknown family and font files of the wrong size', async ()
   await assert.rejects(load({family: 'nosuch'}), (e) => e instanceof RangeError && /family/.test(e.message));
   await assert.rejects(load({han: new Uint8Array(10)}), (e) => e instanceof RangeError && /han/.test(e.message));
   await assert.rejects(load({fmaily: 'unifont'}), (e) => e instanceof TypeError && /fmaily/.test(e.message));
+});
+
+test('the package as a user installs it: the README\'s PNG example runs and draws render\'s pixels', (t) => {
+  const project = join(scratch, 'project');
+  mkdirSync(join(project, 'node_modules'), {recursive: true});
+  symlinkSync(packageDir, join(project, 'node_modules', 'hanbitmap'));
+  const example = join(project, 'hello_png.mjs');
+  copyFileSync(join(dirname(fileURLToPath(import.meta.url)), '..', 'examples', 'hello_png.mjs'), example);
+  execFileSync(process.execPath, [example, join(project, 'hello.png')], {cwd: project});
+  const written = decodePng(readFileSync(join(project, 'hello.png')));
+  const expected = hb.render('안녕하세요, world!', {ink: 0x000080, background: null, scale: 2});
+  assert.deepEqual([written.width, written.height], [expected.width, expected.height]);
+  assert.ok(Buffer.from(written.rgba).equals(Buffer.from(expected.rgba)));
+  let npm = null;
+  try {
+    npm = execFileSync('npm', ['pack', '--dry-run', '--json'], {cwd: packageDir, stdio: ['ignore', 'pipe', 'ignore']});
+  } catch {
+    return t.skip('no npm here to pack the package');
+  }
+  const files = JSON.parse(npm)[0].files.map((f) => f.path);
+  for (const file of ['hanbitmap.js', 'hanbitmap.d.ts', 'han.wasm', 'package.json', 'fonts/families.json',
+                      'fonts/unifont/Han.Fnt', 'fonts/unifont/COPYING']) {
+    assert.ok(files.includes(file), file + ' is not in the package');
+  }
 });
