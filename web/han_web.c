@@ -43,7 +43,12 @@ static int PictureScale;
 static int PictureCentreWidth;
 static uint8_t* PicturePixels;
 
-/* A caller's picture to draw on (han_web_canvas), and its size. */
+/* A caller's frame kept below the text (han_web_keep): its size and pixels. */
+static int KeptWidth;
+static int KeptHeight;
+static size_t KeptBytes;
+
+/* The picture han_web_draw draws on (han_web_canvas's, else the kept frame), its size. */
 static int CanvasWidth;
 static int CanvasHeight;
 static uint8_t* CanvasPixels;
@@ -68,7 +73,16 @@ static int ReserveMemory(size_t end) {
 
 static size_t AlignUp(size_t value) { return (value + 15) & ~(size_t)15; }
 
-static char* TextStart(void) { return (char*)AlignUp((size_t)&__heap_base); }
+static uint8_t* KeptStart(void) { return (uint8_t*)AlignUp((size_t)&__heap_base); }
+
+static char* TextStart(void) { return (char*)(KeptStart() + KeptBytes); }
+
+/* Draws on the kept frame from now on, or on nothing when none is kept. */
+static void UseKeptFrame(void) {
+  CanvasWidth = KeptWidth;
+  CanvasHeight = KeptHeight;
+  CanvasPixels = KeptBytes ? KeptStart() : 0;
+}
 
 /* Sets `count` RGBA pixels to `colour` (0xRRGGBB), or to transparent black. */
 static void FillPixels(uint8_t* pixels, size_t count, uint32_t colour, int opaque) {
@@ -103,7 +117,7 @@ HAN_WEB_EXPORT(han_web_han_font) uint8_t* han_web_han_font(void) { return HanFon
 HAN_WEB_EXPORT(han_web_eng_font) uint8_t* han_web_eng_font(void) { return EngFont; }
 
 HAN_WEB_EXPORT(han_web_text_buffer) char* han_web_text_buffer(int length) {
-  CanvasPixels = 0;
+  UseKeptFrame();
   if (length < 0) return 0;
   size_t capacity = AlignUp((size_t)length + 1);
   if (!ReserveMemory((size_t)TextStart() + capacity)) return 0;
@@ -221,6 +235,23 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   PictureCentreWidth = centreWidth;
   PicturePixels = output;
   return output;
+}
+
+HAN_WEB_EXPORT(han_web_keep) uint8_t* han_web_keep(int width, int height) {
+  TextCapacity = 0;
+  PicturePixels = 0;
+  KeptBytes = 0;
+  KeptWidth = KeptHeight = 0;
+  if (width >= 1 && height >= 1 && width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE) {
+    size_t bytes = AlignUp((size_t)width * height * 4);
+    if (ReserveMemory((size_t)KeptStart() + bytes)) {
+      KeptBytes = bytes;
+      KeptWidth = width;
+      KeptHeight = height;
+    }
+  }
+  UseKeptFrame();
+  return CanvasPixels;
 }
 
 HAN_WEB_EXPORT(han_web_canvas) uint8_t* han_web_canvas(int width, int height) {

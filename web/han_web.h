@@ -59,10 +59,17 @@ int han_web_measured_height(void);
  * or memory cannot grow. */
 uint8_t* han_web_canvas(int width, int height);
 
-/* Draws the text on the picture han_web_canvas made, its pen starting at (x, y), as
- * han_web_render draws a line (line feeds go 16 rows down to x), clipped to the
- * picture; with `opaque` 0 only the ink pixels change. Returns the pen's x after the
- * last line, or 0 when there is no canvas. */
+/* Keeps a frame of width x height RGBA pixels for the caller below the text and the
+ * pictures (which are forgotten), so that text can be drawn on it again and again
+ * without copying it: han_web_draw draws on it whenever no han_web_canvas was made
+ * since the text was written. One frame at a time; a side out of 1..32,767 keeps
+ * none. Returns its address, or 0 when none is kept or memory cannot grow. */
+uint8_t* han_web_keep(int width, int height);
+
+/* Draws the text on the picture han_web_canvas made (else the kept frame), its pen starting at (x,
+ * y), as han_web_render draws a line (line feeds go 16 rows down to x), clipped to the picture;
+ * with `opaque` 0 only the ink pixels change. Returns the pen's x after the last line, or 0 when
+ * there is no canvas. */
 int han_web_draw(uint32_t ink, uint32_t background, int opaque, int x, int y);
 
 /* Returns the last picture's width in pixels, scale included; 0 when none. */

@@ -40,6 +40,16 @@ export interface Box extends Size {
   y: number;
 }
 
+/** A picture kept in the module's own memory, drawn on without copying. */
+export interface Frame extends Size {
+  /** A view of the module's memory, valid until the next call of the module. */
+  readonly rgba: Uint8ClampedArray;
+  /** Fills the frame; null: transparent. */
+  clear(background?: number | null): void;
+  /** Draws the text as HanBitmap.draw does. */
+  draw(x: number, y: number, text: string, options?: {ink?: number, background?: number | null}): Box;
+}
+
 /** One face in its own instance of han.wasm. */
 export interface HanBitmap {
   /** The names of the faces the package carries. */
@@ -56,6 +66,9 @@ export interface HanBitmap {
    *  Returns the box drawn, clipped. */
   draw(picture: Picture | ImageData, x: number, y: number, text: string,
        options?: {ink?: number, background?: number | null}): Box;
+  /** A frame kept in the module's memory (one an instance; a later call replaces it),
+   *  filled with `background` (white by default, null: transparent). */
+  frame(width: number, height: number, background?: number | null): Frame;
   /** render() as an ImageData, where ImageData exists (browsers). */
   renderImageData(text: string, options?: RenderOptions): ImageData;
   /** The size render() gives at scale 1: 8 pixels a single-byte character, 16 a

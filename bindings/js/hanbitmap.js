@@ -92,10 +92,48 @@ function drawable(text, centred) {
   return centred ? text.replace(/[\x00-\x1f]/g, ' ') : text;
 }
 
+/** A picture kept in the module's own memory, so that drawing on it copies nothing:
+ *  a display's frame, drawn again and again. Made by HanBitmap.frame(). */
+class Frame {
+  constructor(hb, width, height, at) {
+    this.hb = hb;
+    this.width = width;
+    this.height = height;
+    this.at = at;
+  }
+
+  /** The frame's pixels, width x height x 4 bytes R G B A: a view of the module's
+   *  memory, valid until the next call of the module (take it again after one). */
+  get rgba() {
+    this.check();
+    return new Uint8ClampedArray(this.hb.exports.memory.buffer, this.at, this.width * this.height * 4);
+  }
+
+  /** Fills the frame with `background` (0xRRGGBB; null: transparent). */
+  clear(background = 0xffffff) {
+    this.check();
+    const colour = background === null ? null : checkColour('background', background);
+    const word = colour === null ? 0 :
+        (0xff000000 | (colour & 0xff) << 16 | (colour & 0xff00) | colour >> 16) >>> 0;
+    new Uint32Array(this.hb.exports.memory.buffer, this.at, this.width * this.height).fill(word);
+  }
+
+  /** Draws the text on the frame as HanBitmap.draw draws on a picture. */
+  draw(x, y, text, options) {
+    this.check();
+    return this.hb.drawOn(null, this.width, this.height, x, y, text, options);
+  }
+
+  check() {
+    if (this.hb.kept !== this) throw new TypeError('this frame was replaced by a later frame()');
+  }
+}
+
 /** One face loaded into its own instance of han.wasm. Made by load(). */
 class HanBitmap {
   constructor(exports, families, family) {
     this.exports = exports;  // han.wasm's own calls, for tools such as the playground
+    this.kept = null;        // the frame kept in the module's memory
     this.families = families;
     this.family = family;
   }
@@ -109,15 +147,17 @@ class HanBitmap {
     new Uint8Array(w.memory.buffer, w.han_web_eng_font(), ENG_FILE_SIZE).set(eng);
   }
 
-  // Writes the text into the module's memory; throws when it cannot grow.
+  // Writes the text into the module's memory, UTF-8 and a zero byte after it, straight
+  // from the string; returns its address. Throws when memory cannot grow.
   putText(text, centred) {
-    const bytes = encoder.encode(drawable(text, centred));
+    const source = drawable(text, centred);
     const w = this.exports;
-    const at = w.han_web_text_buffer(bytes.length);
-    if (!at) throw new RangeError('text of ' + bytes.length + ' bytes does not fit in memory');
-    const memory = new Uint8Array(w.memory.buffer);
-    memory.set(bytes, at);
-    memory[at + bytes.length] = 0;
+    const room = source.length * 3;  // the most UTF-8 a UTF-16 string can take
+    const at = w.han_web_text_buffer(room);
+    if (!at) throw new RangeError('text of ' + source.length + ' characters does not fit in memory');
+    const memory = new Uint8Array(w.memory.buffer, at, room + 1);
+    const {written} = encoder.encodeInto(source, memory);
+    memory[written] = 0;
     return at;
   }
 
@@ -168,6 +208,26 @@ class HanBitmap {
         rgba.length !== width * height * 4) {
       throw new TypeError('picture.rgba must be a Uint8ClampedArray of width x height x 4 bytes');
     }
+    return this.drawOn(rgba, width, height, x, y, text, options);
+  }
+
+  /** A frame of width x height pixels kept in the module's memory, filled with
+   *  `background` (0xRRGGBB, null: transparent), to draw on without copying: one an
+   *  instance, a later call replaces it. */
+  frame(width, height, background = 0xffffff) {
+    checkInteger('width', width, 1, 32767);
+    checkInteger('height', height, 1, 32767);
+    if (background !== null) checkColour('background', background);
+    const at = this.exports.han_web_keep(width, height);
+    if (!at) throw new RangeError('a frame of ' + width + ' x ' + height + ' does not fit in memory');
+    this.kept = new Frame(this, width, height, at);
+    this.kept.clear(background);
+    return this.kept;
+  }
+
+  // Draws onto `rgba` (copied into the module's memory and back), or with rgba null
+  // onto the kept frame.
+  drawOn(rgba, width, height, x, y, text, options) {
     checkInteger('x', x, -0x40000000, 0x3fffffff);
     checkInteger('y', y, -0x40000000, 0x3fffffff);
     checkText(text);
@@ -182,14 +242,18 @@ class HanBitmap {
     const left = Math.max(x, 0), right = Math.min(x + size.width, width);
     if (bottom <= top || right <= left) return {x: left, y: top, width: 0, height: 0};
     const w = this.exports;
-    const at = w.han_web_canvas(width, bottom - top);
-    if (!at) throw new RangeError('the picture does not fit in memory');
-    const band = new Uint8Array(w.memory.buffer, at, width * (bottom - top) * 4);
-    const rows = new Uint8Array(rgba.buffer, rgba.byteOffset + top * width * 4, band.length);
-    band.set(rows);
-    w.han_web_draw(ink, background === null ? 0 : background, background === null ? 0 : 1, x,
-                   y - top);
-    rows.set(band);
+    const opaque = background === null ? 0 : 1;
+    if (rgba === null) {
+      w.han_web_draw(ink, opaque ? background : 0, opaque, x, y);  // the kept frame
+    } else {
+      const at = w.han_web_canvas(width, bottom - top);
+      if (!at) throw new RangeError('the picture does not fit in memory');
+      const band = new Uint8Array(w.memory.buffer, at, width * (bottom - top) * 4);
+      const rows = new Uint8Array(rgba.buffer, rgba.byteOffset + top * width * 4, band.length);
+      band.set(rows);
+      w.han_web_draw(ink, opaque ? background : 0, opaque, x, y - top);
+      rows.set(band);
+    }
     return {x: left, y: top, width: right - left, height: bottom - top};
   }
 

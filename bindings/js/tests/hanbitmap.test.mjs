@@ -82,6 +82,21 @@ test('draw puts the ink on an existing picture where render would, clipped', () 
   }
 });
 
+test('a frame kept in the module draws as draw does on a picture, and is replaced by the next', () => {
+  const text = '프레임 frame\n둘째';
+  const frame = hb.frame(90, 40, 0x336699);
+  const picture = {width: 90, height: 40, rgba: Uint8ClampedArray.from(frame.rgba)};
+  for (const [x, y] of [[3, 2], [-7, 30]]) {
+    assert.deepEqual(frame.draw(x, y, text, {ink: 0xffff00}), hb.draw(picture, x, y, text, {ink: 0xffff00}));
+  }
+  hb.render('가'.repeat(500), {scale: 4});  // grows the module's memory past the frame
+  assert.ok(Buffer.from(frame.rgba).equals(Buffer.from(picture.rgba)));
+  frame.clear(null);
+  assert.ok(frame.rgba.every((byte) => byte === 0));
+  hb.frame(10, 10);
+  assert.throws(() => frame.draw(0, 0, 'a'), TypeError);
+});
+
 test('a picture belongs to its caller: the next render leaves it alone', () => {
   const first = hb.render('가');
   const copy = Uint8ClampedArray.from(first.rgba);
