@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -19,6 +20,8 @@
 #include "cli/cli_picture.h"
 #include "cli/cli_report.h"
 #include "hanbitmap.h"
+// The core's strict reading of UTF-8, to name where a text stops being well-formed.
+#include "core/hanbitmap_core.h"
 
 namespace {
 
@@ -45,6 +48,8 @@ constexpr const char* USAGE =
     "  --width PX --centre   break the text into centred lines on a PX pixels\n"
     "                        wide area, 32..8192 (with --background: its width)\n"
     "  --background PICTURE  draw over a PCX or PNG picture, which sets the size\n"
+    "  --no-packs            draw without the glyph packs (symbols, Hanja and\n"
+    "                        other characters then draw as ?)\n"
     "  --help, --version     this text; the version\n";
 
 // What the command line asked for.
@@ -61,7 +66,8 @@ struct HantextOptions {
   int margin = 0;
   int width = 0;  // --width; 0: not given
   bool centre = false;
-  std::string picture;  // --background
+  bool noPacks = false;  // --no-packs
+  std::string picture;   // --background
   std::string text;
   bool textGiven = false;
   bool help = false;
@@ -82,11 +88,12 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       options->textGiven = true;
       continue;
     }
-    if (name == "--help" || name == "--version" || name == "--centre") {
+    if (name == "--help" || name == "--version" || name == "--centre" || name == "--no-packs") {
       if (hasInline) return ReportCliUsageError(name + " takes no value");
       if (name == "--help") options->help = true;
       if (name == "--version") options->version = true;
       if (name == "--centre") options->centre = true;
+      if (name == "--no-packs") options->noPacks = true;
       continue;
     }
     const bool known = name == "-o" || name == "--data" || name == "--font-file" ||
@@ -205,6 +212,22 @@ int DrawCentredText(DibImage* canvas, const HantextOptions& options, CliColour p
   return drawn;
 }
 
+// The offset of the first malformed UTF-8 sequence of `text`, read as the library
+// reads it; npos when it is all well-formed.
+std::size_t FirstMalformedUtf8(const std::string& text) {
+  const char* start = text.c_str();
+  std::size_t left = text.size();
+  for (const char* p = start; left != 0;) {
+    std::uint32_t c = 0;
+    const int length = han_core_utf8_next(p, left, &c);
+    if (c == 0xFFFD && !(length == 3 && std::memcmp(p, "\xEF\xBF\xBD", 3) == 0))
+      return static_cast<std::size_t>(p - start);
+    p += length;
+    left -= static_cast<std::size_t>(length);
+  }
+  return std::string::npos;
+}
+
 // The number of lines of `text`: its line breaks plus one.
 std::int64_t CountLines(const std::string& text) {
   std::int64_t lines = 1;
@@ -234,11 +257,19 @@ int main(int argc, char** argv) {
   }
   if (options.text.empty()) return ReportCliFailure("no text to draw");
 
-  // Open the fonts.
+  // Open the fonts and the installed glyph packs (without them the text's
+  // symbols, Hanja and other characters draw as placeholders, which is no
+  // reason to fail).
   if (!options.dataDir.empty()) SetHanDataDir(options.dataDir.c_str());
   if (!OpenHan(options.hanFont.c_str(), options.engFont.c_str(), "", 0)) {
     return ReportCliFailure("cannot open the fonts: " + CliFailureReason());
   }
+  if (!options.noPacks && LoadInstalledHanPacks() == 0)
+    std::fprintf(stderr, "hantext: no glyph pack: %s\n", HanLastError());
+  const std::size_t bad = FirstMalformedUtf8(options.text);
+  if (bad != std::string::npos)
+    std::fprintf(stderr, "hantext: the text is not valid UTF-8 (byte %zu); drawn with U+FFFD\n",
+                 bad);
 
   // Draw: on the background picture, or on paper of the text's size. A
   // transparent background is drawn as a colour the ink is not, then keyed out.

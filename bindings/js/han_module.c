@@ -1,24 +1,83 @@
-/* The package's calls beside the page's glue (web/han_web.c), linked only into the
- * package's han.wasm so that the page stays within its size: the core's word wrap. */
+/* The package's calls beside the page's (web/han_web.c), linked only into the
+ * package's han.wasm so that the page stays within its size: the text's size, drawing
+ * on a caller's picture or on a frame kept in the module's memory, and the core's
+ * word wrap. The text is the one written at han_web_text_buffer's address. */
 #include <stdint.h>
 
 #include "core/hanbitmap_core.h"
+#include "web/han_web_internal.h"
 
 #define HAN_MODULE_EXPORT(name) __attribute__((export_name(#name)))
 
-/* Where the next line of the text being wrapped starts (0: none left), and the
- * length of the last line given. */
+enum { LINE_HEIGHT = 16, MAX_SIDE = 32767 };
+
+static int MeasuredHeight;
+static int KeptWidth, KeptHeight;
 static const char* WrapAt;
 static int WrapLength;
 
-/* Breaks the UTF-8 text at `text` (the address han_web_text_buffer gave, its text
- * written there) into lines of at most `width` pixels by the core's line-break rule,
+/* Measures the text as han_web_render draws it with no centring width, at scale 1.
+ * Returns the width of its widest line in pixels (han_module_measured_height gives
+ * the height), 0 when no text was written. */
+HAN_MODULE_EXPORT(han_module_measure) int han_module_measure(void) {
+  const char* text = han_web_text_start();
+  int lines = 1;
+  /* Counted only as far as a height can be told, so that no count overflows. */
+  for (const char* at = text; at && *at && lines < 0x7FFFFFFF / LINE_HEIGHT; ++at)
+    lines += *at == '\n';
+  MeasuredHeight = text ? lines * LINE_HEIGHT : 0;
+  return han_web_text_width();
+}
+
+/* Returns the height han_module_measure found: 16 rows a line, one line more than
+ * the text has line feeds. */
+HAN_MODULE_EXPORT(han_module_measured_height) int han_module_measured_height(void) {
+  return MeasuredHeight;
+}
+
+/* Makes room past the text for a caller's RGBA picture of width x height pixels,
+ * which the caller copies there to draw on. Returns its address, or 0 when a side
+ * is not 1..32,767, no text was written or memory cannot grow. */
+HAN_MODULE_EXPORT(han_module_canvas) uint8_t* han_module_canvas(int width, int height) {
+  if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) return 0;
+  return han_web_room_after_text((size_t)width * height * 4);
+}
+
+/* Keeps a frame of width x height RGBA pixels below the text, to draw on again and
+ * again without copying it (the text is forgotten: write it again). One at a time; a
+ * side out of 1..32,767 keeps none. Returns its address, or 0. */
+HAN_MODULE_EXPORT(han_module_keep) uint8_t* han_module_keep(int width, int height) {
+  int fits = width >= 1 && height >= 1 && width <= MAX_SIDE && height <= MAX_SIDE;
+  uint8_t* frame = han_web_keep_room(fits ? (size_t)width * height * 4 : 0);
+  KeptWidth = frame ? width : 0;
+  KeptHeight = frame ? height : 0;
+  return frame;
+}
+
+/* Draws the text on a width x height RGBA picture at `pixels` (han_module_canvas's
+ * room, or 0 for the kept frame), its lines each from x, 16 rows apart from y, as
+ * han_web_render draws them, clipped; with `opaque` 0 only the ink pixels change.
+ * Returns 1, or 0 when there is no such picture. */
+HAN_MODULE_EXPORT(han_module_draw)
+int han_module_draw(uint8_t* pixels, int width, int height, uint32_t ink, uint32_t background,
+                    int opaque, int x, int y) {
+  if (!pixels) {
+    pixels = han_web_kept_room();
+    width = KeptWidth;
+    height = KeptHeight;
+  }
+  if (!pixels || width < 1 || height < 1) return 0;
+  HanSurface surface = {pixels, width, height, width * 4, HAN_RGBA8888};
+  han_web_draw_text(&surface, x, y, ink, background, opaque);
+  return 1;
+}
+
+/* Breaks the text into lines of at most `width` pixels by the core's line-break rule,
  * at spaces or, with `chars` non-zero, between any two characters: one line a call,
- * `text` given on the first call and 0 on the rest. Returns the line's address (its
- * length in bytes from han_module_wrap_length), or 0 when no line is left or `width`
- * is below 1. */
-HAN_MODULE_EXPORT(han_module_wrap) const char* han_module_wrap(const char* text, int width, int chars) {
-  if (text) WrapAt = text;
+ * `first` non-zero on the first call. Returns the line's address (its length in bytes
+ * from han_module_wrap_length), or 0 when no line is left or `width` is below 1. */
+HAN_MODULE_EXPORT(han_module_wrap) const char* han_module_wrap(int first, int width, int chars) {
+  if (first) WrapAt = han_web_text_start();
   if (!WrapAt || width < 1) return 0;
   const char* start = WrapAt;
   HanLine line;

@@ -10,6 +10,8 @@ export interface LoadOptions {
   han?: Uint8Array;
   /** An English font file of your own (1,536 bytes) in place of the family's. */
   eng?: Uint8Array;
+  /** false: leave the glyph pack (1.7 MB) for loadPack(); loaded by default. */
+  pack?: boolean;
 }
 
 /** How render() draws. Colours are 0xRRGGBB. */
@@ -76,6 +78,11 @@ export interface HanBitmap {
   measure(text: string): Size;
   /** The text broken into lines no wider than `width` pixels by the library's word wrap. */
   wrap(text: string, width: number): string[];
+  /** Whether the text has characters that only the glyph pack draws. */
+  needsPack(text: string): boolean;
+  /** Loads the glyph pack once (symbols, Hanja, jamo ...: every character GNU Unifont
+   *  draws); a kept frame is given up. Resolves to its glyph count. */
+  loadPack(): Promise<number>;
   /** Puts font files of your own in place of the face's. */
   setFonts(han: Uint8Array, eng: Uint8Array): void;
 }

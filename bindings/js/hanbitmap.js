@@ -16,7 +16,10 @@ const MIN_CENTRE = 32;
 const MAX_CENTRE = 8192;
 const RENDER_OPTIONS = ['ink', 'background', 'scale', 'centre'];
 const DRAW_OPTIONS = ['ink', 'background'];
-const LOAD_OPTIONS = ['family', 'base', 'han', 'eng'];
+const LOAD_OPTIONS = ['family', 'base', 'han', 'eng', 'pack'];
+const PACK_FILE = 'fonts/Plane0.Pack';
+// What only the glyph pack draws: every character but ASCII and the syllables.
+const NEEDS_PACK = /[^\x00-\x7f\uac00-\ud7a3]/;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -85,11 +88,13 @@ function checkFont(name, bytes, size) {
   return bytes;
 }
 
-// The text as the glue takes it. The core draws a CR LF as one line break and every
-// other control character as a blank; the centred paragraph lays every control
-// character out as one blank, a line break too (a CR LF two).
+// The text as the glue takes it. A CR LF is one line break (the glue's lines end at
+// the line feed, so the CR goes); the core draws every other control character as a
+// blank. The centred paragraph lays every control character out as one blank, a line
+// break too (a CR LF two).
 function drawable(text, centred) {
-  return centred ? text.replace(/[\x00-\x1f]/g, ' ') : text;
+  if (centred) return text.replace(/[\x00-\x1f]/g, ' ');
+  return text.includes('\r') ? text.replace(/\r\n/g, '\n') : text;
 }
 
 /** A picture kept in the module's own memory, so that drawing on it copies nothing:
@@ -131,11 +136,40 @@ class Frame {
 
 /** One face loaded into its own instance of han.wasm. Made by load(). */
 class HanBitmap {
-  constructor(exports, families, family) {
+  constructor(exports, families, family, base) {
     this.exports = exports;  // han.wasm's own calls, for tools such as the playground
     this.kept = null;        // the frame kept in the module's memory
+    this.base = base;
+    this.pack = null;        // the glyph pack's loading, once asked for
     this.families = families;
     this.family = family;
+  }
+
+  /** Whether the text has characters that only the glyph pack draws (symbols,
+   *  Hanja, jamo ...): without it they draw as '?'. */
+  needsPack(text) {
+    checkText(text);
+    return NEEDS_PACK.test(text);
+  }
+
+  /** Loads the glyph pack (fonts/Plane0.Pack, 1.7 MB: every character GNU Unifont
+   *  draws, as hantext draws with its packs) once; load() does it unless told
+   *  `pack: false`. A kept frame is given up. Resolves to the pack's glyph count. */
+  loadPack() {
+    if (!this.pack) {
+      this.pack = readBytes(new URL(PACK_FILE, this.base)).then((bytes) => {
+        const w = this.exports;
+        const at = w.han_web_pack_buffer(bytes.length);
+        if (!at) throw new RangeError('no memory for the glyph pack');
+        new Uint8Array(w.memory.buffer, at, bytes.length).set(bytes);
+        this.kept = null;
+        const glyphs = w.han_web_pack_ready(bytes.length);
+        if (!glyphs) throw new TypeError(PACK_FILE + ' is not a glyph pack');
+        return glyphs;
+      });
+      this.pack.catch(() => { this.pack = null; });  // a later call tries again
+    }
+    return this.pack;
   }
 
   /** Puts a Hangul font (11,008 bytes) and an English font (1,536 bytes) in place. */
@@ -165,9 +199,10 @@ class HanBitmap {
    *  character, 16 a syllable or jamo, 16 rows a line. */
   measure(text) {
     checkText(text);
+    if (!this.exports.han_module_measure) throw new TypeError('this han.wasm cannot measure');
     this.putText(text, false);
-    const width = this.exports.han_web_measure();
-    return {width, height: this.exports.han_web_measured_height()};
+    const width = this.exports.han_module_measure();
+    return {width, height: this.exports.han_module_measured_height()};
   }
 
   /** Draws the text into a new picture exactly its size (times `scale`). */
@@ -218,7 +253,7 @@ class HanBitmap {
     checkInteger('width', width, 1, 32767);
     checkInteger('height', height, 1, 32767);
     if (background !== null) checkColour('background', background);
-    const at = this.exports.han_web_keep(width, height);
+    const at = this.exports.han_module_keep(width, height);
     if (!at) throw new RangeError('a frame of ' + width + ' x ' + height + ' does not fit in memory');
     this.kept = new Frame(this, width, height, at);
     this.kept.clear(background);
@@ -244,14 +279,14 @@ class HanBitmap {
     const w = this.exports;
     const opaque = background === null ? 0 : 1;
     if (rgba === null) {
-      w.han_web_draw(ink, opaque ? background : 0, opaque, x, y);  // the kept frame
+      w.han_module_draw(0, 0, 0, ink, opaque ? background : 0, opaque, x, y);  // the kept frame
     } else {
-      const at = w.han_web_canvas(width, bottom - top);
+      const at = w.han_module_canvas(width, bottom - top);
       if (!at) throw new RangeError('the picture does not fit in memory');
       const band = new Uint8Array(w.memory.buffer, at, width * (bottom - top) * 4);
       const rows = new Uint8Array(rgba.buffer, rgba.byteOffset + top * width * 4, band.length);
       band.set(rows);
-      w.han_web_draw(ink, opaque ? background : 0, opaque, x, y - top);
+      w.han_module_draw(at, width, bottom - top, ink, opaque ? background : 0, opaque, x, y - top);
       rows.set(band);
     }
     return {x: left, y: top, width: right - left, height: bottom - top};
@@ -277,10 +312,10 @@ class HanBitmap {
     }
     const w = this.exports;
     if (!w.han_module_wrap) throw new TypeError('this han.wasm has no word wrap');
-    const at = this.putText(text, false);
+    this.putText(text, false);
     const lines = [];
     const chars = mode === 'chars' ? 1 : 0;
-    for (let line = w.han_module_wrap(at, width, chars); line;
+    for (let line = w.han_module_wrap(1, width, chars); line;
          line = w.han_module_wrap(0, width, chars)) {
       const bytes = new Uint8Array(w.memory.buffer, line, w.han_module_wrap_length());
       lines.push(decoder.decode(bytes));
@@ -292,7 +327,8 @@ class HanBitmap {
 /**
  * Loads han.wasm and a face. Options: `family` (a name of `families`, "unifont" by
  * default), `base` (the URL of the package folder; by default the module's own),
- * `han` and `eng` (font files of your own, as Uint8Arrays, in place of the family's).
+ * `han` and `eng` (font files of your own, as Uint8Arrays, in place of the family's),
+ * `pack` (false: do not load the glyph pack now; see loadPack).
  */
 export async function load(options) {
   const o = checkKeys(options, LOAD_OPTIONS, 'load options');
@@ -317,7 +353,8 @@ export async function load(options) {
     o.han || readBytes(new URL(entry.han, base)),
     o.eng || readBytes(new URL(entry.eng, base)),
   ]);
-  const hb = new HanBitmap(instance.exports, list.map((f) => f.name), name);
+  const hb = new HanBitmap(instance.exports, list.map((f) => f.name), name, base);
   hb.setFonts(han, eng);
+  if (o.pack === undefined || o.pack) await hb.loadPack();
   return hb;
 }

@@ -237,6 +237,10 @@ CASES = [
      ["--width", "160", "--centre", "--scale", "2", "--bg", "transparent"]),
     ("ABCDEFGHIJKLMNOPQRST", {"width": "32"}, ["--width", "32", "--centre"]),
     ("가나\r\n다라\tAB\nC", {"width": "64"}, ["--width", "64", "--centre"]),
+    # Symbols, Hanja and jamo from the glyph pack, which the page then fetches.
+    ("※ “따옴표” 「한글」 ① 漢字 ㅠㅠ", {"scale": "2"}, ["--scale", "2"]),
+    ("ㄱㄴㄷ ㅏㅑ ㆅㆆㅥ … · ℃ ㈜ → ○ ½ Ω", {"bg": "transparent"}, ["--bg", "transparent"]),
+    ("漢字 韓國語 「文學」 … 끝 ㅋㅋ", {"width": "96"}, ["--width", "96", "--centre"]),
 ]
 
 INSPECTED = ["가", "각", "한", "하", "어", "원", "뷁", "힣"]

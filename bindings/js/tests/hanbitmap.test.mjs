@@ -40,7 +40,8 @@ const CASES = [
   ['transparent', '투명한 배경 ok', {ink: 0x123456, background: null}],
   ['scaled', '확대 x3', {scale: 3, ink: 0xff0000}],
   ['lines, CR LF and controls', '첫 줄\n둘째 줄 ab\r\nthird\tline', {}],
-  ['jamo and characters without a glyph', 'ㄱㅏㅎ ㅠㅠ é€ 😀', {}],
+  ['jamo, symbols and Hanja from the glyph pack', 'ㄱㅏㅎ ㅠㅠ ※ “따옴표” 「한글」 ① 漢字 é€', {}],
+  ['characters no font or pack has, and a byte-order mark', '\ufeff가\u{10ffff}나\ue000', {}],
   ['centred on a width', '가운데 맞춘 문단은 한 줄에 다 들어가지 않습니다 long text here', {centre: 120}],
 ];
 
