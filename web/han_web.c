@@ -330,6 +330,8 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
 /* build leaves them out.                                                    */
 /* ------------------------------------------------------------------------ */
 
+HanCoreFont han_web_font(void) { return PageFont(); }
+
 char* han_web_text_start(void) { return TextCapacity ? TextStart() : 0; }
 
 int han_web_text_width(void) { return TextCapacity ? TextWidth(TextStart()) : 0; }

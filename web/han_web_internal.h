@@ -14,6 +14,9 @@
 extern "C" {
 #endif
 
+/* Returns the fonts the page put in place. */
+HanCoreFont han_web_font(void);
+
 /* Returns the text's address, or 0 when no text was written. */
 char* han_web_text_start(void);
 

@@ -16,16 +16,18 @@ static int KeptWidth, KeptHeight;
 static const char* WrapAt;
 static int WrapLength;
 
-/* Measures the text as han_web_render draws it with no centring width, at scale 1.
- * Returns the width of its widest line in pixels (han_module_measured_height gives
- * the height), 0 when no text was written. */
-HAN_MODULE_EXPORT(han_module_measure) int han_module_measure(void) {
+/* Measures the text as han_web_render draws it with no centring width, at scale 1;
+ * `plain` non-zero says that it has no character the glyph pack draws, so that the
+ * core alone measures it. Returns the width of its widest line in pixels
+ * (han_module_measured_height gives the height), 0 when no text was written. */
+HAN_MODULE_EXPORT(han_module_measure) int han_module_measure(int plain) {
   const char* text = han_web_text_start();
   int lines = 1;
   /* Counted only as far as a height can be told, so that no count overflows. */
   for (const char* at = text; at && *at && lines < 0x7FFFFFFF / LINE_HEIGHT; ++at)
     lines += *at == '\n';
   MeasuredHeight = text ? lines * LINE_HEIGHT : 0;
+  if (plain) return text ? han_core_text_width(text) : 0;
   return han_web_text_width();
 }
 
@@ -56,19 +58,26 @@ HAN_MODULE_EXPORT(han_module_keep) uint8_t* han_module_keep(int width, int heigh
 
 /* Draws the text on a width x height RGBA picture at `pixels` (han_module_canvas's
  * room, or 0 for the kept frame), its lines each from x, 16 rows apart from y, as
- * han_web_render draws them, clipped; with `opaque` 0 only the ink pixels change.
- * Returns 1, or 0 when there is no such picture. */
+ * han_web_render draws them, clipped; with `opaque` 0 only the ink pixels change;
+ * `plain` as for han_module_measure (the core alone draws it). Returns 1, or 0 when
+ * there is no such picture or text. */
 HAN_MODULE_EXPORT(han_module_draw)
 int han_module_draw(uint8_t* pixels, int width, int height, uint32_t ink, uint32_t background,
-                    int opaque, int x, int y) {
+                    int opaque, int x, int y, int plain) {
   if (!pixels) {
     pixels = han_web_kept_room();
     width = KeptWidth;
     height = KeptHeight;
   }
-  if (!pixels || width < 1 || height < 1) return 0;
+  const char* text = han_web_text_start();
+  if (!pixels || width < 1 || height < 1 || !text) return 0;
   HanSurface surface = {pixels, width, height, width * 4, HAN_RGBA8888};
-  han_web_draw_text(&surface, x, y, ink, background, opaque);
+  if (plain) {
+    HanCoreFont font = han_web_font();
+    han_core_draw_utf8(&font, &surface, x, y, text, ink, background, opaque);
+  } else {
+    han_web_draw_text(&surface, x, y, ink, background, opaque);
+  }
   return 1;
 }
 

@@ -201,7 +201,7 @@ class HanBitmap {
     checkText(text);
     if (!this.exports.han_module_measure) throw new TypeError('this han.wasm cannot measure');
     this.putText(text, false);
-    const width = this.exports.han_module_measure();
+    const width = this.exports.han_module_measure(NEEDS_PACK.test(text) ? 0 : 1);
     return {width, height: this.exports.han_module_measured_height()};
   }
 
@@ -278,15 +278,17 @@ class HanBitmap {
     if (bottom <= top || right <= left) return {x: left, y: top, width: 0, height: 0};
     const w = this.exports;
     const opaque = background === null ? 0 : 1;
+    const plain = NEEDS_PACK.test(text) ? 0 : 1;  // nothing for the pack: the core alone draws it
     if (rgba === null) {
-      w.han_module_draw(0, 0, 0, ink, opaque ? background : 0, opaque, x, y);  // the kept frame
+      w.han_module_draw(0, 0, 0, ink, opaque ? background : 0, opaque, x, y, plain);  // the frame
     } else {
       const at = w.han_module_canvas(width, bottom - top);
       if (!at) throw new RangeError('the picture does not fit in memory');
       const band = new Uint8Array(w.memory.buffer, at, width * (bottom - top) * 4);
       const rows = new Uint8Array(rgba.buffer, rgba.byteOffset + top * width * 4, band.length);
       band.set(rows);
-      w.han_module_draw(at, width, bottom - top, ink, opaque ? background : 0, opaque, x, y - top);
+      w.han_module_draw(at, width, bottom - top, ink, opaque ? background : 0, opaque, x, y - top,
+                        plain);
       rows.set(band);
     }
     return {x: left, y: top, width: right - left, height: bottom - top};
