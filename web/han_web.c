@@ -14,6 +14,7 @@
 
 #include "core/han_jamo_tables.h"
 #include "core/hanbitmap_core.h"
+#include "core/hanbitmap_ime.h"
 #include "web/han_web_internal.h"
 
 /* Exported under their own names: the page calls nothing else. */
@@ -55,7 +56,7 @@ static const uint8_t* Pack; /* a checked pack, or 0 */
 static size_t TextCapacity;
 
 static HanCoreFont PageFont(void) {
-  HanCoreFont font = {HanFont, EngFont};
+  HanCoreFont font = {HanFont, EngFont, 0, 0, 0, 0, 0};
   return font;
 }
 
@@ -425,4 +426,34 @@ HAN_WEB_EXPORT(han_web_inspect) uint8_t* han_web_inspect(uint32_t codepoint) {
   HanCoreFont font = PageFont();
   han_core_glyph(&font, codepoint, out + 104);
   return out;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Typing with the 2-set layout: the core's input automaton                  */
+/* ------------------------------------------------------------------------ */
+
+static HanIme Typing; /* layout 0 until the first call sets it up */
+static uint32_t TypingText[HAN_IME_COMMIT_MAX];
+
+static HanIme* TypingState(void) {
+  if (!Typing.layout) han_ime_init(&Typing, &han_ime_2set);
+  return &Typing;
+}
+
+HAN_WEB_EXPORT(han_web_ime_text) uint32_t* han_web_ime_text(void) { return TypingText; }
+
+HAN_WEB_EXPORT(han_web_ime_key) int han_web_ime_key(int key) {
+  return han_ime_key(TypingState(), key, TypingText);
+}
+
+HAN_WEB_EXPORT(han_web_ime_backspace) int han_web_ime_backspace(void) {
+  return han_ime_backspace(TypingState());
+}
+
+HAN_WEB_EXPORT(han_web_ime_preedit) int han_web_ime_preedit(void) {
+  return han_ime_preedit(TypingState(), TypingText);
+}
+
+HAN_WEB_EXPORT(han_web_ime_flush) int han_web_ime_flush(void) {
+  return han_ime_flush(TypingState(), TypingText);
 }

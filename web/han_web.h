@@ -83,6 +83,19 @@ uint8_t* han_web_jamo(int group, int set, int number);
  * Returns the address of those HAN_WEB_INSPECT_SIZE bytes, or 0 for any other code. */
 uint8_t* han_web_inspect(uint32_t codepoint);
 
+/* Typing with the 2-set layout through the core's input automaton (one typing
+ * session for the page). The calls that give text write its code points at
+ * han_web_ime_text's address (HAN_IME_COMMIT_MAX of room) and return how many. */
+uint32_t* han_web_ime_text(void);
+/* Types one key (its ASCII character, Shift included): the text committed. */
+int han_web_ime_key(int key);
+/* Undoes the last jamo of the syllable being composed: 1, or 0 when none was. */
+int han_web_ime_backspace(void);
+/* The syllable being composed. */
+int han_web_ime_preedit(void);
+/* Commits the syllable being composed: it, and then nothing is composed. */
+int han_web_ime_flush(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -436,6 +436,7 @@ const playground = {
   charAt: (x, y) => String.fromCodePoint(wasm.han_web_char_at(x, y)),
   lastDrawMs: () => lastDrawMs,
   picture: () => ui.picture.toDataURL('image/png'),
+  exports: () => wasm,  // for typing.js
 };
 window.playground = playground;
 playground.ready = start().catch((error) => {

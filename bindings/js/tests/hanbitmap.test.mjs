@@ -24,9 +24,10 @@ before(async () => { hb = await load({family: 'unifont'}); });
 const hex = (colour) => '#' + colour.toString(16).padStart(6, '0');
 
 // hantext's picture of `text` with the same options, as RGBA.
-function hantextPicture(text, {ink = 0, background = 0xffffff, scale = 1, centre = 0} = {}) {
+function hantextPicture(text, {ink = 0, background = 0xffffff, scale = 1, centre = 0} = {},
+                        family = 'unifont') {
   const output = join(scratch, 'out.png');
-  const args = ['--data', runDir, '--family', 'unifont',
+  const args = ['--data', runDir, '--family', family,
                 '--fg', hex(ink), '--bg', background === null ? 'transparent' : hex(background),
                 '--scale', String(scale), '-o', output];
   if (centre) args.push('--width', String(centre), '--centre');
@@ -108,8 +109,19 @@ test('a picture belongs to its caller: the next render leaves it alone', () => {
 test('empty text and the families', () => {
   assert.deepEqual(hb.measure(''), {width: 0, height: 16});
   assert.equal(hb.render('').rgba.length, 0);
-  assert.deepEqual(hb.families, ['unifont']);
+  assert.ok(hb.families.includes('unifont'));
   assert.equal(hb.family, 'unifont');
+});
+
+test('every face the package carries draws as hantext --family draws it', async () => {
+  const text = '다람쥐 헌 쳇바퀴에 타고파 The quick brown fox';
+  for (const family of hb.families) {
+    const face = await load({family, pack: false});
+    const ours = face.render(text);
+    const theirs = hantextPicture(text, {}, family);
+    assert.deepEqual([ours.width, ours.height], [theirs.width, theirs.height], family);
+    assert.ok(Buffer.from(ours.rgba).equals(Buffer.from(theirs.rgba)), family + ': pixels differ');
+  }
 });
 
 test('wrap breaks between words and never passes the width', (t) => {
