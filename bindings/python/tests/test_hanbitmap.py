@@ -144,6 +144,7 @@ def test_errors(font, tmp_path):
         (TypeError, lambda: hanbitmap.Font(3)),
         (ValueError, lambda: font.render("a", mode="P")),
         (ValueError, lambda: font.render("a", ink="no such colour")),
+        (ValueError, lambda: font.render("a", ink=[0, 0, 0])),
         (ValueError, lambda: font.render("a", scale=0)),
         (ValueError, lambda: font.render("a", background=None, mode="L")),
         (ValueError, lambda: font.draw(Image.new("P", (8, 8)), (0, 0), "a")),
