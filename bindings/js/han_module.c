@@ -11,7 +11,7 @@
 
 enum { LINE_HEIGHT = 16, MAX_SIDE = 32767 };
 
-static int MeasuredHeight;
+static int MeasuredWidth, MeasuredHeight;
 static int KeptWidth, KeptHeight;
 static const char* WrapAt;
 static int WrapLength;
@@ -27,8 +27,8 @@ HAN_MODULE_EXPORT(han_module_measure) int han_module_measure(int plain) {
   for (const char* at = text; at && *at && lines < 0x7FFFFFFF / LINE_HEIGHT; ++at)
     lines += *at == '\n';
   MeasuredHeight = text ? lines * LINE_HEIGHT : 0;
-  if (plain) return text ? han_core_text_width(text) : 0;
-  return han_web_text_width();
+  MeasuredWidth = !text ? 0 : plain ? han_core_text_width(text) : han_web_text_width();
+  return MeasuredWidth;
 }
 
 /* Returns the height han_module_measure found: 16 rows a line, one line more than
@@ -56,11 +56,40 @@ HAN_MODULE_EXPORT(han_module_keep) uint8_t* han_module_keep(int width, int heigh
   return frame;
 }
 
+/* Draws the text's lines with the core alone, each from x, 16 rows apart from y, and
+ * measures them as it goes: the lines the surface shows are measured by drawing them,
+ * the others by han_core_text_width. Sets MeasuredWidth and MeasuredHeight. The text
+ * is the glue's own, so each line's end is marked in place while it is drawn. */
+static void DrawPlain(const HanSurface* surface, int x, int y, char* text, uint32_t ink,
+                      uint32_t background, int opaque) {
+  HanCoreFont font = han_web_font();
+  long long top = y;
+  int widest = 0, lines = 0;
+  for (char* line = text;; line += 1, top += LINE_HEIGHT) {
+    char* end = line;
+    while (*end && *end != '\n') ++end;
+    char kept = *end;
+    *end = 0;
+    int width =
+        top < surface->height && top + LINE_HEIGHT > 0
+            ? han_core_draw_utf8(&font, surface, x, (int)top, line, ink, background, opaque) - x
+            : han_core_text_width(line);
+    *end = kept;
+    if (width > widest) widest = width;
+    if (lines < 0x7FFFFFFF / LINE_HEIGHT) ++lines;
+    if (!kept) break;
+    line = end;
+  }
+  MeasuredWidth = widest;
+  MeasuredHeight = lines * LINE_HEIGHT;
+}
+
 /* Draws the text on a width x height RGBA picture at `pixels` (han_module_canvas's
  * room, or 0 for the kept frame), its lines each from x, 16 rows apart from y, as
  * han_web_render draws them, clipped; with `opaque` 0 only the ink pixels change;
- * `plain` as for han_module_measure (the core alone draws it). Returns 1, or 0 when
- * there is no such picture or text. */
+ * `plain` as for han_module_measure (the core alone draws it). The text is measured
+ * on the way, as han_module_measure measures it. Returns the text's width (its height
+ * from han_module_measured_height), or -1 when there is no such picture or text. */
 HAN_MODULE_EXPORT(han_module_draw)
 int han_module_draw(uint8_t* pixels, int width, int height, uint32_t ink, uint32_t background,
                     int opaque, int x, int y, int plain) {
@@ -69,16 +98,16 @@ int han_module_draw(uint8_t* pixels, int width, int height, uint32_t ink, uint32
     width = KeptWidth;
     height = KeptHeight;
   }
-  const char* text = han_web_text_start();
-  if (!pixels || width < 1 || height < 1 || !text) return 0;
+  char* text = han_web_text_start();
+  if (!pixels || width < 1 || height < 1 || !text) return -1;
   HanSurface surface = {pixels, width, height, width * 4, HAN_RGBA8888};
   if (plain) {
-    HanCoreFont font = han_web_font();
-    han_core_draw_utf8(&font, &surface, x, y, text, ink, background, opaque);
+    DrawPlain(&surface, x, y, text, ink, background, opaque);
   } else {
     han_web_draw_text(&surface, x, y, ink, background, opaque);
+    han_module_measure(0);
   }
-  return 1;
+  return MeasuredWidth;
 }
 
 /* Breaks the text into lines of at most `width` pixels by the core's line-break rule,

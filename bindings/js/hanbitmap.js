@@ -271,26 +271,33 @@ class HanBitmap {
     const background = o.background === undefined || o.background === null ?
                            null :
                            checkColour('background', o.background);
-    const size = this.measure(text);
-    // Only the rows the text covers travel into the module's memory and back.
+    const opaque = background === null ? 0 : 1;
+    const plain = NEEDS_PACK.test(text) ? 0 : 1;  // nothing for the pack: the core alone draws it
+    const w = this.exports;
+    let size;
+    if (rgba === null) {
+      // The kept frame: drawn in place, the text measured on the way.
+      this.putText(text, false);
+      const textWidth = w.han_module_draw(0, 0, 0, ink, opaque ? background : 0, opaque, x, y, plain);
+      size = {width: textWidth, height: w.han_module_measured_height()};
+    } else {
+      // Only the rows the text covers travel into the module's memory and back.
+      size = this.measure(text);
+      const top = Math.max(y, 0), bottom = Math.min(y + size.height, height);
+      if (bottom > top) {
+        const at = w.han_module_canvas(width, bottom - top);
+        if (!at) throw new RangeError('the picture does not fit in memory');
+        const band = new Uint8Array(w.memory.buffer, at, width * (bottom - top) * 4);
+        const rows = new Uint8Array(rgba.buffer, rgba.byteOffset + top * width * 4, band.length);
+        band.set(rows);
+        w.han_module_draw(at, width, bottom - top, ink, opaque ? background : 0, opaque, x,
+                          y - top, plain);
+        rows.set(band);
+      }
+    }
     const top = Math.max(y, 0), bottom = Math.min(y + size.height, height);
     const left = Math.max(x, 0), right = Math.min(x + size.width, width);
     if (bottom <= top || right <= left) return {x: left, y: top, width: 0, height: 0};
-    const w = this.exports;
-    const opaque = background === null ? 0 : 1;
-    const plain = NEEDS_PACK.test(text) ? 0 : 1;  // nothing for the pack: the core alone draws it
-    if (rgba === null) {
-      w.han_module_draw(0, 0, 0, ink, opaque ? background : 0, opaque, x, y, plain);  // the frame
-    } else {
-      const at = w.han_module_canvas(width, bottom - top);
-      if (!at) throw new RangeError('the picture does not fit in memory');
-      const band = new Uint8Array(w.memory.buffer, at, width * (bottom - top) * 4);
-      const rows = new Uint8Array(rgba.buffer, rgba.byteOffset + top * width * 4, band.length);
-      band.set(rows);
-      w.han_module_draw(at, width, bottom - top, ink, opaque ? background : 0, opaque, x, y - top,
-                        plain);
-      rows.set(band);
-    }
     return {x: left, y: top, width: right - left, height: bottom - top};
   }
 
