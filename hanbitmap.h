@@ -16,9 +16,12 @@
 // so it is written in this one place.
 #define HANBITMAP_VERSION "0.2.0"
 
+#include "hangul/faces.h"
 #include "hangul/hangul.h"
+#include "hangul/jamo_tables.h"
 #include "image/image.h"
 #include "platform/codepage.h"
+#include "platform/forms/form_resource.h"
 #include "platform/forms/headless.h"
 #include "platform/forms/vcl_events.h"
 #include "platform/forms/vcl_forms.h"

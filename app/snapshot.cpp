@@ -24,8 +24,8 @@
 #include "platform/codepage.h"
 #include "platform/forms/headless.h"
 #include "platform/forms/vcl_forms.h"
-#include "platform/png_writer.h"
-#include "platform/testing.h"
+#include "platform/png_writer_internal.h"
+#include "platform/testing_internal.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "app/Sample.h"
 #include "platform/forms/headless.h"
 #include "platform/forms/vcl_forms.h"
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "image/image.h"
 #include "platform/vcl_controls.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hangul/hangul_state.h"
-#include "platform/testing.h"
+#include "hangul/hangul_internal.h"
+#include "platform/testing_internal.h"
 
 namespace {
 

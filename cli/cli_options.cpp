@@ -15,7 +15,7 @@ int NextCliArgument(CliArguments* arguments, std::string* name, std::string* inl
     const std::string argument = arguments->values[arguments->next++];
     if (arguments->optionsEnded || argument.size() < 2 || argument[0] != '-') {
       *name = argument;
-      return 2;
+      return CLI_OPERAND;
     }
     if (argument == "--") {
       arguments->optionsEnded = true;
@@ -27,9 +27,9 @@ int NextCliArgument(CliArguments* arguments, std::string* name, std::string* inl
       *inlineValue = argument.substr(equals + 1);
       *hasInline = true;
     }
-    return 1;
+    return CLI_OPTION;
   }
-  return 0;
+  return CLI_END;
 }
 
 bool TakeCliValue(CliArguments* arguments, bool hasInline, const std::string& inlineValue,

@@ -25,12 +25,18 @@ struct CliColour {
 // Returns the reading state.
 CliArguments StartCliArguments(int argc, char** argv);
 
+// What NextCliArgument found.
+enum CliArgumentKind {
+  CLI_END = 0,      // no argument is left
+  CLI_OPTION = 1,   // an option, its name in `*name`
+  CLI_OPERAND = 2,  // an operand, in `*name`
+};
+
 // Takes the next argument. An argument that starts with '-' (and is not "-"
 // alone) before "--" is an option: `*name` gets it up to any '=', and
 // `*inlineValue` what follows the '=' ("" and `*hasInline` false without one).
 // "--" itself is consumed and ends the options.
-// Returns 0 when no argument is left, 1 for an option, 2 for an operand (in
-// `*name`).
+// Returns CLI_END when no argument is left, CLI_OPTION or CLI_OPERAND.
 int NextCliArgument(CliArguments* arguments, std::string* name, std::string* inlineValue,
                     bool* hasInline);
 

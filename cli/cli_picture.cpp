@@ -1,8 +1,6 @@
 // The command-line programs' picture work, on 24-bit image records.
 #include "cli/cli_picture.h"
 
-#include <png.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +9,7 @@
 
 #include "cli/cli_report.h"
 #include "image/image.h"
+#include "platform/png_writer_internal.h"  // the one PNG writer, for the colour key
 
 namespace {
 
@@ -49,39 +48,6 @@ int ToTrueColour(DibImage* image, std::string* reason) {
   }
   FreeImage(image);
   *image = rgb;
-  return 1;
-}
-
-// Writes the rows of `image` with libpng to the open `file`, `key` marked
-// transparent. Returns 1, or 0 when libpng reports an error.
-int WriteKeyedPng(std::FILE* file, const DibImage* image, const CliColour& key) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return 0;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return 0;
-  }
-  // libpng reports its errors by jumping back here; nothing that needs a
-  // destructor lives in this function.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return 0;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
-               static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color_16 transparent{};
-  transparent.red = key.red;
-  transparent.green = key.green;
-  transparent.blue = key.blue;
-  png_set_tRNS(png, info, nullptr, 0, &transparent);
-  png_write_info(png, info);
-  png_set_bgr(png);  // the record's pixels are blue, green, red
-  for (int y = 0; y < image->height; ++y) png_write_row(png, PixelAt(image, 0, y));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
   return 1;
 }
 
@@ -172,15 +138,11 @@ int WriteCliPng(const DibImage* image, const char* path, const CliColour* transp
     *reason = CliFailureReason();
     return 0;
   }
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) {
-    *reason = std::string(path) + ": " + std::strerror(errno);
-    return 0;
-  }
-  const int written = WriteKeyedPng(file, image, *transparent);
-  const int closed = std::fclose(file) == 0;
-  if (written && closed) return 1;
-  *reason = std::string(path) + ": the file could not be written in full";
-  std::remove(path);
+  const std::uint8_t key[3] = {transparent->red, transparent->green, transparent->blue};
+  const PngRows rows{
+      image->width, image->height, PNG_ROWS_BGR, image->pixels, image->stride, nullptr, 0, key};
+  std::string why;
+  if (WritePngRows(path, rows, why)) return 1;
+  *reason = std::string(path) + ": " + why;
   return 0;
 }

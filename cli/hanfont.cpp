@@ -3,6 +3,7 @@
 //   hanfont make --from unifont.hex -o Han.Fnt
 //   hanfont export Han.Fnt --eng Eng.Fnt -o han.bdf
 //   hanfont sheet Han.Fnt -o sheet.png
+//   hanfont pack --from unifont.hex --ksx1001 --no-syllables -o KSX1001.Pack
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,12 @@ const char USAGE[] =
     "      given several fonts, their faces side by side\n"
     "  compare A.Fnt B.Fnt [--eng ENG.Fnt] -o DIFF.png\n"
     "      the jamo glyphs of both, where they differ in colour; prints the count\n"
+    "  pack --from FILE -o OUT CHOICE... [--no-syllables] [--c-array NAME] [--notice FILE]\n"
+    "      a glyph pack of the chosen characters that FILE draws (.hex, BDF or PCF);\n"
+    "      CHOICE is --ksx1001 (all of KS X 1001), --ksx1001-symbols (its rows 1..12),\n"
+    "      --plane0, --range 2010-206F,3000 (hexadecimal) or --text FILE (its\n"
+    "      characters); --no-syllables leaves out U+AC00..U+D7A3, which the library\n"
+    "      composes; the notice goes beside the pack (OUT.Copyright) or into the C array\n"
     "\n"
     "  --eng defaults to Eng.Fnt beside the font for sheet and compare (their labels)\n"
     "  --help, --version     this text; the version\n";
@@ -54,5 +61,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(command, "export") == 0) return RunHanfontExport(argc, argv);
   if (std::strcmp(command, "sheet") == 0) return RunHanfontSheet(argc, argv);
   if (std::strcmp(command, "compare") == 0) return RunHanfontCompare(argc, argv);
+  if (std::strcmp(command, "pack") == 0) return RunHanfontPack(argc, argv);
   return ReportCliUsageError(std::string("unknown command ") + command);
 }

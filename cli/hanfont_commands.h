@@ -20,3 +20,9 @@ int RunHanfontSheet(int argc, char** argv);
 // hanfont compare A.Fnt B.Fnt [--eng Eng.Fnt] -o diff.png (hanfont_compare.cpp).
 // Returns the exit status.
 int RunHanfontCompare(int argc, char** argv);
+
+// hanfont pack --from FILE -o OUT [--ksx1001 | --ksx1001-symbols | --plane0 |
+// --range LIST | --text FILE]... [--no-syllables] [--c-array NAME] [--notice FILE]
+// (hanfont_pack.cpp).
+// Returns the exit status.
+int RunHanfontPack(int argc, char** argv);

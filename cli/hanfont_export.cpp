@@ -27,24 +27,6 @@ std::string HexRow(const std::vector<std::uint8_t>& bytes, std::size_t from, std
   return text;
 }
 
-// Each line of the notice as the prefix and the line; an empty notice as the line of
-// `none`.
-std::string NoticeLines(const std::string& notice, const std::string& prefix, const char* none) {
-  std::string text;
-  std::istringstream lines(notice.empty() ? std::string(none) : notice);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string out = prefix + line;
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    text += out + "\n";
-  }
-  return text;
-}
-
-const char kNoNotice[] =
-    "No licence notice was found beside the font: add that of the font it was made from.";
-
 // The BDF font: 16 rows a glyph, the baseline above the last 2 rows.
 std::string BdfText(const std::vector<ExportGlyph>& glyphs, const std::string& family,
                     const std::string& notice) {
@@ -82,39 +64,6 @@ std::string HexText(const std::vector<ExportGlyph>& glyphs) {
     text += code + HexRow(g.rows, 0, g.rows.size()) + "\n";
   }
   return text;
-}
-
-bool IsCName(const std::string& name) {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (const char c : name)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
-      return false;
-  return true;
-}
-
-// The font file's bytes as C source, the notice in its comment ("*/" and "/*" in the
-// notice spaced apart so that they neither end nor seem to nest the comment).
-std::string CArrayText(const std::vector<std::uint8_t>& bytes, const std::string& name,
-                       const std::string& file, const std::string& notice) {
-  std::string safeNotice = notice;
-  for (const char* token : {"*/", "/*"})
-    for (std::size_t at = 0; (at = safeNotice.find(token, at)) != std::string::npos; at += 3)
-      safeNotice.replace(at, 2, std::string(1, token[0]) + " " + token[1]);
-  const std::string size = std::to_string(bytes.size());
-  std::string text = "/* " + name + ": the font file " + file + " (" + size +
-                     " bytes) as a C array, made by hanfont export.\n"
-                     " * Declare it where it is used as: extern const uint8_t " +
-                     name + "[" + size + "];\n *\n";
-  text += NoticeLines(safeNotice, " * ", kNoNotice);
-  text += " */\n#include <stdint.h>\n\nconst uint8_t " + name + "[" + size + "] = {\n";
-  char byte[8];
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i % 12 == 0) text += "   ";
-    std::snprintf(byte, sizeof byte, " 0x%02X,", bytes[i]);
-    text += byte;
-    if (i % 12 == 11 || i + 1 == bytes.size()) text += "\n";
-  }
-  return text + "};\n";
 }
 
 }  // namespace
@@ -160,7 +109,8 @@ int RunHanfontExport(int argc, char** argv) {
   std::string text;
   std::size_t glyphCount = 0;
   if (cArray) {
-    text = CArrayText(han, line.options["--c-array"], fontPath, notice);
+    text = CArrayText(han, line.options["--c-array"], "the font file " + fontPath, "hanfont export",
+                      notice);
   } else {
     const std::vector<ExportGlyph> glyphs = ComposeExportGlyphs(han, eng);
     glyphCount = glyphs.size();

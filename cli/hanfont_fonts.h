@@ -50,7 +50,9 @@ struct ExportGlyph {
 // font (none when `eng` is empty), the 51 compatibility jamo U+3131..U+3163 (a
 // consonant as the initial of set 0, or, for the clusters that only end a syllable,
 // as the final of set 0; a vowel as the vowel of set 0, as Johab's fill codes draw
-// them), and the 11,172 syllables U+AC00..U+D7A3 composed.
+// them), and the 11,172 syllables U+AC00..U+D7A3 composed, all by the core
+// (han_core_glyph), as every door draws them. `han` must be a whole Hangul
+// font file.
 // Returns the glyphs.
 std::vector<ExportGlyph> ComposeExportGlyphs(const std::vector<std::uint8_t>& han,
                                              const std::vector<std::uint8_t>& eng);
@@ -71,3 +73,21 @@ void PlotGlyph(DibImage* image, int x, int y, const std::uint8_t* rows, int widt
 // (x, y), 8 pixels a character; other bytes draw as blanks.
 void PlotAscii(DibImage* image, int x, int y, const std::string& text,
                const std::vector<std::uint8_t>& eng, const std::uint8_t colour[3]);
+
+// The notice's lines, each after `prefix` (trailing blanks dropped); an empty notice
+// as the one line `none`. Returns the lines, each ending in a line feed.
+std::string NoticeLines(const std::string& notice, const std::string& prefix, const char* none);
+
+// What the C array and the BDF say when no licence notice was found.
+extern const char kNoNotice[];
+
+// Returns whether `name` is a C identifier.
+bool IsCName(const std::string& name);
+
+// Returns `bytes` as C source defining const uint8_t NAME[], its comment naming
+// `what` ("the font file Han.Fnt") and `maker` ("hanfont export") and holding the
+// notice ("*/" and "/*" in it spaced apart so that they neither end nor seem to nest
+// the comment).
+std::string CArrayText(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                       const std::string& what, const std::string& maker,
+                       const std::string& notice);

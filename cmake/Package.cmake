@@ -1,24 +1,17 @@
 # The library as other programs get it: one static library `hanbitmap` made of
-# every part's objects (the parts call each other both ways, which a single
-# archive spares its users), its public headers, the data files, and the
-# descriptions CMake (find_package(HanBitmap CONFIG)) and pkg-config read.
+# every part's objects (one archive, so that its users need not know the parts),
+# its public headers, the data files, and the descriptions CMake
+# (find_package(HanBitmap CONFIG)) and pkg-config read.
 #
 # Included from the top CMakeLists.txt after the library's folders.
 include(CMakePackageConfigHelpers)
 
 # The parts, bottom to top. A new part of the library is added here.
-set(HAN_LIBRARY_PARTS han_core han_platform han_forms han_image han_hangul han_text)
+set(HAN_LIBRARY_PARTS han_core han_platform han_forms han_image han_hangul han_text han_api)
 
-# The headers a program may include, below include/hanbitmap/ as in the source
-# tree, so that their own #include "image/image.h" lines find each other.
-set(HAN_PUBLIC_HEADERS
-  hanbitmap.h
-  platform/win32.h platform/codepage.h platform/last_error.h platform/gdi_bitmap.h platform/user.h
-  platform/vcl_graphics.h platform/vcl_controls.h
-  platform/forms/vcl_events.h platform/forms/vcl_sysutils.h platform/forms/form_resource.h
-  platform/forms/vcl_forms.h platform/forms/vcl_timer.h platform/forms/headless.h
-  image/image.h hangul/hangul.h hangul/jamo_tables.h text/text.h
-  core/hanbitmap_core.h core/han_jamo_tables.h)
+# The headers a program may include (HAN_PUBLIC_HEADERS, cmake/PublicHeaders.cmake)
+# go below include/hanbitmap/ as in the source tree, so that their own
+# #include "image/image.h" lines find each other.
 
 find_package(SDL2 CONFIG REQUIRED)
 find_package(PNG REQUIRED)
@@ -32,8 +25,9 @@ add_library(hanbitmap STATIC ${han_objects})
 add_library(HanBitmap::hanbitmap ALIAS hanbitmap)
 set_target_properties(hanbitmap PROPERTIES EXPORT_NAME hanbitmap)
 target_include_directories(hanbitmap INTERFACE
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap>)
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/api>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_compile_features(hanbitmap INTERFACE cxx_std_17)
 target_link_libraries(hanbitmap INTERFACE SDL2::SDL2 PNG::PNG Threads::Threads)
 
@@ -55,9 +49,11 @@ foreach(header IN LISTS HAN_PUBLIC_HEADERS)
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap/${folder})
 endforeach()
+install(FILES ${HAN_API_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hanbitmap)
 
 if(HAN_DATA_FILES)
   install(FILES ${HAN_RUN_DIR}/Han.Fnt ${HAN_RUN_DIR}/Eng.Fnt ${HAN_RUN_DIR}/Code.Dat
+                ${HAN_RUN_DIR}/KSX1001.Pack ${HAN_RUN_DIR}/Plane0.Pack
                 ${PROJECT_SOURCE_DIR}/cmake/FONTS.txt
           DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap)
   # Debian's statement of GNU Unifont's copyright and licence, beside the fonts
@@ -66,6 +62,11 @@ if(HAN_DATA_FILES)
   if(EXISTS ${han_unifont_copyright})
     install(FILES ${han_unifont_copyright} DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap
             RENAME unifont-copyright.txt)
+    # and the same notice beside each glyph pack, under the pack's own name
+    foreach(pack KSX1001.Pack Plane0.Pack)
+      install(FILES ${han_unifont_copyright} DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap
+              RENAME ${pack}.Copyright)
+    endforeach()
   endif()
 endif()
 

@@ -34,12 +34,42 @@
 extern "C" {
 #endif
 
-/* The two fonts as stored in their files: `han` points to the 11,008 bytes of
- * a Hangul font, `eng` to the 1,536 bytes of an English font. Either may be
- * NULL; its characters then have no glyph. */
+/* Reads `size` bytes (at most 32: one glyph) at `offset` of a font file kept
+ * where the CPU cannot address it (an AVR's program memory, SPI flash ...)
+ * into `out`. `source` is the font's han_source or eng_source. Returns
+ * non-zero when it read them; on 0 the character draws as one without a glyph.
+ * Called from within the drawing: it must not draw itself. */
+typedef int (*HanCoreRead)(const void* source, uint32_t offset, uint8_t* out, uint32_t size);
+
+/* The fonts, as stored in their files. Old initialisers of the first two
+ * fields stay valid: every field after them may be left 0.
+ *
+ *   han, eng    the Hangul font (8x4x4 layout: 11,008 bytes for 16 rows, 8,256
+ *               for 12) and the English font (ASCII 32..127: 1,536 bytes for
+ *               16 rows, 1,152 for 12), in memory the CPU reads. Either may be
+ *               NULL: its characters then have no glyph, unless `read` and the
+ *               matching source are given.
+ *   pack        a glyph pack that han_core_pack_check accepted, or NULL: the
+ *               code points other than syllables and ASCII draw from it (the
+ *               compatibility jamo too, when it has them), and U+FFFD's glyph
+ *               from it is the placeholder. A pack whose height is not the
+ *               fonts' is not used.
+ *   rows        the fonts' cell height: 0 or 16 for the 16-pixel fonts, 12 for
+ *               the 12-pixel face (any height of 1..16 rows works alike, with
+ *               glyphs of `rows` rows of 2 bytes and 1 byte). Lines are `rows`
+ *               apart. With any other value nothing is drawn.
+ *   read, han_source, eng_source
+ *               where `han` (or `eng`) is NULL, and `read` and `han_source` (or
+ *               `eng_source`) are not, the glyphs are read through `read`, one
+ *               glyph of at most 32 bytes a call, onto the stack. */
 typedef struct HanCoreFont {
   const uint8_t* han;
   const uint8_t* eng;
+  const uint8_t* pack; /* a checked pack or NULL */
+  int rows;
+  HanCoreRead read;
+  const void* han_source;
+  const void* eng_source;
 } HanCoreFont;
 
 /* How the pixels of a surface are stored. Colours are given as 0xRRGGBB and
@@ -82,9 +112,11 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
  * Glyphs are clipped to the surface. `ink` and `background` are 0xRRGGBB (for
  * HAN_GS8 the low byte; for the mono formats non-zero sets the bit). With
  * `opaque` non-zero every pixel of a glyph's cell is drawn, ink or background;
- * with 0 only the ink. A line feed moves the pen to `x` and 16 rows down. Code
- * points without a glyph, and each malformed UTF-8 sequence (the longest start
- * of a well-formed one that breaks off, at least one byte), draw the English
+ * with 0 only the ink. Controls follow han_core_control: a line feed, or "\r\n",
+ * moves the pen to `x` and 16 rows down; \r alone, \t and the other controls
+ * below 32 draw a blank 8-pixel cell (the English font's space); a byte-order
+ * mark at the very start draws nothing. Code points without a glyph, and each
+ * malformed UTF-8 sequence (as han_core_utf8_next reads it), draw the English
  * font's '?'. A NULL font, surface or text draws nothing.
  *
  * Returns the pen's x after the last line: `x` plus the width of the text after
@@ -92,10 +124,53 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
 int han_core_draw_utf8(const HanCoreFont* font, const HanSurface* surface, int x, int y,
                        const char* utf8, uint32_t ink, uint32_t background, int opaque);
 
-/* Measures UTF-8 text as han_core_draw_utf8 draws it, with any font.
+/* A rectangle of pixels: `width` x `height` from (x, y), the top-left. */
+typedef struct HanCoreRect {
+  int x, y, width, height;
+} HanCoreRect;
+
+/* Flags of han_core_draw_utf8_ex, ORed together. */
+enum HanCoreDrawFlags {
+  HAN_CORE_OPAQUE = 1,  /* every pixel of each glyph's cell, ink or background */
+  HAN_CORE_SCALE_2X = 2 /* each pixel of a glyph as 2 x 2: cells, advances and lines double */
+};
+
+/* Draws as han_core_draw_utf8 does, with `flags` (HAN_CORE_OPAQUE,
+ * HAN_CORE_SCALE_2X), and tells which pixels it touched.
+ *
+ * Lines are the font's `rows` (times the scale) apart. When `touched` is not
+ * NULL it receives the smallest rectangle, inside the surface, that holds
+ * every pixel the call may have written (the drawn glyphs' cells, clipped), so
+ * that a display driver can send just that; with nothing drawn its width and
+ * height are 0 (and x, y the call's).
+ *
+ * Returns the pen's x after the last line. */
+int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, int x, int y,
+                          const char* utf8, uint32_t ink, uint32_t background, unsigned flags,
+                          HanCoreRect* touched);
+
+/* Measures UTF-8 text as han_core_draw_utf8 draws it with the 16-pixel fonts
+ * and no pack, whatever the font: a syllable or compatibility jamo 16 pixels,
+ * every other character 8.
  *
  * Returns the width in pixels of the widest line of the text (0 for NULL). */
 int han_core_text_width(const char* utf8);
+
+/* Measures UTF-8 text as han_core_draw_utf8 draws it with `font`: a pack's
+ * glyphs at their own widths (see han_core_advance). Needed when the font has
+ * a pack; the same as han_core_text_width otherwise. At 2x, twice this.
+ *
+ * Returns the width in pixels of the widest line (0 for a NULL text or font,
+ * or a font that draws nothing). Its height is the font's rows a line. */
+int han_core_text_width_font(const HanCoreFont* font, const char* utf8);
+
+/* The pen's advance over one code point drawn with `font` (a `const
+ * HanCoreFont*`, so that it serves han_core_wrap as its `width_of`, with the
+ * font as `context`): 16 for a syllable or compatibility jamo, 8 for ASCII, a
+ * pack glyph's own width, else the placeholder's (U+FFFD's in the pack, or 8).
+ * Controls are the caller's: a line feed gives 0 here and every other one is a
+ * blank cell of 8. Returns 0 for a NULL font. */
+int han_core_advance(const void* font, uint32_t codepoint);
 
 /* ------------------------------------------------------------------------ */
 /* Glyph packs (han_pack.c)                                                  */
@@ -177,6 +252,87 @@ typedef struct HanLine {
  */
 int han_core_wrap(const char* utf8, int width_px, HanWrapMode mode, HanWidthFunction width_of,
                   const void* context, HanLine* line);
+
+/* ------------------------------------------------------------------------ */
+/* The rule book                                                             */
+/* ------------------------------------------------------------------------ */
+/* What every part of the system needs to know about a character, written
+ * once here: its jamo and their glyph numbers, the variant sets the 8x4x4
+ * layout gives them, where their glyphs lie in a Hangul font file, the strict
+ * reading of UTF-8 and what a control character draws. The drawing above uses
+ * exactly these rules. */
+
+/* Glyph numbers of a character's jamo in the 8x4x4 font, each counted from 1
+ * in its group: initial 1..19 (ㄱ ㄲ ㄴ ... ㅎ), vowel 1..21 (ㅏ ㅐ ... ㅣ),
+ * final 1..27 (ㄱ ㄲ ㄳ ... ㅎ); 0 where the character has none. */
+typedef struct HanCoreJamo {
+  uint8_t initial, vowel, final;
+} HanCoreJamo;
+
+/* The jamo of a Hangul syllable U+AC00..U+D7A3 or of a compatibility jamo
+ * U+3131..U+3163 (a consonant takes its initial glyph where it can begin a
+ * syllable, else its final glyph, as the conversion to Johab chooses).
+ *
+ * Returns 1 and fills `jamo`, or 0 for every other code point (`jamo` is then
+ * all 0). */
+int han_core_jamo_of_codepoint(uint32_t codepoint, HanCoreJamo* jamo);
+
+/* The jamo of a Johab code's three fields (bits 14..10 initial, 9..5 vowel,
+ * 4..0 final), as the composer reads them: bit 15 is not examined, and a fill
+ * or unassigned field gives 0.
+ *
+ * Returns 1 when at least one jamo is there, 0 when none is (or the code is
+ * above 0xFFFF); `jamo` is filled either way. */
+int han_core_jamo_of_johab(uint32_t johab, HanCoreJamo* jamo);
+
+/* The variant set each jamo takes from its neighbours, the 8x4x4 rules:
+ * sets[0] the initial's 0..7 (by the vowel, and whether a final follows),
+ * sets[1] the vowel's 0..3 (by the initial, and whether a final follows),
+ * sets[2] the final's 0..3 (by the vowel). The set of an absent jamo is 0. */
+void han_core_jamo_sets(const HanCoreJamo* jamo, uint8_t sets[3]);
+
+/* The jamo groups of a Hangul font file, in their order in it. */
+enum HanCoreJamoGroup { HAN_CORE_INITIAL = 0, HAN_CORE_VOWEL = 1, HAN_CORE_FINAL = 2 };
+
+/* han_core_jamo_offset's answer for a group, set or glyph number out of range. */
+#define HAN_CORE_NO_OFFSET 0xFFFFFFFFu
+
+/* The byte offset in a Hangul font file (16 rows of 2 bytes a glyph: the
+ * initials' 8 sets of 19, the vowels' 4 of 21, the finals' 4 of 27, set after
+ * set, glyph number 1 first) of glyph number `glyph` (1 and up) of variant set
+ * `set` in `group`. Its 32 bytes start there. A font of 12 rows has the same
+ * order at 24 bytes a glyph: three quarters of this offset.
+ *
+ * Returns HAN_CORE_NO_OFFSET for a group, set or glyph out of range. */
+uint32_t han_core_jamo_offset(int group, int set, int glyph);
+
+/* Reads one character of strict UTF-8 from the `n` bytes at `s`.
+ *
+ * Overlong forms, surrogates, values past U+10FFFF, stray continuation bytes
+ * and sequences cut short are malformed: each gives U+FFFD and takes the
+ * longest start of a well-formed sequence that breaks off (at least one byte),
+ * so that reading resumes at the byte that broke it. A 0 byte is U+0000.
+ *
+ * Returns the bytes taken (1..4) and sets *codepoint (when not NULL), or 0
+ * when `n` is 0 or `s` is NULL. */
+int han_core_utf8_next(const char* s, size_t n, uint32_t* codepoint);
+
+/* What a character draws, for the rule below. */
+enum HanCoreControl {
+  HAN_CORE_CHARACTER = 0,      /* an ordinary character: its glyph, or the placeholder */
+  HAN_CORE_LINE_BREAK = 1,     /* \n: the pen goes to the start of the next line */
+  HAN_CORE_RETURN = 2,         /* \r: with a \n right after it the pair is one line break;
+                                  alone a blank cell */
+  HAN_CORE_BLANK = 3,          /* \t and every other control below 32: a blank 8-pixel cell */
+  HAN_CORE_BYTE_ORDER_MARK = 4 /* U+FEFF: nothing at the very start of a text; anywhere
+                                  else an ordinary character */
+};
+
+/* The control rule that the core, the library and the page all draw by: what
+ * `codepoint` draws (an enum HanCoreControl). The caller's loop applies the two
+ * rules that need a neighbour: "\r\n" is one line break, and a byte-order mark
+ * is skipped only as the first character of a text. */
+int han_core_control(uint32_t codepoint);
 
 #ifdef __cplusplus
 }

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 
 namespace {
 

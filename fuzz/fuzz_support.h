@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 
 namespace fuzz {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "image/image.h"
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 
 namespace {
 

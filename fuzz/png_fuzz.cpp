@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "image/image.h"
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 
 namespace {
 

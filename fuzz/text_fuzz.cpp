@@ -14,7 +14,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "platform/vcl_controls.h"
 #include "text/text.h"
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "hangul/data_files.h"
+#include "hangul/data_files_internal.h"
 #include "hangul/hangul.h"
-#include "platform/data_file.h"
+#include "platform/data_file_internal.h"
 
 // The build passes the folder the data files are installed in, so that the
 // library and the install rules name the same place.

@@ -1,6 +1,5 @@
 // Written as UTF-8; the build converts this unit to CP949 (cmake/Cp949.cmake).
-#include "hangul/hangul_texts.h"
-
+#include "hangul/hangul_texts_internal.h"
 #include "platform/win32.h"
 
 extern const char kErrorCaption[] = "오류";

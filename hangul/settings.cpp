@@ -1,5 +1,5 @@
 // Drawing settings: font slot, glyph colours, brush colour, conversion, draw mode.
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "platform/vcl_controls.h"
 
 namespace {
@@ -60,7 +60,7 @@ void SetHanBrush(TImage* imageControl, int colorIndex) {
   TCanvas* canvas = imageControl->Canvas;  // gives an empty control its bitmap
   if (canvas == nullptr) return;
   const std::uint8_t* rgb = DefaultPalette[colorIndex];
-  canvas->Brush->Color = static_cast<TColor>(rgb[0] | rgb[1] << 8 | rgb[2] << 16);
+  canvas->Brush->Color = static_cast<TColor>(RGB(rgb[0], rgb[1], rgb[2]));
 }
 
 void SetHanConvert(int convertOn) { ConvertMode = convertOn; }

@@ -4,17 +4,19 @@
 #include <cstdint>
 
 #include "image/image.h"
+#include "platform/clip_internal.h"
 
 void FilterImage(DibImage* image, int x, int y, int w, int h, int mode, int percent) {
   if (!ImageHoldsPixels(image) || image->bpp != 24) return;
   if (mode < 0 || mode > 3 || w <= 0 || h <= 0) return;
   const std::int64_t stride = image->stride;
 
-  const std::int64_t left = std::max<std::int64_t>(x, 0);
-  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + w, image->width);
-  const std::int64_t top = std::max<std::int64_t>(y, 0);
-  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + h, image->height);
-  if (left >= right || top >= bottom) return;
+  const ClipRect clip = ClipRectangle(x, y, w, h, image->width, image->height);
+  if (clip.Empty()) return;
+  const std::int64_t left = x + clip.columns.first;
+  const std::int64_t right = x + clip.columns.last;
+  const std::int64_t top = y + clip.rows.first;
+  const std::int64_t bottom = y + clip.rows.last;
 
   // Every mean is 0..255, so the scaled values are one small table: exact integer
   // arithmetic, truncated, clamped to a byte.

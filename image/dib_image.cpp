@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "image/image.h"
-#include "image/image_texts.h"
+#include "image/image_texts_internal.h"
 
 namespace {
 

@@ -111,7 +111,7 @@ std::uint8_t NearestColourIndex(const DibImage* image, RGBQUAD colour);
 // 에러!" refuses, besides a short or impossible header and another encoding, a
 // header whose image data cannot fit in the file even at the best ratio of its
 // encoding (nothing is allocated then), and a file whose data ends before the
-// last scan line is whole. Only a file that is a regular file is read (data_file.h).
+// last scan line is whole. Only a file that is a regular file is read (data_file_internal.h).
 // Returns 1 when read; 0, the record unchanged, when the file does not open, is
 // no regular file or `path` is null (no message), is refused (its message), or
 // its image cannot be made (CreateImage's message); after a 0, HanLastError

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/image.h"
+#include "platform/clip_internal.h"
 
 namespace {
 
@@ -56,18 +57,6 @@ float Accumulate(float step, std::int64_t n) {
 std::int64_t SampledIndex(float accumulator, int size) {
   const auto index = static_cast<std::int64_t>(accumulator);  // truncates; never negative
   return index < size ? index : size - 1;
-}
-
-// Destination span [first, last) of one axis after clipping the rectangle at
-// `position` of `length` to the image's `extent`; empty when first >= last.
-struct Span {
-  std::int64_t first;
-  std::int64_t last;
-};
-Span ClipAxis(int position, int length, int extent) {
-  const std::int64_t start = position;
-  return {std::max<std::int64_t>(0, -start),
-          std::min<std::int64_t>(length, std::int64_t{extent} - start)};
 }
 
 // One row of each depth: the map holds, for every destination pixel of the run,
@@ -168,9 +157,10 @@ void StretchCopyImage(DibImage* destination, int dx, int dy, int dw, int dh, con
   const int bytes = bpp / 8;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
 
-  const Span columns = ClipAxis(dx, dw, destination->width);
-  const Span rows = ClipAxis(dy, dh, destination->height);
-  if (columns.first >= columns.last || rows.first >= rows.last) return;
+  const ClipRect clip = ClipRectangle(dx, dy, dw, dh, destination->width, destination->height);
+  if (clip.Empty()) return;
+  const ClipSpan columns = clip.columns;
+  const ClipSpan rows = clip.rows;
 
   // Column map of the visible destination columns whose source column lies in
   // the source image. Sampled columns never decrease, so those form one run.
@@ -224,9 +214,10 @@ void CopyImageRect(DibImage* destination, int dx, int dy, const DibImage* source
 
 void ClearImageRows(DibImage* image, int x, int y, int w, int h) {
   if (!ImageHoldsPixels(image) || w <= 0 || h <= 0) return;
-  const Span columns = ClipAxis(x, w, image->width);
-  const Span rows = ClipAxis(y, h, image->height);
-  if (columns.first >= columns.last || rows.first >= rows.last) return;
+  const ClipRect clip = ClipRectangle(x, y, w, h, image->width, image->height);
+  if (clip.Empty()) return;
+  const ClipSpan columns = clip.columns;
+  const ClipSpan rows = clip.rows;
   const std::int64_t left = x + columns.first;
   const std::int64_t right = x + columns.last;  // one past the last pixel
   std::uint8_t* row = image->pixels + (y + rows.first) * image->stride;

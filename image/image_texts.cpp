@@ -1,6 +1,5 @@
 // Written as UTF-8; the build converts this unit to CP949 (cmake/Cp949.cmake).
-#include "image/image_texts.h"
-
+#include "image/image_texts_internal.h"
 #include "platform/win32.h"
 
 extern const char kNoticeCaption[] = "알림";

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "image/image.h"
-#include "image/image_texts.h"
-#include "platform/data_file.h"
+#include "image/image_texts_internal.h"
+#include "platform/data_file_internal.h"
 #include "platform/last_error_internal.h"
 
 namespace {

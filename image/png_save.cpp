@@ -6,7 +6,7 @@
 
 #include "image/image.h"
 #include "platform/last_error_internal.h"
-#include "platform/png_writer.h"
+#include "platform/png_writer_internal.h"
 #include "platform/vcl_controls.h"
 
 namespace {
@@ -36,16 +36,16 @@ int SaveImagePng(const DibImage* image, const char* path) {
     SetHanLastError(kCall, path, "the record holds no image");
     return 0;
   }
-  PngRows rows{image->width, image->height, PNG_ROWS_BGR, image->pixels, image->stride, nullptr, 0};
+  PngRows rows{image->width, image->height, PNG_ROWS_BGR, image->pixels, image->stride, nullptr, 0,
+               nullptr};
   std::vector<std::uint8_t> colours;
   std::vector<std::uint8_t> indexes;
   if (image->bpp == 24) {
     // Stored blue, green, red: written as they are.
   } else if (image->bpp == 8) {
     colours = ColourTable(image, 256);
-    rows = PngRows{
-        image->width, image->height, PNG_ROWS_INDEXED, image->pixels, image->stride, colours.data(),
-        256};
+    rows = PngRows{image->width,   image->height, PNG_ROWS_INDEXED, image->pixels, image->stride,
+                   colours.data(), 256,           nullptr};
   } else if (image->bpp == 1) {
     // One byte an index for the writer, which packs them again into one bit.
     colours = ColourTable(image, 2);
@@ -61,7 +61,8 @@ int SaveImagePng(const DibImage* image, const char* path) {
                    indexes.data(),
                    image->width,
                    colours.data(),
-                   2};
+                   2,
+                   nullptr};
   } else {
     SetHanLastError(kCall, path,
                     std::to_string(image->bpp) + "-bit images are not saved (1, 8 or 24 bits are)");
@@ -86,23 +87,15 @@ int SaveControlPng(TImage* control, const char* path) {
     SetHanLastError(kCall, path, "the control has no pixels");
     return 0;
   }
-  std::vector<std::uint8_t> bgr(static_cast<std::size_t>(bitmap->Width) * bitmap->Height * 3);
-  for (int y = 0; y < bitmap->Height; ++y) {
-    const std::uint32_t* row = bitmap->ScanLine(y);
-    std::uint8_t* out = bgr.data() + static_cast<std::size_t>(y) * bitmap->Width * 3;
-    for (int x = 0; x < bitmap->Width; ++x) {
-      out[3 * x] = static_cast<std::uint8_t>(row[x]);
-      out[3 * x + 1] = static_cast<std::uint8_t>(row[x] >> 8);
-      out[3 * x + 2] = static_cast<std::uint8_t>(row[x] >> 16);
-    }
-  }
+  // The bitmap's rows follow each other without padding.
   const PngRows rows{bitmap->Width,
                      bitmap->Height,
-                     PNG_ROWS_BGR,
-                     bgr.data(),
-                     std::ptrdiff_t{3} * bitmap->Width,
+                     PNG_ROWS_XRGB,
+                     reinterpret_cast<const std::uint8_t*>(bitmap->ScanLine(0)),
+                     std::ptrdiff_t{4} * bitmap->Width,
                      nullptr,
-                     0};
+                     0,
+                     nullptr};
   std::string why;
   if (!WritePngRows(path, rows, why)) {
     SetHanLastError(kCall, path, why);

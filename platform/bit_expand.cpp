@@ -1,8 +1,9 @@
 // ExpandBytes, StoreNibbles and AndNibbles with SSE2 (always there on x86-64)
 // and their portable twins.
-#include "platform/bit_expand.h"
-
 #include <cstring>
+
+#include "platform/bit_expand_internal.h"
+#include "platform/cpu_internal.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -166,11 +167,6 @@ __attribute__((target("avx2"))) void NibbleRowsAvx2(const BitRows& rows,
     for (long k = 0; k < count; ++k)
       PutAvx2<combine>(out + 8 * k, _mm256_set1_epi32(bytes[k]), high, zero, one);
 }
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 }  // namespace
@@ -185,21 +181,21 @@ void AndNibblesSse2(const BitRows& rows, const NibblePixels& table) {
 
 NibbleRowsFunction ChooseNibbleRows(bool combine) {
 #if defined(HAN_HAVE_AVX2_PATH)
-  if (HasAvx2()) return combine ? NibbleRowsAvx2<true> : NibbleRowsAvx2<false>;
+  if (PROCESSOR_HAS_AVX2) return combine ? NibbleRowsAvx2<true> : NibbleRowsAvx2<false>;
 #endif
   return combine ? AndNibbles : StoreNibbles;
 }
 
 void StoreNibbles(const BitRows& rows, const NibblePixels& table) {
 #if defined(HAN_HAVE_AVX2_PATH)
-  if (HasAvx2()) return NibbleRowsAvx2<false>(rows, table);
+  if (PROCESSOR_HAS_AVX2) return NibbleRowsAvx2<false>(rows, table);
 #endif
   NibbleRows<StoreByte>(rows, table);
 }
 
 void AndNibbles(const BitRows& rows, const NibblePixels& table) {
 #if defined(HAN_HAVE_AVX2_PATH)
-  if (HasAvx2()) return NibbleRowsAvx2<true>(rows, table);
+  if (PROCESSOR_HAS_AVX2) return NibbleRowsAvx2<true>(rows, table);
 #endif
   NibbleRows<AndByte>(rows, table);
 }

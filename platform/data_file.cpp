@@ -1,11 +1,11 @@
-#include "platform/data_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/data_file_internal.h"
 
 std::FILE* OpenDataFile(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) {

@@ -25,7 +25,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/bit_expand.h"
+#include "platform/bit_expand_internal.h"
+#include "platform/clip_internal.h"
 #include "platform/gdi_bitmap.h"
 #include "platform/gdi_internal.h"
 
@@ -238,18 +239,10 @@ void CopyRow(const Dib1& source, const std::uint8_t* row, i64 u0, std::uint32_t*
   for (; k < n; ++k) out[k] = op(source.At(row, u0 + k), out[k]);
 }
 
-// The destination offsets [first, last) of a rectangle's axis that fall inside
-// a bitmap axis of `extent` pixels.
-void ClipAxis(i64 origin, i64 size, i64 extent, i64* first, i64* last) {
-  *first = std::max<i64>(0, -origin);
-  *last = std::min<i64>(size, extent - origin);
-}
-
 template <class Source, class Op>
 void Blit(HDC dc, const Rect& dst, const Rect& src, const Source& source, Op op) {
-  i64 j0, j1, i0, i1;
-  ClipAxis(dst.y, dst.h, dc->height, &j0, &j1);
-  ClipAxis(dst.x, dst.w, dc->width, &i0, &i1);
+  const ClipRect clip = ClipRectangle(dst.x, dst.y, dst.w, dst.h, dc->width, dc->height);
+  i64 j0 = clip.rows.first, j1 = clip.rows.last, i0 = clip.columns.first, i1 = clip.columns.last;
   const bool sameWidth = src.w == dst.w;
   if (sameWidth) {  // one column for one: clip the columns to the source as well
     i0 = std::max(i0, source.x0 - src.x);
@@ -322,9 +315,8 @@ void BlitWithCode(HDC dc, const Rect& dst, const Rect& src, const Source& source
 
 // A raster operation without a source term over the whole destination rectangle.
 void ApplyWithoutSource(HDC dc, const Rect& dst, unsigned code) {
-  i64 j0, j1, i0, i1;
-  ClipAxis(dst.y, dst.h, dc->height, &j0, &j1);
-  ClipAxis(dst.x, dst.w, dc->width, &i0, &i1);
+  const ClipRect clip = ClipRectangle(dst.x, dst.y, dst.w, dst.h, dc->width, dc->height);
+  i64 j0 = clip.rows.first, j1 = clip.rows.last, i0 = clip.columns.first, i1 = clip.columns.last;
   for (i64 j = j0; j < j1; ++j) {
     std::uint32_t* out = dc->Row(static_cast<int>(dst.y + j));
     for (i64 x = dst.x + i0; x < dst.x + i1; ++x) out[x] = ApplyTernary(code, dc->brush, 0, out[x]);
@@ -437,11 +429,12 @@ void MovePixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count)
 // keeps an overlapping source intact. The demo's scroll (a bitmap onto itself,
 // rows up) is a single move of every row at once.
 void MoveRows(HDC dest, const Rect& dst, HDC src, i64 xSrc, i64 ySrc) {
-  const i64 i0 = std::max<i64>({0, -dst.x, -xSrc});
-  const i64 i1 = std::min<i64>({dst.w, dest->width - dst.x, src->width - xSrc});
-  const i64 j0 = std::max<i64>({0, -dst.y, -ySrc});
-  const i64 j1 = std::min<i64>({dst.h, dest->height - dst.y, src->height - ySrc});
-  if (i0 >= i1 || j0 >= j1) return;
+  const ClipSpan across =
+      ClipBoth(ClipAxis(dst.x, dst.w, dest->width), ClipAxis(xSrc, dst.w, src->width));
+  const ClipSpan down =
+      ClipBoth(ClipAxis(dst.y, dst.h, dest->height), ClipAxis(ySrc, dst.h, src->height));
+  if (across.Empty() || down.Empty()) return;
+  const i64 i0 = across.first, i1 = across.last, j0 = down.first, j1 = down.last;
   const i64 columns = i1 - i0;
   const i64 rows = j1 - j0;
   auto destAt = [&](i64 j) { return dest->Row(static_cast<int>(dst.y + j)) + dst.x + i0; };
@@ -483,9 +476,10 @@ BOOL StretchBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeight, H
   }
   // Onto itself, scaled or through another operation: read from a copy of the
   // part of the source that can be sampled, so that no written pixel is read.
-  const i64 x0 = std::max<i64>(0, xSrc), x1 = std::min<i64>(src->width, from.x + from.w);
-  const i64 y0 = std::max<i64>(0, ySrc), y1 = std::min<i64>(src->height, from.y + from.h);
-  if (x0 >= x1 || y0 >= y1) return TRUE;
+  const ClipRect part = ClipRectangle(from.x, from.y, from.w, from.h, src->width, src->height);
+  if (part.Empty()) return TRUE;
+  const i64 x0 = from.x + part.columns.first, x1 = from.x + part.columns.last;
+  const i64 y0 = from.y + part.rows.first, y1 = from.y + part.rows.last;
   std::vector<std::uint32_t> copy(static_cast<std::size_t>((x1 - x0) * (y1 - y0)));
   for (i64 y = y0; y < y1; ++y) {
     const std::uint32_t* row = src->Row(static_cast<int>(y)) + x0;

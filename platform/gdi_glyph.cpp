@@ -1,6 +1,5 @@
 // The glyph path's set-up: the context's bitmap and the canvas's colours.
-#include "platform/gdi_glyph.h"
-
+#include "platform/gdi_glyph_internal.h"
 #include "platform/gdi_internal.h"
 
 namespace {

@@ -48,5 +48,5 @@ bool ReadDibHeader(const BITMAPINFOHEADER& header, std::int64_t* width, std::int
 
 // Writes the colour table of a bitmap of 1 or 8 bits a pixel (read by
 // ReadDibHeader) as 2 or 256 pixels 0x00RRGGBB into `colours`; entries beyond
-// biClrUsed are black. Returns nothing.
+// biClrUsed are black.
 void ReadDibColours(const BITMAPINFO* info, std::uint32_t* colours);

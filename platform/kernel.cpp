@@ -15,7 +15,7 @@
 #include <sys/mman.h>
 #endif
 
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 #include "platform/win32.h"
 
 struct HGLOBAL__ {

@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "platform/palette_internal.h"
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 
 namespace {
 

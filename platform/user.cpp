@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 #include "platform/win32.h"
 
 namespace {

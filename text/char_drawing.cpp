@@ -7,9 +7,10 @@
 #include <string>
 
 #include "hangul/hangul.h"
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "image/image.h"
-#include "platform/gdi_glyph.h"
+#include "platform/clip_internal.h"
+#include "platform/gdi_glyph_internal.h"
 #include "platform/vcl_controls.h"
 #include "platform/win32.h"
 #include "text/text.h"
@@ -39,15 +40,12 @@ bool CellOrigin(int column, int row, int* x, int* y) {
 // (one index, or blue, green, red). Both images have the same depth.
 void PaintInk(DibImage* target, int x, int y, const DibImage* glyph, const std::uint8_t* ink,
               int bytes) {
-  const std::int64_t left = std::max<std::int64_t>(0, -std::int64_t{x});
-  const std::int64_t right = std::min<std::int64_t>(glyph->width, std::int64_t{target->width} - x);
-  const std::int64_t top = std::max<std::int64_t>(0, -std::int64_t{y});
-  const std::int64_t bottom =
-      std::min<std::int64_t>(glyph->height, std::int64_t{target->height} - y);
-  for (std::int64_t row = top; row < bottom; ++row) {
+  const ClipRect clip =
+      ClipRectangle(x, y, glyph->width, glyph->height, target->width, target->height);
+  for (std::int64_t row = clip.rows.first; row < clip.rows.last; ++row) {
     const std::uint8_t* from = glyph->pixels + row * glyph->stride;
     std::uint8_t* to = target->pixels + (y + row) * target->stride;
-    for (std::int64_t column = left; column < right; ++column) {
+    for (std::int64_t column = clip.columns.first; column < clip.columns.last; ++column) {
       const std::uint8_t* pixel = from + column * bytes;
       bool inked = false;
       for (int b = 0; b < bytes; ++b) inked = inked || pixel[b] != 0;
@@ -195,6 +193,11 @@ void DrawHanString(TImage* imageControl, int column, int row, const char* string
 }
 
 void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
+  DrawCellStringXY(imageControl, x, y, string, nullptr);
+}
+
+void DrawCellStringXY(TImage* imageControl, int x, int y, const char* string,
+                      const PackGlyphRows* packGlyphs) {
   if (imageControl == nullptr || string == nullptr) return;
   // The same pixels as DrawHanCharXY for every character in turn, for less work.
   // The context is looked up once: drawing does not replace the control's
@@ -238,7 +241,13 @@ void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
       advance = 2 * CELL_WIDTH;
     }
     const DibImage* canvas = nullptr;
-    if (plainOnly) {
+    if (packGlyphs != nullptr && packGlyphs[i].width != 0) {
+      // A pack glyph of a UTF-8 text, in the plain canvas like any character.
+      if (ImageHoldsPixels(&PlainGlyphCanvas)) {
+        ComposePackGlyph(&PlainGlyphCanvas, packGlyphs[i], advance);
+        canvas = &PlainGlyphCanvas;
+      }
+    } else if (plainOnly) {
       ComposeGlyph(&PlainGlyphCanvas, cell);
       canvas = &PlainGlyphCanvas;
     } else {

@@ -15,6 +15,7 @@
 // call of this header and of hangul.h under one lock of its own.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "image/image.h"
@@ -96,7 +97,8 @@ std::string TrimSpaces(const char* string);
 // font slot as every other call composes; the conversion setting does not
 // apply. A line break ("\n", or "\r\n") starts a new line 16 pixels further
 // down at the starting x; other control characters (below 32) take one cell
-// and draw as a blank (a space).
+// and draw as a blank (a space); a byte-order mark at the very start of the
+// text draws nothing. This is the control rule of the core (han_core_control).
 
 // Draws the whole `utf8` text into an 8- or 24-bit image with the top-left
 // pixel of its first character at (x, y), clipped to the image: the ink of
@@ -127,6 +129,12 @@ int Utf8TextWidth(const char* utf8);
 // included, is laid out as one blank ("\r\n" as two). Draws nothing where
 // PutUtf8StringXY draws nothing, and on images narrower than 32 pixels.
 void PutUtf8Paragraph(DibImage* image, const char* utf8);
+// The lines PutUtf8Paragraph lays `utf8` out in on an image of width x height
+// pixels, for sizing a picture to its paragraph: returns their number, 0 where
+// it draws no line (a null or empty text, a width under 32 pixels), and sets
+// `*top` (when not null) to the pixel row of the first line's top, which lies
+// above row 0 when the block is taller than the image's height.
+std::int64_t MeasureUtf8Paragraph(const char* utf8, int width, int height, std::int64_t* top);
 
 // Draws `utf8` on the control from cell (column, row). See DrawUtf8StringXY.
 void DrawUtf8String(TImage* imageControl, int column, int row, const char* utf8);

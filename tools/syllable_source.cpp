@@ -17,22 +17,6 @@ bool EndsWith(const std::string& text, const char* end) {
   return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
 }
 
-// A KS X 1001 code (row and column) to Unicode through iconv; 0 when it has none.
-unsigned KsToUnicode(unsigned code) {
-  static iconv_t converter = iconv_open("UTF-32LE", "EUC-KR");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return 0;
-  char in[2] = {static_cast<char>((code >> 8) | 0x80), static_cast<char>((code & 0xFF) | 0x80)};
-  unsigned char out[8] = {};
-  char* src = in;
-  char* dst = reinterpret_cast<char*>(out);
-  std::size_t srcLeft = 2, dstLeft = sizeof out;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(converter, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) ||
-      srcLeft != 0 || sizeof out - dstLeft != 4)
-    return 0;
-  return out[0] | out[1] << 8 | out[2] << 16 | static_cast<unsigned>(out[3]) << 24;
-}
-
 bool ReadHexDrawings(const std::string& path, SyllableDrawings& drawings, SourceReport& report) {
   std::vector<HexGlyph> hex;
   if (!ReadUnifontHex(path, kFirstSyllable, kFirstSyllable + kSyllables - 1, hex)) return false;
@@ -53,6 +37,21 @@ bool ReadHexDrawings(const std::string& path, SyllableDrawings& drawings, Source
 }
 
 }  // namespace
+
+unsigned KsToUnicode(unsigned code) {
+  static iconv_t converter = iconv_open("UTF-32LE", "EUC-KR");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return 0;
+  char in[2] = {static_cast<char>((code >> 8) | 0x80), static_cast<char>((code & 0xFF) | 0x80)};
+  unsigned char out[8] = {};
+  char* src = in;
+  char* dst = reinterpret_cast<char*>(out);
+  std::size_t srcLeft = 2, dstLeft = sizeof out;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) ||
+      srcLeft != 0 || sizeof out - dstLeft != 4)
+    return 0;
+  return out[0] | out[1] << 8 | out[2] << 16 | static_cast<unsigned>(out[3]) << 24;
+}
 
 int BaselineRow(int ascent, int descent) {
   const int spare = kCell - ascent - descent;

@@ -29,6 +29,10 @@ int BaselineRow(int ascent, int descent);
 // corner counts once, at the top or bottom).
 long PlaceGlyph(const FontGlyph& glyph, int baselineRow, std::uint8_t* cell, SourceReport& report);
 
+// Returns the Unicode code point of a KS X 1001 code (row and column bytes,
+// 0x21..0x7E each) through the system's iconv from EUC-KR, or 0 when it has none.
+unsigned KsToUnicode(unsigned code);
+
 // Returns the Unicode code point of a glyph code of `font`'s encoding, or 0 when it
 // has none: ISO10646 codes as they are (also when the font names no charset),
 // KSC5601.1987 codes (row and column bytes, 0x21..0x7E or 0xA1..0xFE) through the

@@ -1,6 +1,6 @@
-// The application object, the timers and the event machinery that both window
-// backends share: delivering events, running handlers under the exception
-// display, and repainting windows after each handler.
+// The application object and the event machinery that both window backends
+// share: delivering events, running handlers under the exception display, and
+// repainting windows after each handler. The timers are in timer.cpp.
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,32 +33,6 @@ std::string ProgramName() {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-unsigned EffectiveInterval(const TTimer* timer) {
-  return std::max(timer->Interval, USER_TIMER_MINIMUM);
-}
-
-// The form that owns the component, directly, or null.
-TForm* OwningForm(const TComponent* component) { return dynamic_cast<TForm*>(component->Owner); }
-
-bool ShouldRun(const TTimer* timer) {
-  if (!timer->Enabled || timer->Interval == 0 || !timer->OnTimer) return false;
-  const TForm* form = OwningForm(timer);
-  return form == nullptr || form->Showing();
-}
-
-// Starts, restarts or stops the count of each timer as its settings now say.
-void SyncTimers(std::uint64_t now) {
-  for (TTimer* timer : FormsInternal::Timers()) {
-    const bool run = ShouldRun(timer);
-    if (!run) {
-      FormsInternal::StopTimer(timer);
-    } else if (!FormsInternal::TimerRunning(timer) ||
-               FormsInternal::TimerCountedInterval(timer) != timer->Interval) {
-      FormsInternal::StartTimer(timer, now);
-    }
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -85,71 +59,10 @@ std::vector<TForm*>& FormsInternal::FormsToFree() {
   return *forms;
 }
 
-std::vector<TTimer*>& FormsInternal::Timers() {
-  static auto* timers = new std::vector<TTimer*>;
-  return *timers;
-}
-
 std::uint64_t FormsInternal::Now() {
   using namespace std::chrono;
   return static_cast<std::uint64_t>(
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-void FormsInternal::StartTimer(TTimer* timer, std::uint64_t now) {
-  timer->running_ = true;
-  timer->countedInterval_ = timer->Interval;
-  timer->due_ = now + EffectiveInterval(timer);
-}
-
-void FormsInternal::StopTimer(TTimer* timer) { timer->running_ = false; }
-
-bool FormsInternal::TimerRunning(const TTimer* timer) { return timer->running_; }
-
-unsigned FormsInternal::TimerCountedInterval(const TTimer* timer) {
-  return timer->countedInterval_;
-}
-
-void FormsInternal::StopTimersOf(TForm* form) {
-  for (TTimer* timer : Timers()) {
-    if (OwningForm(timer) != form) continue;
-    timer->Enabled = false;
-    timer->running_ = false;
-  }
-}
-
-int FormsInternal::RunTimers(std::uint64_t now, bool all) {
-  // A tick never interrupts a handler, not even one waiting in a nested loop.
-  if (HandlerDepth() > 0) return 0;
-  SyncTimers(now);
-  // Handlers may make or delete timers: walk a copy and skip the ones gone.
-  const std::vector<TTimer*> timers = Timers();
-  int ticks = 0;
-  for (TTimer* timer : timers) {
-    if (Application->Terminated()) break;
-    const auto& alive = Timers();
-    if (std::find(alive.begin(), alive.end(), timer) == alive.end()) continue;
-    // Settings may have changed in the handler of the timer before.
-    if (!ShouldRun(timer) || !timer->running_) continue;
-    if (!all && timer->due_ > now) continue;
-    timer->due_ = now + EffectiveInterval(timer);
-    ++ticks;
-    Guarded([timer] { timer->OnTimer(timer); });
-    AfterEvent();
-  }
-  return ticks;
-}
-
-int FormsInternal::MillisecondsToNextTick(std::uint64_t now) {
-  SyncTimers(now);
-  std::int64_t next = -1;
-  for (const TTimer* timer : Timers()) {
-    if (!timer->running_) continue;
-    const std::int64_t wait =
-        timer->due_ > now ? static_cast<std::int64_t>(timer->due_ - now) : std::int64_t{0};
-    if (next < 0 || wait < next) next = wait;
-  }
-  return static_cast<int>(std::min<std::int64_t>(next, 1 << 30));
 }
 
 void FormsInternal::ShowForm(TForm* form) {
@@ -202,6 +115,15 @@ char FormsInternal::KeyPress(TForm* form, char key) {
   // them all the same.
   Guarded([form, &key] {
     if (form->OnKeyPress) form->OnKeyPress(form, key);
+  });
+  AfterEvent();
+  return key;
+}
+
+std::uint16_t FormsInternal::KeyDown(TForm* form, std::uint16_t key, TShiftState shift) {
+  if (!form->Showing()) return key;
+  Guarded([form, &key, shift] {
+    if (form->OnKeyDown) form->OnKeyDown(form, key, shift);
   });
   AfterEvent();
   return key;
@@ -345,17 +267,6 @@ void FormsInternal::Paint(TForm* form) {
   }
   window.needsPaint = false;
   Backend()->Present(form);
-}
-
-// ---------------------------------------------------------------------------
-// TTimer
-// ---------------------------------------------------------------------------
-
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) { FormsInternal::Timers().push_back(this); }
-
-TTimer::~TTimer() {
-  auto& timers = FormsInternal::Timers();
-  timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
 }
 
 // ---------------------------------------------------------------------------

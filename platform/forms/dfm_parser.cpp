@@ -1,11 +1,11 @@
-// A recursive-descent reader of the text form file (see dfm_parser.h).
-#include "platform/forms/dfm_parser.h"
-
+// A recursive-descent reader of the text form file (see dfm_parser_internal.h).
 #include <strings.h>
 
 #include <cctype>
 #include <cstdint>
 #include <string>
+
+#include "platform/forms/dfm_parser_internal.h"
 
 namespace {
 

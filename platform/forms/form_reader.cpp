@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "platform/forms/dfm_parser.h"
+#include "platform/forms/dfm_parser_internal.h"
 #include "platform/forms/form_resource.h"
 #include "platform/forms/vcl_forms.h"
 #include "platform/forms/vcl_timer.h"

@@ -11,7 +11,7 @@
 
 #include "platform/forms/forms_internal.h"
 #include "platform/forms/headless.h"
-#include "platform/png_writer.h"
+#include "platform/png_writer_internal.h"
 
 namespace {
 
@@ -64,6 +64,14 @@ std::unique_ptr<TWindowBackend> MakeHeadlessBackend() {
 void HeadlessShow(TForm* form) { FormsInternal::ShowForm(form); }
 
 char HeadlessKeyPress(TForm* form, char key) { return FormsInternal::KeyPress(form, key); }
+
+std::uint16_t HeadlessKeyDown(TForm* form, std::uint16_t key, int shift) {
+  TShiftState state;
+  if (shift & HEADLESS_SHIFT) state << ssShift;
+  if (shift & HEADLESS_ALT) state << ssAlt;
+  if (shift & HEADLESS_CTRL) state << ssCtrl;
+  return FormsInternal::KeyDown(form, key, state);
+}
 
 int HeadlessTick() { return FormsInternal::RunTimers(FormsInternal::Now(), true); }
 

@@ -14,7 +14,7 @@
 #include "image/image.h"
 #include "platform/forms/headless.h"
 #include "platform/forms/vcl_forms.h"
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 #include "tests/support/test_support.h"
 
 namespace {

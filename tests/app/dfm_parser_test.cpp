@@ -1,10 +1,10 @@
 // The text form file reader: the value kinds, nesting, and the errors that a
 // broken resource must give instead of a half-read form.
-#include "platform/forms/dfm_parser.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/forms/dfm_parser_internal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "tests/hangul/hangul_fixtures.h"
 
 namespace {

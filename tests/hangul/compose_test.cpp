@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "tests/hangul/hangul_fixtures.h"
 #include "tests/support/test_support.h"
 

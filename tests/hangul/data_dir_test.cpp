@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "platform/last_error.h"
 #include "platform/user.h"
 #include "tests/hangul/hangul_fixtures.h"

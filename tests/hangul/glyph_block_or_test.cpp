@@ -1,12 +1,12 @@
 // The forms of the glyph block OR give the same bytes, from blocks at any
 // alignment, and never touch a byte beside the target block.
-#include "hangul/glyph_block_or.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include "hangul/glyph_block_or_internal.h"
 
 namespace {
 

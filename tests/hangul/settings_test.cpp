@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "platform/vcl_controls.h"
 #include "tests/hangul/hangul_fixtures.h"
 #include "tests/support/test_support.h"

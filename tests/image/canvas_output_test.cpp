@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "image/image.h"
 #include "platform/gdi_bitmap.h"
 #include "platform/vcl_controls.h"

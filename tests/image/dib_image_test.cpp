@@ -9,7 +9,7 @@
 #include <string>
 
 #include "image/image.h"
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "image/image.h"
 #include "platform/gdi_bitmap.h"
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 #include "platform/win32.h"
 #include "tests/support/test_support.h"
 #include "tools/pcx/pcx_encoder.h"

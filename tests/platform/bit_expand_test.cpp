@@ -1,13 +1,13 @@
 // The SSE2 expansion of one-bit pixels against its portable twin: every byte
 // value, colours whose bits all differ, rows stepping down and up, an unaligned
 // output and empty rows. The same for the glyph path's nibble-table rows.
-#include "platform/bit_expand.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "platform/bit_expand_internal.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 // Opening data files: regular files only, and never waiting on one that is not.
-#include "platform/data_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/data_file_internal.h"
 #include "tests/support/test_support.h"
 
 namespace {

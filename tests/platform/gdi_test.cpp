@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gdi_bitmap.h"
-#include "platform/gdi_glyph.h"
+#include "platform/gdi_glyph_internal.h"
 #include "platform/win32.h"
 #include "tests/support/test_support.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 #include "platform/win32.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 #include "platform/user.h"
 #include "platform/win32.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "image/image.h"
-#include "image/image_texts.h"
+#include "image/image_texts_internal.h"
 #include "platform/codepage.h"
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 #include "platform/user.h"
 #include "platform/win32.h"
 #include "tests/support/test_support.h"

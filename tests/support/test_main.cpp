@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 
 int main(int argc, char** argv) {
   PlatformCaptureMessageBoxes(true);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/testing_internal.h"
 
 // The folder where the build puts the real data files ("Han.Fnt", "Eng.Fnt",
 // "Code.Dat", ...), and the source tree.

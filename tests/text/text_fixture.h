@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "hangul/hangul.h"
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "platform/vcl_controls.h"
 #include "platform/win32.h"
 #include "tests/support/test_support.h"

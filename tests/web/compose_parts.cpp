@@ -13,7 +13,7 @@
 #include <string>
 
 #include "hangul/hangul.h"
-#include "hangul/hangul_state.h"
+#include "hangul/hangul_internal.h"
 #include "hangul/jamo_tables.h"
 #include "image/image.h"
 

@@ -1,6 +1,6 @@
-// The source unit Test: the program's entry. Starts the application object, makes
-// the main window from its form resource and runs the message loop until the
-// window closes.
+// handemo, the demonstration program: its entry. Starts the application object,
+// makes the main window from its form resource and runs the message loop until
+// the window closes.
 #include <exception>
 
 #include "app/Sample.h"

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/cpu_internal.h"  // PROCESSOR_HAS_AVX2 chooses the 32-byte form
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define HAN_BLOCK_OR_X86 1
@@ -27,17 +29,10 @@ struct GlyphBlockOrForm {
 /// Returns how many there are (at most 3).
 int GlyphBlockOrForms(const GlyphBlockOrForm** forms);
 
-/// Whether the processor runs the 32-byte form: asked once, at start-up (false
-/// until then, so that a caller that early takes the 16-byte form). Always false
-/// off x86-64.
-extern const bool PROCESSOR_HAS_AVX2;
-
 constexpr int GLYPH_BLOCK_BYTES = 64;
 
 /// Writes the OR of the 64-byte blocks `a`, `b` and `c` to `out` (which must not
 /// overlap them), a byte at a time; the compiler may widen it.
-///
-/// Returns nothing.
 inline void OrGlyphBlocksPortable(const std::uint8_t* a, const std::uint8_t* b,
                                   const std::uint8_t* c, std::uint8_t* out) {
   std::uint8_t block[GLYPH_BLOCK_BYTES];  // our own, so that the OR may use wide words
@@ -47,8 +42,6 @@ inline void OrGlyphBlocksPortable(const std::uint8_t* a, const std::uint8_t* b,
 
 #ifdef HAN_BLOCK_OR_X86
 /// OrGlyphBlocksPortable with 16-byte registers.
-///
-/// Returns nothing.
 inline void OrGlyphBlocksSse2(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c,
                               std::uint8_t* out) {
   for (int i = 0; i < GLYPH_BLOCK_BYTES; i += 16) {
@@ -59,9 +52,7 @@ inline void OrGlyphBlocksSse2(const std::uint8_t* a, const std::uint8_t* b, cons
   }
 }
 
-/// OrGlyphBlocksPortable with 32-byte registers; only where ProcessorHasAvx2().
-///
-/// Returns nothing.
+/// OrGlyphBlocksPortable with 32-byte registers; only where PROCESSOR_HAS_AVX2.
 [[gnu::target("avx2")]] inline void OrGlyphBlocksAvx2(const std::uint8_t* a, const std::uint8_t* b,
                                                       const std::uint8_t* c, std::uint8_t* out) {
   for (int i = 0; i < GLYPH_BLOCK_BYTES; i += 32) {

@@ -16,11 +16,11 @@ struct BitRows {
 
 // Writes the pixels of every bit of the rows (bit 7 of each byte first): `zero`
 // for a 0 bit, `zero ^ flip` for a 1 bit. SSE2 on x86-64, ExpandBytesPortable
-// elsewhere; both give the same pixels. Returns nothing.
+// elsewhere; both give the same pixels.
 void ExpandBytes(const BitRows& rows, std::uint32_t zero, std::uint32_t flip);
 
 // The same as ExpandBytes in plain C++, for every machine (and to test it
-// against). Returns nothing.
+// against).
 void ExpandBytesPortable(const BitRows& rows, std::uint32_t zero, std::uint32_t flip);
 
 // The four pixels that each value of a nibble stands for, bit 3 first: the table
@@ -33,19 +33,19 @@ struct NibblePixels {
 
 // Stores the pixels of every byte of the rows, its high nibble's four pixels
 // first, from `table`. AVX2 where the processor has it, else SSE2 on x86-64,
-// StoreNibblesPortable elsewhere; all give the same pixels. Returns nothing.
+// StoreNibblesPortable elsewhere; all give the same pixels.
 void StoreNibbles(const BitRows& rows, const NibblePixels& table);
 
-// The same as StoreNibbles in plain C++. Returns nothing.
+// The same as StoreNibbles in plain C++.
 void StoreNibblesPortable(const BitRows& rows, const NibblePixels& table);
 
 // ANDs the pixels of every byte of the rows, from `table` as StoreNibbles reads
 // it, onto the pixels already at `out`. AVX2 where the processor has it, else
 // SSE2 on x86-64, AndNibblesPortable elsewhere; all give the same pixels.
-// Returns nothing.
+//
 void AndNibbles(const BitRows& rows, const NibblePixels& table);
 
-// The same as AndNibbles in plain C++. Returns nothing.
+// The same as AndNibbles in plain C++.
 void AndNibblesPortable(const BitRows& rows, const NibblePixels& table);
 
 // StoreNibbles or AndNibbles, the one function of this processor's path.

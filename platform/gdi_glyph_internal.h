@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/bit_expand.h"
+#include "platform/bit_expand_internal.h"
 #include "platform/win32.h"
 
 // What a run of glyphs is drawn onto, and how. Made by PrepareGlyphBlits; valid

@@ -1,0 +1,130 @@
+// The JavaScript module against hantext: the same text and options give the same
+// pixels; then its word wrap and the errors of bad options.
+//   HAN_JS_DIR=build/js HAN_HANTEXT=build/cli/hantext HAN_RUN_DIR=build/run node --test bindings/js/tests/
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {after, before, test} from 'node:test';
+import {pathToFileURL} from 'node:url';
+
+import {decodePng} from './png.mjs';
+
+const packageDir = resolve(process.env.HAN_JS_DIR || 'build/js');
+const hantext = process.env.HAN_HANTEXT || 'build/cli/hantext';
+const runDir = process.env.HAN_RUN_DIR || 'build/run';  // hantext's data files
+const {load} = await import(pathToFileURL(join(packageDir, 'hanbitmap.js')).href);
+const scratch = mkdtempSync(join(tmpdir(), 'hanbitmap-js-'));
+after(() => rmSync(scratch, {recursive: true, force: true}));
+
+let hb;
+before(async () => { hb = await load({family: 'unifont'}); });
+
+const hex = (colour) => '#' + colour.toString(16).padStart(6, '0');
+
+// hantext's picture of `text` with the same options, as RGBA.
+function hantextPicture(text, {ink = 0, background = 0xffffff, scale = 1, centre = 0} = {}) {
+  const output = join(scratch, 'out.png');
+  const args = ['--data', runDir, '--family', 'unifont',
+                '--fg', hex(ink), '--bg', background === null ? 'transparent' : hex(background),
+                '--scale', String(scale), '-o', output];
+  if (centre) args.push('--width', String(centre), '--centre');
+  execFileSync(hantext, [...args, '--', text], {stdio: ['ignore', 'ignore', 'inherit']});
+  return decodePng(readFileSync(output));
+}
+
+const CASES = [
+  ['plain', '한글 비트맵 Hello, world', {}],
+  ['colours', '가나다 ABC 123', {ink: 0x000080, background: 0xffeecc}],
+  ['transparent', '투명한 배경 ok', {ink: 0x123456, background: null}],
+  ['scaled', '확대 x3', {scale: 3, ink: 0xff0000}],
+  ['lines, CR LF and controls', '첫 줄\n둘째 줄 ab\r\nthird\tline', {}],
+  ['jamo and characters without a glyph', 'ㄱㅏㅎ ㅠㅠ é€ 😀', {}],
+  ['centred on a width', '가운데 맞춘 문단은 한 줄에 다 들어가지 않습니다 long text here', {centre: 120}],
+];
+
+test('pixels equal hantext\'s for the same text and options', () => {
+  for (const [name, text, options] of CASES) {
+    const ours = hb.render(text, options);
+    const theirs = hantextPicture(text, options);
+    assert.deepEqual([ours.width, ours.height], [theirs.width, theirs.height], name);
+    assert.ok(ours.rgba instanceof Uint8ClampedArray, name);
+    assert.ok(Buffer.from(ours.rgba).equals(Buffer.from(theirs.rgba)), name + ': pixels differ');
+    if (!options.centre && !options.scale) {
+      assert.deepEqual(hb.measure(text), {width: ours.width, height: ours.height}, name);
+    }
+  }
+});
+
+test('draw puts the ink on an existing picture where render would, clipped', () => {
+  const text = '한글 draw\n둘째 줄';
+  const stamp = hb.render(text, {ink: 0x000080, background: null});
+  const [width, height] = [90, 40];
+  for (const [x, y] of [[3, 2], [-11, -5], [70, 30], [200, 0]]) {
+    const picture = {width, height, rgba: new Uint8ClampedArray(width * height * 4).fill(200)};
+    const expected = Uint8ClampedArray.from(picture.rgba);
+    for (let row = 0; row < stamp.height; ++row) {
+      for (let column = 0; column < stamp.width; ++column) {
+        const from = (row * stamp.width + column) * 4;
+        const [px, py] = [x + column, y + row];
+        if (stamp.rgba[from + 3] && px >= 0 && px < width && py >= 0 && py < height) {
+          expected.set(stamp.rgba.subarray(from, from + 4), (py * width + px) * 4);
+        }
+      }
+    }
+    const box = hb.draw(picture, x, y, text, {ink: 0x000080});
+    assert.ok(Buffer.from(picture.rgba).equals(Buffer.from(expected)), `at ${x}, ${y}`);
+    const [left, top] = [Math.max(x, 0), Math.max(y, 0)];
+    const w = Math.max(0, Math.min(x + stamp.width, width) - left);
+    const h = Math.max(0, Math.min(y + stamp.height, height) - top);
+    assert.deepEqual(box, {x: left, y: top, width: w && h ? w : 0, height: w && h ? h : 0});
+  }
+});
+
+test('a picture belongs to its caller: the next render leaves it alone', () => {
+  const first = hb.render('가');
+  const copy = Uint8ClampedArray.from(first.rgba);
+  hb.render('나다라', {ink: 0xffffff, background: 0});
+  assert.deepEqual(first.rgba, copy);
+});
+
+test('empty text and the families', () => {
+  assert.deepEqual(hb.measure(''), {width: 0, height: 16});
+  assert.equal(hb.render('').rgba.length, 0);
+  assert.deepEqual(hb.families, ['unifont']);
+  assert.equal(hb.family, 'unifont');
+});
+
+test('wrap breaks between words and never passes the width', (t) => {
+  if (!hb.exports.han_web_wrap) return t.skip('this han.wasm has no word wrap');
+  const lines = hb.wrap('한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다.', 96);
+  assert.ok(lines.length > 1);
+  for (const line of lines) assert.ok(hb.measure(line).width <= 96, line);
+  assert.equal(lines.join(' '), '한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다.');
+});
+
+test('bad options throw a TypeError or RangeError naming the option', () => {
+  const bad = [
+    [() => hb.render(42), TypeError, /text/],
+    [() => hb.render('a', {scale: 0}), RangeError, /scale/],
+    [() => hb.render('a', {scale: 1.5}), TypeError, /scale/],
+    [() => hb.render('a', {ink: -1}), RangeError, /ink/],
+    [() => hb.render('a', {ink: '#000000'}), TypeError, /ink/],
+    [() => hb.render('a', {background: 0x1000000}), RangeError, /background/],
+    [() => hb.render('a', {centre: 16}), RangeError, /centre/],
+    [() => hb.render('a', {colour: 1}), TypeError, /colour/],
+    [() => hb.render('a', 'red'), TypeError, /options/],
+    [() => hb.wrap('a', 0), RangeError, /width/],
+    [() => hb.draw({width: 2, height: 2, rgba: new Uint8ClampedArray(3)}, 0, 0, 'a'), TypeError, /rgba/],
+    [() => hb.draw({width: 1, height: 1, rgba: new Uint8ClampedArray(4)}, 0.5, 0, 'a'), TypeError, /x/],
+    [() => hb.render('가'.repeat(3000), {scale: 8}), RangeError, /32,767/],
+  ];
+  for (const [call, kind, message] of bad) assert.throws(call, (e) => e instanceof kind && message.test(e.message));
+});
+
+test('load refuses an unknown family and font files of the wrong size', async () => {
+  await assert.rejects(load({family: 'nosuch'}), (e) => e instanceof RangeError && /family/.test(e.message));
+  await assert.rejects(load({han: new Uint8Array(10)}), (e) => e instanceof RangeError && /han/.test(e.message));
+  await assert.rejects(load({fmaily: 'unifont'}), (e) => e instanceof TypeError && /fmaily/.test(e.message));
+});

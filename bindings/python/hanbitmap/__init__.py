@@ -1,0 +1,151 @@
+"""Korean (Hangul) and English text drawn with bitmap fonts into Pillow images.
+
+    import hanbitmap
+    font = hanbitmap.Font("unifont")
+    image = font.render("안녕하세요, world", ink="navy", background=None)
+    font.draw(frame, (0, 16), "한글", fill=1)      # into an existing "1", "L", "RGB" or "RGBA" image
+
+Every syllable is composed at draw time from its jamo: 8 pixels a single-byte
+character, 16 a syllable or jamo, 16 rows a line, no antialiasing. A Font is immutable
+and may be shared by any number of threads; drawing releases the GIL.
+"""
+import os
+
+from PIL import Image, ImageColor
+
+from . import _hanbitmap
+from ._hanbitmap import Error
+
+__all__ = ["Error", "Font", "families"]
+
+_DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+_MODES = {"1": 1, "L": 1, "RGB": 4, "RGBA": 4}
+# Pillow's raw row access, where it has it; otherwise the text goes on as a mask.
+_DIRECT = True
+
+
+def families():
+    """The names of the faces the package carries, as Font() takes them."""
+    return _hanbitmap.families()
+
+
+def _check_mode(mode):
+    if mode not in _MODES:
+        raise ValueError(f"mode must be one of {', '.join(_MODES)}, got {mode!r}")
+
+
+def _ink(colour, mode, what):
+    """A colour as Pillow takes it (a name, "#rrggbb", an (r, g, b[, a]) tuple, or for
+    modes "1" and "L" a number) as (value, alpha) for the engine: one byte for "1" and
+    "L", else 0xRRGGBB."""
+    if isinstance(colour, str):
+        try:
+            colour = ImageColor.getcolor(colour, mode)
+        except ValueError as error:
+            raise ValueError(f"{what}: {error}") from None
+    if mode in ("1", "L"):
+        if isinstance(colour, tuple) and len(colour) >= 3:
+            colour = (colour[0] * 299 + colour[1] * 587 + colour[2] * 114) // 1000
+        if not isinstance(colour, int) or not 0 <= colour <= 255:
+            raise ValueError(f"{what} for mode {mode} must be 0..255 or a colour, got {colour!r}")
+        return colour, 255
+    if isinstance(colour, int):
+        colour = (colour,) * 3
+    if (not isinstance(colour, tuple) or len(colour) not in (3, 4)
+            or not all(isinstance(c, int) and 0 <= c <= 255 for c in colour)):
+        raise ValueError(f"{what} must be a colour name, #rrggbb or (r, g, b[, a]), got {colour!r}")
+    alpha = colour[3] if len(colour) == 4 and mode == "RGBA" else 255
+    return colour[0] << 16 | colour[1] << 8 | colour[2], alpha
+
+
+def _check_text(text):
+    if not isinstance(text, str):
+        raise TypeError(f"text must be a str, got {type(text).__name__}")
+
+
+class Font:
+    """One face: a Hangul font in the 8x4x4 jamo layout and an English font.
+
+    `name_or_path` is a family name (see families()), a folder holding Han.Fnt and
+    Eng.Fnt, or a Hangul font file with Eng.Fnt beside it. Raises hanbitmap.Error
+    (an OSError) with the library's reason when the font does not open.
+    """
+
+    def __init__(self, name_or_path="unifont"):
+        if not isinstance(name_or_path, (str, os.PathLike)):
+            raise TypeError(f"name_or_path must be a str or path, got {type(name_or_path).__name__}")
+        self.name = os.fspath(name_or_path)
+        self._font = _hanbitmap.Font(self.name, _DATA_DIR)
+
+    def __repr__(self):
+        return f"hanbitmap.Font({self.name!r})"
+
+    def measure(self, text):
+        """(width, height) of the text as render() makes it at scale 1."""
+        _check_text(text)
+        return self._font.measure(text)
+
+    def wrap(self, text, width):
+        """The text broken into lines of at most `width` pixels by the library's word wrap."""
+        _check_text(text)
+        if not isinstance(width, int) or width < 1:
+            raise ValueError(f"width must be a whole number of pixels, 1 or more, got {width!r}")
+        return self._font.wrap(text, width)
+
+    def render(self, text, ink="black", background="white", scale=1, mode="RGBA"):
+        """A new Pillow image of `mode` exactly the text's size (times `scale`, 1..16),
+        the text drawn in `ink` on `background` (None: transparent, mode "RGBA" only)."""
+        _check_text(text)
+        _check_mode(mode)
+        if not isinstance(scale, int) or not 1 <= scale <= 16:
+            raise ValueError(f"scale must be a whole number from 1 to 16, got {scale!r}")
+        if background is None:
+            if mode != "RGBA":
+                raise ValueError(f"background=None (transparent) needs mode 'RGBA', got {mode!r}")
+            paper = (0, 0, 0, 0)
+        else:
+            value, alpha = _ink(background, mode, "background")
+            paper = value if mode in ("1", "L") else (value >> 16, value >> 8 & 255, value & 255, alpha)
+        ink_value = _ink(ink, mode, "ink")
+        size = self._font.measure(text)
+        image = Image.new(mode, size, paper[:3] if mode == "RGB" else paper)
+        self._put(image, 0, 0, text, ink_value)
+        if scale > 1:
+            image = image.resize((size[0] * scale, size[1] * scale), Image.NEAREST)
+        return image
+
+    def draw(self, image, xy, text, fill="white"):
+        """Draws the text into `image` (mode "1", "L", "RGB" or "RGBA") with its first
+        glyph's top-left pixel at `xy`, only the ink pixels, as ImageDraw.text draws a
+        font's mask (its default fill is white too). Returns the box drawn, clipped to
+        the image: (left, top, right, bottom), empty when nothing of it is inside."""
+        if not isinstance(image, Image.Image):
+            raise TypeError(f"image must be a PIL.Image.Image, got {type(image).__name__}")
+        _check_text(text)
+        _check_mode(image.mode)
+        x, y = (int(round(v)) for v in xy)
+        return self._put(image, x, y, text, _ink(fill, image.mode, "fill"))
+
+    def _put(self, image, x, y, text, ink):
+        value, alpha = ink
+        width, height = image.size
+        if width == 0 or height == 0:
+            return (0, 0, 0, 0)
+        image.load()
+        image._ensure_mutable()
+        pixel_size = _MODES[image.mode]
+        core = image.im
+        if _DIRECT and hasattr(core, "unsafe_ptrs"):
+            rows = dict(core.unsafe_ptrs)["image"]
+            return self._font.draw(rows, width, height, pixel_size, x, y, text, value, alpha)
+        # The portable way: the text as a mask of its own, pasted with the ink.
+        text_width, text_height = self._font.measure(text)
+        if text_width == 0:
+            return (max(x, 0), max(y, 0)) * 2
+        mask = bytearray(text_width * text_height)
+        self._font.draw_buffer(mask, text_width, text_height, 0, 0, text)
+        stamp = Image.frombuffer("L", (text_width, text_height), bytes(mask), "raw", "L", 0, 1)
+        colour = value if pixel_size == 1 else (value >> 16, value >> 8 & 255, value & 255, alpha)
+        image.paste(colour[:3] if image.mode == "RGB" else colour, (x, y), stamp)
+        box = (max(x, 0), max(y, 0), min(x + text_width, width), min(y + text_height, height))
+        return box if box[2] > box[0] and box[3] > box[1] else box[:2] * 2

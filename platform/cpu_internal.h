@@ -1,0 +1,9 @@
+// What the processor the program runs on can do, asked once, for the parts of
+// the library that pick a wider form of a loop at run time (the bit expansion
+// of the blits, the composer's block OR). Every form gives the same pixels.
+#pragma once
+
+// True when the processor runs AVX2 instructions. Asked while the program
+// starts (false until then, so that code run earlier takes a narrower form).
+// Always false off x86-64.
+extern const bool PROCESSOR_HAS_AVX2;

@@ -1,0 +1,245 @@
+// The namespaced API against the core it is built on: the same pixels in every
+// pixel format, the line-break rule, the errors a user meets, and fonts shared
+// by threads.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "api/hanbitmap/classic.hpp"
+#include "api/hanbitmap/hanbitmap.hpp"
+#include "core/hanbitmap_core.h"
+#include "tests/support/test_support.h"
+
+namespace hb = hanbitmap;
+
+namespace {
+
+const hb::Font& TheFont() {
+  static const hb::Font font = hb::Font::open(RunDir());
+  return font;
+}
+
+// The same font files as the core reads them.
+HanCoreFont CoreFont() {
+  static const std::string han = ReadFile(RunDir() + "/Han.Fnt");
+  static const std::string eng = ReadFile(RunDir() + "/Eng.Fnt");
+  HanCoreFont font{};
+  font.han = reinterpret_cast<const std::uint8_t*>(han.data());
+  font.eng = reinterpret_cast<const std::uint8_t*>(eng.data());
+  return font;
+}
+
+const char* const kText = "한글 Hangul, 뷁! ?\n둘째 줄";
+
+TEST(ApiRender, IsTheCoresDrawingOnTheBackgroundAndSizedByMeasure) {
+  const hb::Image image = hb::render(TheFont(), kText);
+  const hb::Size size = hb::measure(TheFont(), kText);
+  ASSERT_EQ(size, (hb::Size{8 * 18, 32}));
+  ASSERT_EQ(image.width(), size.width);
+  ASSERT_EQ(image.height(), size.height);
+  std::vector<std::uint8_t> expected(image.stride() * image.height(), 0xFF);
+  const HanSurface surface{expected.data(), image.width(), image.height(),
+                           static_cast<int>(image.stride()), HAN_RGBA8888};
+  const HanCoreFont font = CoreFont();
+  han_core_draw_utf8(&font, &surface, 0, 0, kText, 0x000000, 0xFFFFFF, 1);
+  EXPECT_EQ(std::vector<std::uint8_t>(image.data(), image.data() + expected.size()), expected);
+  EXPECT_EQ(image.pixel(0, 0), 0xFFFFFFFFu);
+}
+
+TEST(ApiRender, TransparentColouredAndScaled) {
+  hb::Style style;
+  style.ink = 0x123456;
+  style.background = std::nullopt;
+  const hb::Image plain = hb::render(TheFont(), "가A", style);
+  style.scale = 3;
+  const hb::Image big = hb::render(TheFont(), "가A", style);
+  ASSERT_EQ(big.width(), plain.width() * 3);
+  ASSERT_EQ(big.height(), 48);
+  int ink = 0;
+  for (int y = 0; y < big.height(); ++y)
+    for (int x = 0; x < big.width(); ++x) {
+      const std::uint32_t expected = plain.pixel(x / 3, y / 3);
+      ASSERT_EQ(big.pixel(x, y), expected) << x << "," << y;
+      ink += expected != 0;
+    }
+  EXPECT_GT(ink, 0);
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) {
+      const std::uint32_t p = plain.pixel(x, y);
+      ASSERT_TRUE(p == 0 || p == 0xFF123456u) << std::hex << p;
+    }
+}
+
+// Every pixel format: draw's background and ink equal the core drawing the
+// same text opaque, clipped the same at the surface's edge.
+TEST(ApiDraw, SurfacesOfEveryFormatMatchTheCore) {
+  const HanCoreFont font = CoreFont();
+  for (int format = HAN_MONO_HLSB; format <= HAN_RGBA8888; ++format) {
+    SCOPED_TRACE(format);
+    const int width = 61, height = 37, stride = 61 * 4;
+    std::vector<std::uint8_t> ours(stride * height, 0x5A), core(stride * height, 0x5A);
+    hb::Style style;
+    style.ink = 0xC08040;
+    style.background = 0x204080;
+    const hb::Surface surface{ours.data(), width, height, stride,
+                              static_cast<hb::PixelFormat>(format)};
+    const hb::Rect drawn = hb::draw(surface, 3, 5, TheFont(), "글자 A\nB한", style);
+    EXPECT_EQ(drawn, (hb::Rect{3, 5, 48, 32}));
+    const HanSurface raw{core.data(), width, height, stride, static_cast<HanPixelFormat>(format)};
+    han_core_draw_utf8(&font, &raw, 3, 5, "글자 A", 0xC08040, 0x204080, 1);
+    han_core_draw_utf8(&font, &raw, 3, 21, "B한   ", 0xC08040, 0x204080, 1);
+    EXPECT_EQ(ours, core);
+  }
+}
+
+TEST(ApiDraw, ClipsToTheImageAndAligns) {
+  hb::Image image(40, 40, 0xFF00FF00u);
+  hb::Style style;
+  style.align = hb::Align::right;
+  const hb::Rect drawn = hb::draw(image, 30, -8, TheFont(), "가\nAB", style);
+  EXPECT_EQ(drawn, (hb::Rect{30, 0, 10, 24}));
+  EXPECT_EQ(image.pixel(29, 0), 0xFF00FF00u);
+  EXPECT_EQ(image.pixel(30, 23), 0xFFFFFFFFu);  // white background of line two's blank left
+  EXPECT_EQ(image.pixel(30, 24), 0xFF00FF00u);
+  EXPECT_EQ(hb::draw(image, 40, 0, TheFont(), "가"), hb::Rect{});
+  // Right-aligned, "AB" ends where "가" ends: its box is 16 wide, "AB" too.
+  const hb::Image centred = hb::render(TheFont(), "가나다\nA", {0, 0xFFFFFF, 1, hb::Align::centre});
+  const hb::Image left = hb::render(TheFont(), "A");
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(centred.pixel(20 + x, 16 + y), left.pixel(x, y));
+}
+
+struct WrapCase {
+  const char* text;
+  int width;
+  hb::Wrap mode;
+  std::vector<std::string> lines;
+};
+
+TEST(ApiWrap, BreaksAsKoreanTypographyDoes) {
+  const std::vector<WrapCase> cases = {
+      // 16 syllables fill 256 pixels exactly; the 17th goes on.
+      {"가나다라마바사아자차카타파하거너더",
+       256,
+       hb::Wrap::words,
+       {"가나다라마바사아자차카타파하거너", "더"}},
+      {"hello world foo bar", 80, hb::Wrap::words, {"hello", "world foo", "bar"}},
+      {"hello world foo bar", 80, hb::Wrap::chars, {"hello worl", "d foo bar"}},
+      // Closing punctuation stays with the word before it, opening with the one after.
+      {"가나다라.", 64, hb::Wrap::chars, {"가나다", "라."}},
+      {"가나 (다라)", 64, hb::Wrap::words, {"가나", "(다라)"}},
+      {"가나다 (라", 72, hb::Wrap::chars, {"가나다", "(라"}},
+      {"말했다. “좋아” 그래", 64, hb::Wrap::words, {"말했다.", "“좋아”", "그래"}},
+      // Line feeds end lines; the empty lines stay.
+      {"a\n\nb", 64, hb::Wrap::words, {"a", "", "b"}},
+      {"", 64, hb::Wrap::words, {""}},
+      // A glyph wider than the line stands alone rather than stop the text.
+      {"가나", 8, hb::Wrap::words, {"가", "나"}},
+      // Spaces at a break belong to no line; leading ones are the text's own.
+      {"  ab   cd", 40, hb::Wrap::words, {"  ab", "cd"}},
+  };
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<std::string> lines = hb::wrap(TheFont(), c.text, c.width, c.mode);
+    EXPECT_EQ(lines, c.lines);
+    for (const std::string& line : lines) {
+      const int width = hb::measure(TheFont(), line).width;
+      EXPECT_TRUE(width <= c.width || width == 16) << line;  // 16: one glyph alone
+    }
+  }
+}
+
+TEST(ApiWrap, RenderWithAWidthIsThatWideAndAligned) {
+  hb::Style style;
+  style.width = 100;
+  style.align = hb::Align::right;
+  const hb::Image image = hb::render(TheFont(), "가나다 라마바사", style);
+  ASSERT_EQ(image.width(), 100);
+  ASSERT_EQ(image.height(), 32);
+  EXPECT_EQ(hb::measure(TheFont(), "가나다 라마바사", style), (hb::Size{100, 32}));
+  const hb::Image second = hb::render(TheFont(), "라마바사");
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(image.pixel(36 + x, 16 + y), second.pixel(x, y));
+}
+
+TEST(ApiErrors, SayWhatIsWrongInOneLine) {
+  const std::string dir = RunDir();
+  const auto message = [](auto call) -> std::string {
+    try {
+      call();
+    } catch (const hb::Error& e) {
+      return e.what();
+    }
+    return "no error";
+  };
+  EXPECT_NE(message([] { hb::Font::open("/nonexistent/fonts"); }).find("No such file"),
+            std::string::npos);
+  EXPECT_NE(message([] { hb::Font::open("nofamily"); }).find("no font family 'nofamily'"),
+            std::string::npos);
+  const std::string tiny = ::testing::TempDir() + "/tiny.fnt";
+  WriteFile(tiny, "x");
+  EXPECT_EQ(message([&] { hb::Font::from_files(tiny, dir + "/Eng.Fnt"); }),
+            "Font::from_files: " + tiny +
+                ": not a font file of its format (1 bytes; a Hangul font has 11008)");
+  EXPECT_NE(message([] {
+              hb::render(TheFont(), "a", {0, 0, 17});
+            }).find("scale 17"),
+            std::string::npos);
+  EXPECT_NE(message([] { hb::Image::load("/nonexistent.png"); }).find("No such file"),
+            std::string::npos);
+  EXPECT_NE(message([] { hb::Image(1 << 20, 1 << 20); }).find("too large"), std::string::npos);
+  EXPECT_NE(message([] { hb::Image().save_png("/tmp/x.png"); }).find("empty"), std::string::npos);
+  EXPECT_NE(message([&] { hb::Image::load(tiny); }).find("neither a PNG nor a PCX"),
+            std::string::npos);
+}
+
+TEST(ApiImage, PngRoundTripKeepsAlphaAndPcxLoads) {
+  hb::Style style;
+  style.background = std::nullopt;
+  style.ink = 0xFF0000;
+  const hb::Image image = hb::render(TheFont(), "한", style);
+  const std::string path = ::testing::TempDir() + "/api_round.png";
+  image.save_png(path);
+  const hb::Image back = hb::Image::load(path);
+  ASSERT_EQ(back.width(), image.width());
+  EXPECT_TRUE(std::equal(back.data(), back.data() + back.stride() * back.height(), image.data()));
+  const hb::Image pcx = hb::Image::load(RunDir() + "/Test.Pcx");
+  EXPECT_GT(pcx.width(), 0);
+  EXPECT_EQ(pcx.pixel(0, 0) >> 24, 0xFFu);
+  // Through the classic record and back: transparent pixels meet white.
+  DibImage dib = hb::to_dib(image);
+  const hb::Image again = hb::from_dib(dib);
+  FreeImage(&dib);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ASSERT_EQ(again.pixel(x, y), image.pixel(x, y) == 0 ? 0xFFFFFFFFu : 0xFFFF0000u);
+}
+
+// Eight threads, two fonts (one from files, one from memory), the same pixels
+// as one thread drew.
+TEST(ApiThreads, EightThreadsTwoFontsSamePixels) {
+  const std::string han = ReadFile(RunDir() + "/Han.Fnt"), eng = ReadFile(RunDir() + "/Eng.Fnt");
+  const hb::Font second = hb::Font::from_memory({han.begin(), han.end()}, {eng.begin(), eng.end()});
+  const hb::Font* fonts[2] = {&TheFont(), &second};
+  const std::string text = "여러 스레드가 같은 글꼴로 그립니다. Threads share a font.";
+  hb::Style style;
+  style.width = 200;
+  const hb::Image expected = hb::render(TheFont(), text, style);
+  std::vector<int> same(8, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        const hb::Image image = hb::render(*fonts[t % 2], text, style);
+        same[t] += std::equal(image.data(), image.data() + image.stride() * image.height(),
+                              expected.data());
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(same, std::vector<int>(8, 20));
+}
+
+}  // namespace

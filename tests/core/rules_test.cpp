@@ -1,0 +1,221 @@
+// The core's rule book: a character's jamo, their variant sets and offsets in
+// the font file, the strict UTF-8 reader and the control rule, checked against
+// fixed values and against the library's conversion and composition.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/hanbitmap_core.h"
+#include "hangul/hangul.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::string Utf8Of(std::uint32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | c >> 6);
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | c >> 12);
+    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+bool Same(const HanCoreJamo& a, const HanCoreJamo& b) {
+  return a.initial == b.initial && a.vowel == b.vowel && a.final == b.final;
+}
+
+// Fixed values, and the edges of both ranges.
+TEST(CoreRules, JamoOfCodepoint) {
+  const struct {
+    std::uint32_t codepoint;
+    int found;
+    HanCoreJamo jamo;
+  } cases[] = {
+      {0xAC00, 1, {1, 1, 0}},     // 가
+      {0xAC01, 1, {1, 1, 1}},     // 각
+      {0xD55C, 1, {19, 1, 4}},    // 한
+      {0xAE00, 1, {1, 19, 8}},    // 글
+      {0xD7A3, 1, {19, 21, 27}},  // 힣
+      {0x3131, 1, {1, 0, 0}},     // ㄱ
+      {0x3133, 1, {0, 0, 3}},     // ㄳ, final only
+      {0x3144, 1, {0, 0, 18}},    // ㅄ
+      {0x314E, 1, {19, 0, 0}},    // ㅎ
+      {0x314F, 1, {0, 1, 0}},     // ㅏ
+      {0x3163, 1, {0, 21, 0}},    // ㅣ
+      {0xABFF, 0, {0, 0, 0}},    {0xD7A4, 0, {0, 0, 0}}, {0x3130, 0, {0, 0, 0}},
+      {0x3164, 0, {0, 0, 0}},    {'A', 0, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    HanCoreJamo jamo = {7, 7, 7};
+    EXPECT_EQ(han_core_jamo_of_codepoint(c.codepoint, &jamo), c.found) << std::hex << c.codepoint;
+    EXPECT_TRUE(Same(jamo, c.jamo)) << std::hex << c.codepoint;
+  }
+  EXPECT_EQ(han_core_jamo_of_codepoint(0xAC00, nullptr), 1);
+}
+
+// Every syllable and compatibility jamo has the jamo its Johab code (from the
+// library's converter) has; fill and unassigned fields give none.
+TEST(CoreRules, JamoOfJohabAgreesWithTheConverter) {
+  for (std::uint32_t c = 0x3131; c <= 0xD7A3; c = c == 0x3163 ? 0xAC00 : c + 1) {
+    const std::string johab = Utf8ToJohab(Utf8Of(c).c_str());
+    ASSERT_EQ(johab.size(), 2u) << std::hex << c;
+    const std::uint32_t code = std::uint8_t(johab[0]) * 256u + std::uint8_t(johab[1]);
+    HanCoreJamo fromCode, fromJohab;
+    ASSERT_EQ(han_core_jamo_of_codepoint(c, &fromCode), 1);
+    ASSERT_EQ(han_core_jamo_of_johab(code, &fromJohab), 1) << std::hex << code;
+    ASSERT_TRUE(Same(fromCode, fromJohab)) << std::hex << c;
+  }
+  HanCoreJamo jamo;
+  EXPECT_EQ(han_core_jamo_of_johab(0x8441, &jamo), 0);            // all three fields fill
+  EXPECT_EQ(han_core_jamo_of_johab(0xD7FF & ~0x3FFu, &jamo), 0);  // initial 21, vowel/final 0
+  EXPECT_EQ(han_core_jamo_of_johab(0x10000 | 0x8861, &jamo), 0);
+  EXPECT_TRUE(Same(jamo, HanCoreJamo{0, 0, 0}));
+  EXPECT_EQ(han_core_jamo_of_johab(0x0861, &jamo), 1);  // bit 15 is not examined
+  EXPECT_TRUE(Same(jamo, HanCoreJamo{1, 1, 0}));
+}
+
+// The exported rules compose the glyph the core draws (which the core's own
+// tests hold against the library's composer), for every syllable and jamo of
+// a font in which every glyph differs.
+TEST(CoreRules, SetsAndOffsetsComposeTheCoresGlyph) {
+  std::string han(11008, '\0');
+  for (std::size_t i = 0; i < han.size(); ++i) han[i] = static_cast<char>(i * 131 + i / 32 * 7);
+  HanCoreFont font{};
+  font.han = reinterpret_cast<const std::uint8_t*>(han.data());
+  for (std::uint32_t c = 0x3131; c <= 0xD7A3; c = c == 0x3163 ? 0xAC00 : c + 1) {
+    HanCoreJamo jamo;
+    std::uint8_t sets[3], glyph[32], expected[32] = {};
+    ASSERT_EQ(han_core_jamo_of_codepoint(c, &jamo), 1);
+    han_core_jamo_sets(&jamo, sets);
+    const int glyphs[3] = {jamo.initial, jamo.vowel, jamo.final};
+    for (int group = 0; group < 3; ++group) {
+      if (glyphs[group] == 0) {
+        ASSERT_EQ(sets[group], 0);
+        continue;
+      }
+      const std::uint32_t offset = han_core_jamo_offset(group, sets[group], glyphs[group]);
+      ASSERT_LE(offset + 32, han.size());
+      for (int i = 0; i < 32; ++i) expected[i] |= std::uint8_t(han[offset + i]);
+    }
+    ASSERT_EQ(han_core_glyph(&font, c, glyph), 16);
+    for (int i = 0; i < 32; ++i) ASSERT_EQ(glyph[i], expected[i]) << std::hex << c << " byte " << i;
+  }
+  // Fixed sets: 가 and 각, 와 and 왕 (a final changes the initial's and the
+  // vowel's sets), a final alone, glyph numbers out of range.
+  const struct {
+    HanCoreJamo jamo;
+    std::uint8_t sets[3];
+  } cases[] = {
+      {{1, 1, 0}, {0, 0, 0}},   {{1, 1, 1}, {5, 2, 0}}, {{12, 10, 0}, {3, 1, 0}},
+      {{12, 10, 4}, {7, 3, 0}}, {{0, 0, 3}, {0, 0, 0}}, {{30, 30, 30}, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    std::uint8_t sets[3] = {9, 9, 9};
+    han_core_jamo_sets(&c.jamo, sets);
+    EXPECT_EQ(sets[0], c.sets[0]);
+    EXPECT_EQ(sets[1], c.sets[1]);
+    EXPECT_EQ(sets[2], c.sets[2]);
+  }
+}
+
+TEST(CoreRules, JamoOffsets) {
+  const struct {
+    int group, set, glyph;
+    std::uint32_t offset;
+  } cases[] = {
+      {0, 0, 1, 0},
+      {0, 7, 19, 4832},
+      {1, 0, 1, 4864},
+      {1, 3, 21, 7520},
+      {2, 0, 1, 7552},
+      {2, 3, 27, 10976},
+      {0, 8, 1, HAN_CORE_NO_OFFSET},
+      {1, 4, 1, HAN_CORE_NO_OFFSET},
+      {0, 0, 0, HAN_CORE_NO_OFFSET},
+      {0, 0, 20, HAN_CORE_NO_OFFSET},
+      {2, 0, 28, HAN_CORE_NO_OFFSET},
+      {3, 0, 1, HAN_CORE_NO_OFFSET},
+      {-1, 0, 1, HAN_CORE_NO_OFFSET},
+      {0, -1, 1, HAN_CORE_NO_OFFSET},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(han_core_jamo_offset(c.group, c.set, c.glyph), c.offset)
+        << c.group << " " << c.set << " " << c.glyph;
+}
+
+// Strict UTF-8 with a length: each malformed sequence takes the longest start
+// that breaks off; the length cuts a sequence short like any other break.
+TEST(CoreRules, Utf8Next) {
+  const struct {
+    const char* bytes;
+    std::size_t n;
+    int taken;
+    std::uint32_t codepoint;
+  } cases[] = {
+      {"A", 1, 1, 'A'},
+      {"\0A", 2, 1, 0},
+      {"\xC3\xA9", 2, 2, 0xE9},
+      {"\xED\x95\x9C", 3, 3, 0xD55C},
+      {"\xF0\x9F\x98\x80", 4, 4, 0x1F600},
+      {"\xF4\x8F\xBF\xBF", 4, 4, 0x10FFFF},
+      {"\xEF\xBB\xBF", 3, 3, 0xFEFF},
+      {"\xED\x95\x9C", 2, 2, 0xFFFD},  // cut short by the length
+      {"\xF0\x9F\x98\x80", 3, 3, 0xFFFD},
+      {"\xEA\xB0"
+       "A",
+       3, 2, 0xFFFD},
+      {"\xC0\x80", 2, 1, 0xFFFD},      // overlong lead bytes
+      {"\xE0\x9F\xBF", 3, 1, 0xFFFD},  // overlong
+      {"\xE0\xA0\x80", 3, 3, 0x800},
+      {"\xED\xA0\x80", 3, 1, 0xFFFD},      // surrogate
+      {"\xF0\x8F\xBF\xBF", 4, 1, 0xFFFD},  // overlong
+      {"\xF4\x90\x80\x80", 4, 1, 0xFFFD},  // past U+10FFFF
+      {"\xF5\x80", 2, 1, 0xFFFD},
+      {"\x80", 1, 1, 0xFFFD},
+      {"\xFF", 1, 1, 0xFFFD},
+      {"\xE2\x82"
+       "\0",
+       3, 2, 0xFFFD},
+  };
+  for (const auto& c : cases) {
+    std::uint32_t codepoint = 1;
+    EXPECT_EQ(han_core_utf8_next(c.bytes, c.n, &codepoint), c.taken)
+        << testing::PrintToString(c.bytes);
+    EXPECT_EQ(codepoint, c.codepoint) << testing::PrintToString(c.bytes);
+  }
+  std::uint32_t codepoint = 7;
+  EXPECT_EQ(han_core_utf8_next("A", 0, &codepoint), 0);
+  EXPECT_EQ(han_core_utf8_next(nullptr, 5, &codepoint), 0);
+  EXPECT_EQ(codepoint, 7u);
+  EXPECT_EQ(han_core_utf8_next("\xC3\xA9", 2, nullptr), 2);
+}
+
+TEST(CoreRules, Control) {
+  const struct {
+    std::uint32_t codepoint;
+    int kind;
+  } cases[] = {
+      {'\n', HAN_CORE_LINE_BREAK},
+      {'\r', HAN_CORE_RETURN},
+      {'\t', HAN_CORE_BLANK},
+      {0, HAN_CORE_BLANK},
+      {0x1F, HAN_CORE_BLANK},
+      {0x0B, HAN_CORE_BLANK},
+      {' ', HAN_CORE_CHARACTER},
+      {0x7F, HAN_CORE_CHARACTER},
+      {0x85, HAN_CORE_CHARACTER},
+      {0xAC00, HAN_CORE_CHARACTER},
+      {0xFEFF, HAN_CORE_BYTE_ORDER_MARK},
+      {0xFFFD, HAN_CORE_CHARACTER},
+  };
+  for (const auto& c : cases) EXPECT_EQ(han_core_control(c.codepoint), c.kind) << c.codepoint;
+}
+
+}  // namespace
