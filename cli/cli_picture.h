@@ -31,9 +31,9 @@ int EnlargeCliPicture(DibImage* destination, const DibImage* source, int factor,
                       std::string* reason);
 
 // Writes the 24-bit `image` to `path` as a PNG. With `transparent` null it is
-// an RGB PNG written by SaveImagePng; otherwise an RGBA PNG in which every
-// pixel of that colour is fully transparent and every other opaque. A file
-// left half written is removed.
+// an RGB PNG written by SaveImagePng; otherwise every pixel of that colour is
+// marked fully transparent (a colour key in the PNG). A file left half written
+// is removed.
 // Returns 1, or 0 with `*reason` set.
 int WriteCliPng(const DibImage* image, const char* path, const CliColour* transparent,
                 std::string* reason);

@@ -9,57 +9,13 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
+#include "core/hanbitmap_core.h"
 #include "tools/jamo_solver.h"
 
 namespace {
 
-// The compatibility consonants U+3131..U+314E: the 0-based initial they are, or
-// for the clusters that only end a syllable -1 and the final (1..27) they are.
-struct CompatConsonant {
-  int initial;
-  int final;
-};
-constexpr CompatConsonant kCompatConsonants[30] = {
-    // clang-format off
-    {0, 0},    // ㄱ
-    {1, 0},    // ㄲ
-    {-1, 3},   // ㄳ
-    {2, 0},    // ㄴ
-    {-1, 5},   // ㄵ
-    {-1, 6},   // ㄶ
-    {3, 0},    // ㄷ
-    {4, 0},    // ㄸ
-    {5, 0},    // ㄹ
-    {-1, 9},   // ㄺ
-    {-1, 10},  // ㄻ
-    {-1, 11},  // ㄼ
-    {-1, 12},  // ㄽ
-    {-1, 13},  // ㄾ
-    {-1, 14},  // ㄿ
-    {-1, 15},  // ㅀ
-    {6, 0},    // ㅁ
-    {7, 0},    // ㅂ
-    {8, 0},    // ㅃ
-    {-1, 18},  // ㅄ
-    {9, 0},    // ㅅ
-    {10, 0},   // ㅆ
-    {11, 0},   // ㅇ
-    {12, 0},   // ㅈ
-    {13, 0},   // ㅉ
-    {14, 0},   // ㅊ
-    {15, 0},   // ㅋ
-    {16, 0},   // ㅌ
-    {17, 0},   // ㅍ
-    {18, 0},   // ㅎ
-    // clang-format on
-};
-constexpr unsigned kFirstCompatJamo = 0x3131;
-constexpr int kCompatVowels = 21;  // U+314F..U+3163, in the vowels' order
-
-std::vector<std::uint8_t> GlyphRows(const std::vector<std::uint8_t>& han, int glyph) {
-  return std::vector<std::uint8_t>(han.begin() + glyph * kJamoGlyphBytes,
-                                   han.begin() + (glyph + 1) * kJamoGlyphBytes);
-}
+constexpr unsigned kFirstCompatJamo = 0x3131;  // ㄱ
+constexpr unsigned kLastCompatJamo = 0x3163;   // ㅣ
 
 }  // namespace
 
@@ -134,16 +90,18 @@ std::vector<ExportGlyph> ComposeExportGlyphs(const std::vector<std::uint8_t>& ha
       glyphs.push_back(ExportGlyph{code, 8,
                                    std::vector<std::uint8_t>(eng.begin() + (code - 32) * 16,
                                                              eng.begin() + (code - 31) * 16)});
-  for (int i = 0; i < 30; ++i) {
-    const CompatConsonant& c = kCompatConsonants[i];
-    const int glyph = c.initial >= 0 ? c.initial : kFirstFinalGlyph + c.final - 1;
-    glyphs.push_back(ExportGlyph{kFirstCompatJamo + i, 16, GlyphRows(han, glyph)});
-  }
-  for (int v = 0; v < kCompatVowels; ++v)
-    glyphs.push_back(
-        ExportGlyph{kFirstCompatJamo + 30 + v, 16, GlyphRows(han, kFirstVowelGlyph + v)});
+  // The jamo and syllables as the core composes them, which is how every door
+  // draws them.
+  HanCoreFont font{};
+  font.han = han.data();
+  std::uint8_t rows[32];
+  for (unsigned code = kFirstCompatJamo; code <= kLastCompatJamo; ++code)
+    if (han_core_glyph(&font, code, rows) == 16)
+      glyphs.push_back(ExportGlyph{code, 16, std::vector<std::uint8_t>(rows, rows + 32)});
   for (int n = 0; n < kSyllables; ++n)
-    glyphs.push_back(ExportGlyph{kFirstSyllable + n, 16, ComposeSyllable(han, n)});
+    if (han_core_glyph(&font, kFirstSyllable + n, rows) == 16)
+      glyphs.push_back(
+          ExportGlyph{kFirstSyllable + n, 16, std::vector<std::uint8_t>(rows, rows + 32)});
   return glyphs;
 }
 

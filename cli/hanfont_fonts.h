@@ -50,7 +50,9 @@ struct ExportGlyph {
 // font (none when `eng` is empty), the 51 compatibility jamo U+3131..U+3163 (a
 // consonant as the initial of set 0, or, for the clusters that only end a syllable,
 // as the final of set 0; a vowel as the vowel of set 0, as Johab's fill codes draw
-// them), and the 11,172 syllables U+AC00..U+D7A3 composed.
+// them), and the 11,172 syllables U+AC00..U+D7A3 composed, all by the core
+// (han_core_glyph), as every door draws them. `han` must be a whole Hangul
+// font file.
 // Returns the glyphs.
 std::vector<ExportGlyph> ComposeExportGlyphs(const std::vector<std::uint8_t>& han,
                                              const std::vector<std::uint8_t>& eng);

@@ -31,6 +31,7 @@ constexpr int LINE_HEIGHT = 16;
 constexpr const char* USAGE =
     "usage: hantext [options] -o FILE TEXT...\n"
     "       hantext [options] -o FILE < text.txt\n"
+    "       hantext --families\n"
     "Draws UTF-8 text with the bitmap fonts into the PNG file FILE: 8 pixels a\n"
     "single-byte character, 16 a syllable or jamo, 16 rows a line. TEXT... is\n"
     "joined with spaces; without it the text is read from standard input.\n"
@@ -38,7 +39,8 @@ constexpr const char* USAGE =
     "  -o FILE               the PNG to write (required)\n"
     "  --data DIR            look for the font files and Code.Dat in DIR\n"
     "  --font-file HAN,ENG   the Hangul and English font files (Han.Fnt,Eng.Fnt)\n"
-    "  --family NAME         the Hangul face: unifont (Han.Fnt), the only one carried\n"
+    "  --family NAME         the face, one of --families (unifont: Han.Fnt, Eng.Fnt)\n"
+    "  --families            list the carried faces, one name a line\n"
     "  --fg #rrggbb          the ink (#000000)\n"
     "  --bg #rrggbb|transparent\n"
     "                        the background (#ffffff; over a --background\n"
@@ -71,6 +73,8 @@ struct HantextOptions {
   std::string text;
   bool textGiven = false;
   bool help = false;
+  bool families = false;  // --families: list the carried faces
+  std::string facePack;   // the --family face's own glyph pack, if it has one
   bool version = false;
 };
 
@@ -88,8 +92,10 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       options->textGiven = true;
       continue;
     }
-    if (name == "--help" || name == "--version" || name == "--centre" || name == "--no-packs") {
+    if (name == "--help" || name == "--version" || name == "--centre" || name == "--no-packs" ||
+        name == "--families") {
       if (hasInline) return ReportCliUsageError(name + " takes no value");
+      if (name == "--families") options->families = true;
       if (name == "--help") options->help = true;
       if (name == "--version") options->version = true;
       if (name == "--centre") options->centre = true;
@@ -110,12 +116,17 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
     } else if (name == "--data") {
       options->dataDir = value;
     } else if (name == "--family") {
-      // The faces fit to use, by name, and their Hangul font files. The faces made
-      // from Baekmuk's fonts are not among them: see the README's Fonts section.
-      if (value != "unifont") {
-        return ReportCliUsageError("--family knows unifont, got '" + value + "'");
+      // The carried faces, by name (hangul/faces.h): their font files.
+      const HanFace* face = FindHanFace(value.c_str());
+      if (face == nullptr) {
+        std::string known;
+        for (int i = 0; i < HanFaceCount(); ++i)
+          known += std::string(i ? ", " : "") + HanFaceAt(i)->name;
+        return ReportCliUsageError("--family knows " + known + ", got '" + value + "'");
       }
-      options->hanFont = "Han.Fnt";
+      options->hanFont = face->hanFile;
+      options->engFont = face->engFile;
+      options->facePack = face->packFile ? face->packFile : "";
     } else if (name == "--font-file") {
       const std::size_t comma = value.find(',');
       if (comma == std::string::npos || comma == 0 || comma + 1 == value.size()) {
@@ -152,7 +163,7 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       options->picture = value;
     }
   }
-  if (options->help || options->version) return 0;
+  if (options->help || options->version || options->families) return 0;
   if (options->output.empty()) return ReportCliUsageError("no output file: give -o FILE");
   if (options->width != 0 && !options->picture.empty()) {
     return ReportCliUsageError("--width and --background both set the width; give one");
@@ -252,6 +263,10 @@ int main(int argc, char** argv) {
     std::printf("hantext %s\n", HANBITMAP_VERSION);
     return 0;
   }
+  if (options.families) {
+    for (int i = 0; i < HanFaceCount(); ++i) std::printf("%s\n", HanFaceAt(i)->name);
+    return 0;
+  }
   if (!options.textGiven && !ReadStandardInput(&options.text)) {
     return ReportCliFailure("cannot read the text from standard input");
   }
@@ -266,6 +281,9 @@ int main(int argc, char** argv) {
   }
   if (!options.noPacks && LoadInstalledHanPacks() == 0)
     std::fprintf(stderr, "hantext: no glyph pack: %s\n", HanLastError());
+  // A face's own pack (its symbols, jamo and Hanja) comes before the installed ones.
+  if (!options.noPacks && !options.facePack.empty() && !LoadHanPack(options.facePack.c_str(), 0))
+    std::fprintf(stderr, "hantext: no glyph pack of the face: %s\n", HanLastError());
   const std::size_t bad = FirstMalformedUtf8(options.text);
   if (bad != std::string::npos)
     std::fprintf(stderr, "hantext: the text is not valid UTF-8 (byte %zu); drawn with U+FFFD\n",

@@ -100,12 +100,31 @@ static HAN_INLINE void OrGlyphs(uint8_t* HAN_RESTRICT out, const uint8_t* HAN_RE
 /* From one file to another                                                  */
 /* ------------------------------------------------------------------------ */
 
-/* Where the glyph of code point `c` lies in the fonts (core/han_glyph.c). A
- * Hangul glyph is the OR of parts[0..2], each 16 rows of 2 bytes (a missing
- * jamo repeats one that is there, which ORs to the same); an English glyph is
- * parts[0], 16 rows of 1 byte. Returns the glyph's width, 16 or 8, or 0 when
- * the fonts have none. */
-int han_core_internal_find_glyph(const HanCoreFont* font, uint32_t c, const uint8_t* parts[3]);
+/* The cell height of `font` in rows, 1..16 (0 in the struct means 16), or 0
+ * when it gives another: such a font draws nothing. */
+static HAN_INLINE int han_core_internal_rows(const HanCoreFont* font) {
+  return font->rows == 0 ? GLYPH_ROWS : font->rows > 0 && font->rows <= GLYPH_ROWS ? font->rows : 0;
+}
+
+/* out[0..n) |= more[0..n). */
+static HAN_INLINE void OrInto(uint8_t* out, const uint8_t* more, uint32_t n) {
+  uint32_t i;
+  for (i = 0; i < n; ++i) out[i] = (uint8_t)(out[i] | more[i]);
+}
+
+/* The glyph drawn for `c` in the fonts of `rows` rows, and the pen's advance
+ * over it (core/han_glyph.c): its own glyph, or the placeholder (U+FFFD's glyph
+ * from the pack, else the English font's '?'), or none (width 0). A Hangul
+ * glyph is the OR of parts[0..2], each `rows` rows of 2 bytes (a missing jamo
+ * repeats one that is there, which ORs to the same); an English glyph is
+ * parts[0], `rows` rows of 1 byte; a pack glyph is either, by its width, in all
+ * three. Glyphs read through the font's accessor are composed into `scratch`.
+ * Returns the glyph's width, 16 or 8, or 0. A syllable or compatibility jamo
+ * always advances 16 pixels, any other character by its own glyph's width, or
+ * the placeholder's, or 8. With `parts` NULL only the advance is found. */
+int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, uint32_t c,
+                                           const uint8_t* parts[3],
+                                           uint8_t scratch[HAN_GLYPH_BYTES], int* advance);
 
 /* Reads the next character of a text that ends in a 0 byte, *text not at its
  * end, and moves *text past it (core/han_utf8.c): the code point it draws as,

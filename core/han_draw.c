@@ -1,11 +1,23 @@
 /* The embedded core's raster drawing: glyphs into a caller's pixel buffer of
- * any of the eight formats, clipped, ink over or with the background. The
- * core's rules are han_glyph.c's.
+ * any of the eight formats, clipped, ink over or with the background, at 1x
+ * or 2x. The core's rules are han_glyph.c's.
+ *
+ * HAN_CORE_FORMATS, defined when compiling this file as a mask of
+ * (1u << HAN_...) bits, keeps only those formats (default: all eight); a
+ * surface of a format left out draws nothing. A firmware that drives one
+ * display carries the code of its format alone.
  *
  * A glyph is never copied into a buffer on its way to the surface: drawing
  * takes the up to three jamo glyphs of a syllable straight from the font and
  * ORs each row together as it goes. */
 #include "han_core_internal.h"
+
+#ifndef HAN_CORE_FORMATS
+#define HAN_CORE_FORMATS 0xFFu
+#endif
+#define HAS_FORMAT(f) ((HAN_CORE_FORMATS) >> (unsigned)(f) & 1u)
+#define MONO_FORMATS (1u << HAN_MONO_HLSB | 1u << HAN_MONO_VLSB)
+#define BYTE_FORMATS ((HAN_CORE_FORMATS) & ~MONO_FORMATS & 0xFFu) /* those kept */
 
 /* How each format stores a pixel of colour 0xRRGGBB: bytes a pixel (0 for the
  * mono formats), then for red, green and blue the low bits it drops and where
@@ -32,6 +44,7 @@ static uint32_t PixelOf(HanPixelFormat format, uint32_t rgb) {
   const FormatInfo* f;
   uint32_t pixel;
   if ((unsigned)format > HAN_RGBA8888) return 0; /* not drawn on; see SurfaceUsable */
+  if (!BYTE_FORMATS) return (rgb & 0xFFFFFFu) != 0;
   f = &Formats[format];
   if (f->bytes == 0) return (rgb & 0xFFFFFFu) != 0;
   pixel = ((rgb >> 16 & 0xFFu) >> f->redLoss) << f->redShift |
@@ -42,11 +55,17 @@ static uint32_t PixelOf(HanPixelFormat format, uint32_t rgb) {
   return pixel;
 }
 
-/* True when the surface can be drawn on: a known format, pixels, a positive
- * size and rows long enough for its width. */
+/* Bytes a pixel of `format`: 0 for the mono formats. */
+static HAN_INLINE int BytesPerPixel(HanPixelFormat format) {
+  return BYTE_FORMATS ? Formats[format].bytes : 0;
+}
+
+/* True when the surface can be drawn on: a known format this build keeps,
+ * pixels, a positive size and rows long enough for its width. */
 static int SurfaceUsable(const HanSurface* s) {
   uint32_t rowBytes;
-  if (s->pixels == 0 || s->width <= 0 || s->height <= 0 || (unsigned)s->format > HAN_RGBA8888)
+  if (s->pixels == 0 || s->width <= 0 || s->height <= 0 || (unsigned)s->format > HAN_RGBA8888 ||
+      !HAS_FORMAT(s->format))
     return 0;
   if (s->width > (HAN_INT_MAX >> 2)) return 0; /* keeps rowBytes below from overflowing */
   if (s->format == HAN_MONO_HLSB)
@@ -54,7 +73,7 @@ static int SurfaceUsable(const HanSurface* s) {
   else if (s->format == HAN_MONO_VLSB)
     rowBytes = (uint32_t)s->width;
   else
-    rowBytes = (uint32_t)s->width * Formats[s->format].bytes;
+    rowBytes = (uint32_t)s->width * (uint32_t)BytesPerPixel(s->format);
   return s->stride > 0 && (uint32_t)s->stride >= rowBytes;
 }
 
@@ -86,37 +105,51 @@ typedef uint32_t HanWords __attribute__((vector_size(16)));
 /* One call's drawing: where, with what, and the glyph under way. */
 typedef struct GlyphJob {
   const HanSurface* surface; /* 0 when it cannot be drawn on: measure only */
-  const uint8_t* parts[3];   /* the glyph, as FindGlyph gives it */
+  const uint8_t* parts[3];   /* the glyph, as han_core_internal_glyph_or_placeholder gives it */
   uint32_t ink, background;  /* pixels as PixelOf gives them */
   int opaque;
+  int rows;    /* of a glyph, 1..16 */
+  int scale;   /* 1 or 2 */
   int columns; /* pixels of each row of the glyph inside the surface */
+  int left, top, right, bottom; /* what was drawn: x, y up to but not including right, bottom */
+  uint8_t scratch[HAN_GLYPH_BYTES]; /* a glyph read through the font's accessor */
 #if HAN_WORD_VECTORS
   HanWords quads[16]; /* four pixels for each four ink bits (bit 3 leftmost), opaque */
   HanWords masks[16]; /* the same with all ones for ink and zeros elsewhere */
 #endif
 } GlyphJob;
 
-/* Row r of a glyph of `width` pixels (see FindGlyph), the leftmost pixel in
- * bit 15. */
+/* Row r of a glyph of `width` pixels (see han_core_internal_glyph_or_placeholder),
+ * leftmost pixel in bit 15. */
 static inline unsigned RowBits(const uint8_t* const* parts, int width, int r) {
   if (width == 8) return (unsigned)parts[0][r] << 8;
   return (unsigned)(parts[0][2 * r] | parts[1][2 * r] | parts[2][2 * r]) << 8 |
          (parts[0][2 * r + 1] | parts[1][2 * r + 1] | parts[2][2 * r + 1]);
 }
 
+/* Row bits of 16 pixels doubled: each pixel twice, from bit 31 down. */
+static HAN_INLINE uint32_t Doubled(unsigned bits) {
+  uint32_t x = bits & 0xFFFFu;
+  x = (x | x << 8) & 0x00FF00FFu;
+  x = (x | x << 4) & 0x0F0F0F0Fu;
+  x = (x | x << 2) & 0x33333333u;
+  x = (x | x << 1) & 0x55555555u;
+  return x | x << 1;
+}
+
 /* The row functions draw `job->columns` pixels of one glyph row from (px, py)
- * rightwards; `bits` holds them from bit 15 down, 1 for ink. They are kept out
+ * rightwards; `bits` holds them from bit 31 down, 1 for ink. They are kept out
  * of line, leaves with few locals, so that the text loop and the pixel loop do
  * not share one frame: the stack stays small. */
 
 /* A row onto a surface of whole bytes a pixel. */
-HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, unsigned bits) {
+HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, uint32_t bits) {
   const HanSurface* s = job->surface;
-  const int bpp = Formats[s->format].bytes;
+  const int bpp = BytesPerPixel(s->format);
   uint8_t* d = s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * bpp;
   int n;
   for (n = job->columns; n > 0; --n, bits <<= 1, d += bpp) {
-    const int ink = (bits & 0x8000u) != 0;
+    const int ink = (bits & 0x80000000u) != 0;
     uint32_t v;
     if (!ink && !job->opaque) continue;
     v = ink ? job->ink : job->background;
@@ -194,7 +227,15 @@ static void DrawWordGlyph(const GlyphJob* job, int x, int y, int width, int c0, 
   const ptrdiff_t stride = s->stride;
   uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * stride + (ptrdiff_t)(x + c0) * 4;
   uint8_t glyph[HAN_GLYPH_BYTES]; /* a syllable's jamo ORed once, not row by row */
-  if (width == 16) OrGlyphs(glyph, job->parts[0], job->parts[1], job->parts[2]);
+  if (width == 16) {
+    if (job->rows == GLYPH_ROWS) {
+      OrGlyphs(glyph, job->parts[0], job->parts[1], job->parts[2]);
+    } else {
+      int i;
+      for (i = 0; i < 2 * job->rows; ++i)
+        glyph[i] = (uint8_t)(job->parts[0][i] | job->parts[1][i] | job->parts[2][i]);
+    }
+  }
   for (; r < r1; ++r, d += stride) {
     const unsigned bits = (width == 16 ? (unsigned)glyph[2 * r] << 8 | glyph[2 * r + 1]
                                        : (unsigned)job->parts[0][r] << 8)
@@ -205,21 +246,22 @@ static void DrawWordGlyph(const GlyphJob* job, int x, int y, int width, int c0, 
     else if (columns == 8)
       PutWords(d, bits, 8, job);
     else
-      DrawBytesRow(job, x + c0, y + r, bits);
+      DrawBytesRow(job, x + c0, y + r, (uint32_t)bits << 16);
   }
 }
 #endif /* HAN_WORD_ROWS */
 
 /* A row onto a mono surface: one bit a pixel, walked by its byte and mask. */
-HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, unsigned bits) {
+HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32_t bits) {
   const HanSurface* s = job->surface;
-  const int vertical = s->format == HAN_MONO_VLSB;
+  const int vertical =
+      !HAS_FORMAT(HAN_MONO_HLSB) || (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB);
   uint8_t* byte = vertical ? s->pixels + (ptrdiff_t)(py >> 3) * s->stride + px
                            : s->pixels + (ptrdiff_t)py * s->stride + (px >> 3);
   unsigned mask = vertical ? 1u << (py & 7) : 0x80u >> (px & 7);
   int n;
   for (n = job->columns; n > 0; --n, bits <<= 1) {
-    const int ink = (bits & 0x8000u) != 0;
+    const int ink = (bits & 0x80000000u) != 0;
     if (ink || job->opaque) {
       if (ink ? job->ink : job->background)
         *byte = (uint8_t)(*byte | mask);
@@ -236,60 +278,92 @@ HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, unsign
 }
 
 /* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
- * clipped to the surface. */
+ * at the job's scale, clipped to the surface, and adds what it covers to the
+ * job's rectangle. */
 static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
-  const int bpp = Formats[s->format].bytes;
+  const int bpp = BytesPerPixel(s->format);
+  const int shift = job->scale - 1, w = width << shift, h = job->rows << shift;
   int c0, r, r1;
   /* The tests are arranged so that no subtraction below can overflow. */
-  if (x >= s->width || x <= -width || y >= s->height || y <= -GLYPH_ROWS) return;
+  if (x >= s->width || x <= -w || y >= s->height || y <= -h) return;
   c0 = x < 0 ? -x : 0;
-  job->columns = (s->width - x < width ? s->width - x : width) - c0;
+  job->columns = (s->width - x < w ? s->width - x : w) - c0;
   r = y < 0 ? -y : 0;
-  r1 = s->height - y < GLYPH_ROWS ? s->height - y : GLYPH_ROWS;
+  r1 = s->height - y < h ? s->height - y : h;
+  if (x + c0 < job->left) job->left = x + c0;
+  if (y + r < job->top) job->top = y + r;
+  if (x + c0 + job->columns > job->right) job->right = x + c0 + job->columns;
+  if (y + r1 > job->bottom) job->bottom = y + r1;
 #if HAN_WORD_ROWS
-  if (bpp == 4) {
+  if (bpp == 4 && shift == 0 && ((HAN_CORE_FORMATS & (1u << HAN_BGRA8888 | 1u << HAN_RGBA8888)) != 0)) {
     DrawWordGlyph(job, x, y, width, c0, r, r1);
     return;
   }
 #endif
   for (; r < r1; ++r) {
-    const unsigned bits = RowBits(job->parts, width, r) << c0;
+    const unsigned row = RowBits(job->parts, width, r >> shift);
+    const uint32_t bits = (shift ? Doubled(row) : (uint32_t)row << 16) << c0;
     if (bits == 0 && !job->opaque) continue; /* a blank row, drawn transparent */
-    if (bpp == 0)
-      DrawMonoRow(job, x + c0, y + r, bits);
-    else
+    if (bpp == 0) {
+      if (HAN_CORE_FORMATS & MONO_FORMATS) DrawMonoRow(job, x + c0, y + r, bits);
+    } else if (BYTE_FORMATS) {
       DrawBytesRow(job, x + c0, y + r, bits);
+    }
   }
 }
 
-int han_core_draw_utf8(const HanCoreFont* font, const HanSurface* surface, int x, int y,
-                       const char* utf8, uint32_t ink, uint32_t background, int opaque) {
+int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, int x, int y,
+                          const char* utf8, uint32_t ink, uint32_t background, unsigned flags,
+                          HanCoreRect* touched) {
   const uint8_t* text = (const uint8_t*)utf8;
   GlyphJob job;
-  int pen = x;
+  int pen = x, line;
+  if (touched != 0) {
+    touched->x = x;
+    touched->y = y;
+    touched->width = touched->height = 0;
+  }
   if (font == 0 || surface == 0 || utf8 == 0) return x;
+  job.rows = han_core_internal_rows(font);
+  if (job.rows == 0) return x;
+  job.scale = flags & HAN_CORE_SCALE_2X ? 2 : 1;
+  line = job.rows * job.scale;
   job.surface = SurfaceUsable(surface) ? surface : 0;
   job.ink = PixelOf(surface->format, ink);
   job.background = PixelOf(surface->format, background);
-  job.opaque = opaque;
+  job.opaque = (flags & HAN_CORE_OPAQUE) != 0;
+  job.left = job.top = HAN_INT_MAX;
+  job.right = job.bottom = -HAN_INT_MAX;
 #if HAN_WORD_VECTORS
-  if (job.surface != 0 && Formats[surface->format].bytes == 4) MakeQuads(&job);
+  if (job.surface != 0 && BytesPerPixel(surface->format) == 4) MakeQuads(&job);
 #endif
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
     const uint32_t c = han_core_internal_next(&text);
-    int width;
+    int width, advance;
     if (c == LINE_BREAK) {
       pen = x;
-      y = AdvancePen(y, GLYPH_ROWS);
+      y = AdvancePen(y, line);
       continue;
     }
-    width = han_core_internal_find_glyph(font, c, job.parts);
-    if (width == 0) width = han_core_internal_find_glyph(font, PLACEHOLDER, job.parts);
+    width = han_core_internal_glyph_or_placeholder(font, job.rows, c,
+                                                   job.surface != 0 ? job.parts : 0, job.scratch,
+                                                   &advance);
     if (job.surface != 0 && width != 0) DrawGlyph(&job, pen, y, width);
-    pen = AdvancePen(pen, CellWidth(c));
+    pen = AdvancePen(pen, advance * job.scale);
+  }
+  if (touched != 0 && job.right > job.left) {
+    touched->x = job.left;
+    touched->y = job.top;
+    touched->width = job.right - job.left;
+    touched->height = job.bottom - job.top;
   }
   return pen;
 }
 
+int han_core_draw_utf8(const HanCoreFont* font, const HanSurface* surface, int x, int y,
+                       const char* utf8, uint32_t ink, uint32_t background, int opaque) {
+  return han_core_draw_utf8_ex(font, surface, x, y, utf8, ink, background,
+                               opaque ? (unsigned)HAN_CORE_OPAQUE : 0u, 0);
+}

@@ -129,56 +129,142 @@ static HAN_INLINE size_t JamoIndex(int group, size_t set, size_t glyph) {
 /* Glyphs                                                                    */
 /* ------------------------------------------------------------------------ */
 
-/* See han_core_internal_find_glyph: inlined into han_core_glyph, called by
- * the drawing. */
-static inline int FindGlyph(const HanCoreFont* font, uint32_t c, const uint8_t* parts[3]) {
+/* Composes into `scratch` the Hangul glyph of jamo glyphs `index[0..2]`
+ * (counted in glyphs; NO_JAMO for none) read through the font's accessor, one
+ * glyph of `bytes` bytes a call. Returns 16, or 0 when a read fails. Out of
+ * line: the glyph path of fonts in memory keeps its frame small. */
+#define NO_JAMO ((size_t)-1)
+HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, const size_t index[3],
+                                     uint32_t bytes, const uint8_t* parts[3],
+                                     uint8_t scratch[HAN_GLYPH_BYTES]) {
+  uint8_t more[HAN_GLYPH_BYTES];
+  int k, first = 1;
+  for (k = 0; k < 3; ++k) {
+    if (index[k] == NO_JAMO) continue;
+    if (!font->read(font->han_source, (uint32_t)index[k] * bytes, first ? scratch : more, bytes))
+      return 0;
+    if (!first) OrInto(scratch, more, bytes);
+    first = 0;
+  }
+  parts[0] = parts[1] = parts[2] = scratch;
+  return 16;
+}
+
+/* See han_core_internal_glyph_or_placeholder, which gives what this finds or
+ * the placeholder: inlined into han_core_glyph. The glyph of a syllable or a
+ * compatibility jamo is composed from the Hangul font, an ASCII character's
+ * taken from the English font, anything else's from the pack. Compatibility
+ * jamo come from the pack when it has them: drawings made to stand alone,
+ * where jamo glyphs are made to be combined. */
+#ifdef __OPTIMIZE_SIZE__
+#define FIND_GLYPH_INLINE HAN_NOINLINE /* called from three places: once is smaller */
+#else
+#define FIND_GLYPH_INLINE inline
+#endif
+static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
+                            uint8_t scratch[HAN_GLYPH_BYTES]) {
   Jamo jamo;
-  const uint8_t* last = font->han; /* replaced: every code point here has a jamo */
+  size_t index[3];
+  const size_t bytes = 2u * (size_t)rows; /* of a Hangul glyph */
   int hasFinal;
   if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) { /* the most frequent, tested first */
     JamoOfSyllable(c, &jamo);
   } else if (c >= ENG_FIRST_CODE && c <= ENG_LAST_CODE) {
-    if (font->eng == 0) return 0;
-    parts[0] = font->eng + (c - ENG_FIRST_CODE) * ENG_GLYPH_BYTES;
+    const uint32_t offset = (c - ENG_FIRST_CODE) * (uint32_t)rows;
+    if (font->eng != 0) {
+      if (parts != 0) parts[0] = font->eng + offset;
+      return 8;
+    }
+    if (font->read == 0 || font->eng_source == 0) return 0;
+    if (parts == 0) return 8;
+    if (!font->read(font->eng_source, offset, scratch, (uint32_t)rows)) return 0;
+    parts[0] = scratch;
     return 8;
-  } else if (!JamoOfCompatibilityJamo(c, &jamo)) {
-    return 0;
+  } else {
+    if (font->pack != 0 && han_core_pack_height(font->pack) == rows) {
+      const uint8_t* found;
+      const int width = han_core_pack_glyph(font->pack, c, &found);
+      if (width != 0) {
+        if (parts != 0) parts[0] = parts[1] = parts[2] = found;
+        return width;
+      }
+    }
+    if (!JamoOfCompatibilityJamo(c, &jamo)) return 0;
   }
-  if (font->han == 0) return 0;
-  /* Each jamo in the variant set its neighbours choose. Every code point here
-   * has at least one jamo; a missing one repeats the last found, which ORs to
-   * the same. */
   hasFinal = jamo.final != 0;
-  if (hasFinal)
-    last = parts[2] = font->han + JamoIndex(HAN_CORE_FINAL, FinalSet(jamo.vowel), jamo.final) *
-                                      HAN_GLYPH_BYTES;
-  if (jamo.vowel)
-    last = parts[1] = font->han + JamoIndex(HAN_CORE_VOWEL, VowelSet(jamo.initial, hasFinal),
-                                            jamo.vowel) *
-                                      HAN_GLYPH_BYTES;
-  if (jamo.initial)
-    last = parts[0] = font->han + JamoIndex(HAN_CORE_INITIAL, InitialSet(jamo.vowel, hasFinal),
-                                            jamo.initial) *
-                                      HAN_GLYPH_BYTES;
-  if (!jamo.final) parts[2] = last;
-  if (!jamo.vowel) parts[1] = last;
-  if (!jamo.initial) parts[0] = last;
-  return 16;
+  if (font->han != 0) {
+    /* Each jamo in the variant set its neighbours choose. Every code point
+     * here has at least one jamo; a missing one repeats one that is there,
+     * which ORs to the same. */
+    const uint8_t* last = font->han; /* replaced: there is a jamo */
+    if (parts == 0) return 16;
+    if (hasFinal)
+      last = parts[2] =
+          font->han + JamoIndex(HAN_CORE_FINAL, FinalSet(jamo.vowel), jamo.final) * bytes;
+    if (jamo.vowel)
+      last = parts[1] = font->han + JamoIndex(HAN_CORE_VOWEL, VowelSet(jamo.initial, hasFinal),
+                                              jamo.vowel) *
+                                        bytes;
+    if (jamo.initial)
+      last = parts[0] = font->han + JamoIndex(HAN_CORE_INITIAL, InitialSet(jamo.vowel, hasFinal),
+                                              jamo.initial) *
+                                        bytes;
+    if (!hasFinal) parts[2] = last;
+    if (!jamo.vowel) parts[1] = last;
+    if (!jamo.initial) parts[0] = last;
+    return 16;
+  }
+  if (font->read == 0 || font->han_source == 0) return 0;
+  if (parts == 0) return 16;
+  index[0] = jamo.initial ? JamoIndex(HAN_CORE_INITIAL, InitialSet(jamo.vowel, hasFinal),
+                                      jamo.initial)
+                          : NO_JAMO;
+  index[1] = jamo.vowel ? JamoIndex(HAN_CORE_VOWEL, VowelSet(jamo.initial, hasFinal), jamo.vowel)
+                        : NO_JAMO;
+  index[2] = hasFinal ? JamoIndex(HAN_CORE_FINAL, FinalSet(jamo.vowel), jamo.final) : NO_JAMO;
+  return ReadHanGlyph(font, index, (uint32_t)bytes, parts, scratch);
 }
 
-int han_core_internal_find_glyph(const HanCoreFont* font, uint32_t c, const uint8_t* parts[3]) {
-  return FindGlyph(font, c, parts);
+/* FindGlyph with the usual cell height made a constant where the compiler
+ * specialises: the glyph offsets become shifts. */
+static HAN_INLINE int FindAnyGlyph(const HanCoreFont* font, int rows, uint32_t c,
+                                   const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES]) {
+#ifdef __OPTIMIZE_SIZE__
+  return FindGlyph(font, rows, c, parts, scratch);
+#else
+  return rows == GLYPH_ROWS ? FindGlyph(font, GLYPH_ROWS, c, parts, scratch)
+                            : FindGlyph(font, rows, c, parts, scratch);
+#endif
+}
+
+int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, uint32_t c,
+                                           const uint8_t* parts[3],
+                                           uint8_t scratch[HAN_GLYPH_BYTES], int* advance) {
+  int width = FindAnyGlyph(font, rows, c, parts, scratch);
+  if (width != 0) {
+    *advance = width;
+    return width;
+  }
+  width = FindAnyGlyph(font, rows, REPLACEMENT, parts, scratch);
+  if (width == 0) width = FindAnyGlyph(font, rows, PLACEHOLDER, parts, scratch);
+  *advance = IsHangul(c) ? 16 : width != 0 ? width : 8;
+  return width;
 }
 
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
   const uint8_t* parts[3] = {0, 0, 0};
-  int width, i;
+  uint8_t scratch[HAN_GLYPH_BYTES];
+  int width, rows, i;
   if (font == 0 || glyph == 0) return 0;
-  width = FindGlyph(font, codepoint, parts);
-  if (width == 16) {
+  rows = han_core_internal_rows(font);
+  if (rows == 0) return 0;
+  width = FindAnyGlyph(font, rows, codepoint, parts, scratch);
+  if (width == 16 && rows == GLYPH_ROWS) {
     OrGlyphs(glyph, parts[0], parts[1], parts[2]);
+  } else if (width == 16) {
+    for (i = 0; i < 2 * rows; ++i) glyph[i] = (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i]);
   } else if (width == 8) {
-    for (i = 0; i < GLYPH_ROWS; ++i) {
+    for (i = 0; i < rows; ++i) {
       glyph[2 * i] = parts[0][i];
       glyph[2 * i + 1] = 0;
     }

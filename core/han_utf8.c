@@ -89,6 +89,39 @@ int han_core_text_width(const char* utf8) {
   return widest;
 }
 
+int han_core_text_width_font(const HanCoreFont* font, const char* utf8) {
+  const uint8_t* text = (const uint8_t*)utf8;
+  int line = 0, widest = 0, rows;
+  if (font == 0 || utf8 == 0) return 0;
+  rows = han_core_internal_rows(font);
+  if (rows == 0) return 0;
+  text = han_core_internal_skip_bom(text);
+  while (*text != 0) {
+    const uint32_t c = han_core_internal_next(&text);
+    int advance;
+    if (c == LINE_BREAK) {
+      line = 0;
+      continue;
+    }
+    han_core_internal_glyph_or_placeholder(font, rows, c, 0, 0, &advance);
+    line = AdvancePen(line, advance);
+    if (line > widest) widest = line;
+  }
+  return widest;
+}
+
+int han_core_advance(const void* font, uint32_t codepoint) {
+  const HanCoreFont* f = (const HanCoreFont*)font;
+  int rows, advance;
+  if (f == 0) return 0;
+  rows = han_core_internal_rows(f);
+  if (rows == 0) return 0;
+  if (codepoint == '\n') return 0;
+  if (codepoint < 32) codepoint = ' ';
+  han_core_internal_glyph_or_placeholder(f, rows, codepoint, 0, 0, &advance);
+  return advance;
+}
+
 int han_core_utf8_next(const char* s, size_t n, uint32_t* codepoint) {
   uint32_t c;
   int taken;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/hanbitmap_core.h"
 #include "hangul/glyph_block_or_internal.h"
 #include "hangul/hangul_internal.h"
 
@@ -25,17 +26,14 @@ struct JamoChoice {
 };
 
 JamoChoice ChooseJamo(std::uint8_t lead, std::uint8_t trail) {
-  // Johab: bit 15 is not examined; every pair with a non-zero trail is split.
-  const unsigned code = lead * 256u + trail;
-  JamoChoice choice;
-  choice.initial = InitialIndexTable[(lead >> 2) & 31];
-  choice.vowel = VowelIndexTable[(code >> 5) & 31];
-  choice.final = FinalIndexTable[trail & 31];
-  const bool hasFinal = choice.final != 0;
-  choice.initialSet = JamoSetTable[(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + choice.vowel];
-  choice.vowelSet = JamoSetTable[(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + choice.initial];
-  choice.finalSet = JamoSetTable[JAMO_ROW_E + choice.vowel];
-  return choice;
+  // The core's rule book: the Johab fields' jamo (bit 15 is not examined, so
+  // every pair with a non-zero trail is split) and the sets their neighbours
+  // choose.
+  HanCoreJamo jamo;
+  han_core_jamo_of_johab(lead * 256u + trail, &jamo);
+  std::uint8_t sets[3];
+  han_core_jamo_sets(&jamo, sets);
+  return {jamo.initial, jamo.vowel, jamo.final, sets[0], sets[1], sets[2]};
 }
 
 // Offsets in a slot of glyph number `glyphNumber` (1 and up) of set `set`.
@@ -94,8 +92,8 @@ std::int64_t RoomFromRow(const DibImage& target, int row) {
 }
 
 // The one-bit blocks (offset / 64 in the slot) that the fields of a Johab code
-// choose, worked out at compile time from the same tables as ChooseJamo, so that
-// composing a canvas costs one look-up a jamo. NO_BLOCK: the field has no jamo.
+// choose, worked out once at start-up from ChooseJamo, so that composing a
+// canvas costs one look-up a jamo. NO_BLOCK: the field has no jamo.
 constexpr std::uint16_t NO_BLOCK = 0xFFFF;
 struct BlockTables {
   // [has a final][initial field][vowel field]: the initial's block in the low 16
@@ -108,28 +106,32 @@ constexpr std::uint16_t BlockOf(JamoGroup group, int set, int glyphNumber) {
              ? NO_BLOCK
              : static_cast<std::uint16_t>(BitOffset(group, set, glyphNumber) / BIT_GLYPH_SIZE);
 }
-constexpr BlockTables MakeBlockTables() {
+BlockTables MakeBlockTables() {
   BlockTables t{};
-  for (int hasFinal = 0; hasFinal < 2; ++hasFinal) {
-    for (int v = 0; v < 32; ++v) {
-      for (int i = 0; i < 32; ++i) {
-        const int initial = InitialIndexTable[i], vowel = VowelIndexTable[v];
-        const std::uint32_t initialBlock = BlockOf(
-            JAMO_INITIAL, JamoSetTable[(hasFinal ? JAMO_ROW_B : JAMO_ROW_A) + vowel], initial);
-        const std::uint32_t vowelBlock = BlockOf(
-            JAMO_VOWEL, JamoSetTable[(hasFinal ? JAMO_ROW_D : JAMO_ROW_C) + initial], vowel);
+  constexpr unsigned NO_FINAL = 1, SOME_FINAL = 2;  // the fill field, and the final ㄱ
+  for (unsigned hasFinal = 0; hasFinal < 2; ++hasFinal) {
+    for (unsigned i = 0; i < 32; ++i) {
+      for (unsigned v = 0; v < 32; ++v) {
+        const unsigned code = 0x8000u | i << 10 | v << 5 | (hasFinal ? SOME_FINAL : NO_FINAL);
+        const JamoChoice j = ChooseJamo(static_cast<std::uint8_t>(code >> 8),
+                                        static_cast<std::uint8_t>(code & 0xFF));
+        const std::uint32_t initialBlock = BlockOf(JAMO_INITIAL, j.initialSet, j.initial);
+        const std::uint32_t vowelBlock = BlockOf(JAMO_VOWEL, j.vowelSet, j.vowel);
         t.initialVowel[hasFinal][i][v] = initialBlock | vowelBlock << 16;
       }
     }
   }
-  for (int v = 0; v < 32; ++v) {
-    for (int f = 0; f < 32; ++f)
-      t.final[v][f] =
-          BlockOf(JAMO_FINAL, JamoSetTable[JAMO_ROW_E + VowelIndexTable[v]], FinalIndexTable[f]);
+  for (unsigned v = 0; v < 32; ++v) {
+    for (unsigned f = 0; f < 32; ++f) {
+      const unsigned code = 0x8000u | v << 5 | f;
+      const JamoChoice j =
+          ChooseJamo(static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF));
+      t.final[v][f] = BlockOf(JAMO_FINAL, j.finalSet, j.final);
+    }
   }
   return t;
 }
-constexpr BlockTables BLOCK_TABLES = MakeBlockTables();
+const BlockTables BLOCK_TABLES = MakeBlockTables();
 
 // The glyph canvases and one-bit 16x16 and 8x16 images: whole 64-byte blocks.
 bool IsOneBlockTarget(const DibImage& target) {
@@ -260,6 +262,16 @@ void ComposePackGlyph(DibImage* targetImage, const PackGlyphRows& glyph, int cel
   if (targetImage == nullptr || targetImage->width <= 0 || targetImage->pixels == nullptr ||
       targetImage->size <= 0)
     return;
+  if (glyph.width == 16 && cellWidth == 16 && glyph.height == GLYPH_ROWS && targetImage->bpp == 1 &&
+      IsOneBlockTarget(*targetImage)) {
+    // A full glyph into a glyph canvas, the hot path: each row's two bytes, then
+    // two blank ones, in one store.
+    for (int r = 0; r < GLYPH_ROWS; ++r) {
+      const std::uint8_t row[4] = {glyph.rows[2 * r], glyph.rows[2 * r + 1], 0, 0};
+      std::memcpy(targetImage->pixels + 4 * r, row, 4);
+    }
+    return;
+  }
   // The glyph's rows as 16-bit rows of the cell, leftmost pixel in bit 15.
   std::uint16_t cell[GLYPH_ROWS] = {};
   const int shift = glyph.width < cellWidth ? (cellWidth - glyph.width) / 2 : 0;
@@ -269,6 +281,17 @@ void ComposePackGlyph(DibImage* targetImage, const PackGlyphRows& glyph, int cel
                                             : unsigned{glyph.rows[r]} << 8;
     cell[r] = static_cast<std::uint16_t>(bits >> shift);
     if (cellWidth == 8) cell[r] &= 0xFF00;
+  }
+  if (targetImage->bpp == 1 && IsOneBlockTarget(*targetImage)) {
+    // A glyph canvas, the hot path: its 16 rows of 4 bytes written whole.
+    std::uint8_t* pixels = targetImage->pixels;
+    for (int r = 0; r < GLYPH_ROWS; ++r) {
+      pixels[4 * r] = static_cast<std::uint8_t>(cell[r] >> 8);
+      pixels[4 * r + 1] = static_cast<std::uint8_t>(cell[r] & 0xFF);
+      pixels[4 * r + 2] = 0;
+      pixels[4 * r + 3] = 0;
+    }
+    return;
   }
   std::memset(targetImage->pixels, 0, static_cast<std::size_t>(targetImage->size));
   if (targetImage->stride <= 0) return;
@@ -301,10 +324,8 @@ void ComposeGlyph(DibImage* targetImage, const char* character) {
   // The KS X 1001 symbols and Hanja, whose Johab codes compose as nothing, from a
   // glyph pack while one is loaded; syllable codes never reach the look-up.
   if (__builtin_expect(HanPackCount != 0 && lead >= 0xD9 && trail != 0, 0)) {
-    if (const std::uint32_t codepoint = JohabPackCodePoint(lead, trail)) {
-      const PackGlyphRows glyph = FindPackGlyph(codepoint);
-      if (glyph.width != 0) return ComposePackGlyph(targetImage, glyph, HAN_GLYPH_WIDTH);
-    }
+    const PackGlyphRows glyph = FindJohabPackGlyph(lead, trail);
+    if (glyph.width != 0) return ComposePackGlyph(targetImage, glyph, HAN_GLYPH_WIDTH);
   }
   // A slot outside the bank has no font: a blank glyph.
   const bool slotInBank = CurrentFontSlot >= 0 && CurrentFontSlot < FONT_SLOT_COUNT;

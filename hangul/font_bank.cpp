@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hanbitmap_core.h"
 #include "hangul/data_files_internal.h"
 #include "hangul/hangul_internal.h"
 #include "hangul/hangul_texts_internal.h"
@@ -94,11 +95,12 @@ int LoadHanFontFor(const char* call, const char* fileName, int slot) {
 
   // Built apart and copied in one step, so that the slot is never half replaced.
   std::vector<std::uint8_t> part(HAN_PART_SIZE, 0);
-  for (const JamoRegion& region : JamoRegions) {
+  for (int group = 0; group < JAMO_GROUP_COUNT; ++group) {
+    const JamoRegion& region = JamoRegions[group];
     for (int s = 0; s < region.sets; ++s) {
       for (int g = 0; g < region.glyphs; ++g) {
-        const std::uint8_t* glyph =
-            &file[region.fileOffset + (s * region.glyphs + g) * HAN_FILE_GLYPH_SIZE];
+        // Where the glyph lies in the file: the core's rule book.
+        const std::uint8_t* glyph = &file[han_core_jamo_offset(group, s, g + 1)];
         std::uint8_t* bits = &part[region.bitOffset + s * region.bitSetStride + g * BIT_GLYPH_SIZE];
         std::uint8_t* bytes =
             &part[region.byteOffset + s * region.byteSetStride + g * HAN_BYTE_GLYPH_SIZE];

@@ -24,19 +24,20 @@ extern std::int32_t ConvertMode;      // 1: convert KS C 5601 before composition
 // The three jamo groups, in file and slot order.
 enum JamoGroup { JAMO_INITIAL = 0, JAMO_VOWEL = 1, JAMO_FINAL = 2, JAMO_GROUP_COUNT = 3 };
 
+// Where each group's glyphs lie in the Hangul font file is the core's rule
+// (han_core_jamo_offset); these are the slot's own planes.
 struct JamoRegion {
   int sets;           // variant sets: 8, 4, 4
   int glyphs;         // glyphs a set: 19, 21, 27
-  int fileOffset;     // where the group starts in the Hangul font file
   int bitOffset;      // where its one-bit plane starts in the slot (64 bytes a glyph)
   int bitSetStride;   // glyphs * 64
   int byteOffset;     // where its byte plane starts in the slot (256 bytes a glyph)
   int byteSetStride;  // glyphs * 256
 };
 inline constexpr JamoRegion JamoRegions[JAMO_GROUP_COUNT] = {
-    {8, 19, 0, 0, 1216, 22016, 4864},         // initial consonants
-    {4, 21, 4864, 9728, 1344, 60928, 5376},   // vowels
-    {4, 27, 7552, 15104, 1728, 82432, 6912},  // final consonants
+    {8, 19, 0, 1216, 22016, 4864},      // initial consonants
+    {4, 21, 9728, 1344, 60928, 5376},   // vowels
+    {4, 27, 15104, 1728, 82432, 6912},  // final consonants
 };
 
 constexpr int HAN_FILE_GLYPH_SIZE = 32;   // 16 rows of 2 bytes
@@ -88,6 +89,10 @@ PackGlyphRows FindPackGlyph(std::uint32_t codepoint);
 // character and back to itself. 0 for every other code, and before "Code.Dat"
 // is read.
 std::uint32_t JohabPackCodePoint(std::uint8_t lead, std::uint8_t trail);
+
+// The pack glyph of that character as FindPackGlyph finds it for the current slot
+// (remembered from the last time); width 0 for none.
+PackGlyphRows FindJohabPackGlyph(std::uint8_t lead, std::uint8_t trail);
 
 // Composes a pack glyph into `targetImage` as ComposeGlyph composes a character
 // (the pixels cleared, then the glyph's ink set, by the same rules for every kind

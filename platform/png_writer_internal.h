@@ -31,8 +31,8 @@ struct PngRows {
 
 // Writes the picture to `path` as a PNG: a palette PNG of paletteEntries colours
 // (1, 2, 4 or 8 bits a pixel, as few as the entries need), an 8-bit RGB PNG, or,
-// with a colour key, an 8-bit RGBA PNG whose pixels of the key's colour are
-// fully transparent and all others opaque.
+// with a colour key, an 8-bit RGB PNG that marks the key's colour transparent
+// (a tRNS chunk).
 // An existing file is replaced. Returns true, or false with `error` set to
 // "why" (the system's reason, or what is wrong with the picture) when the
 // picture is not one or the file cannot be written in full; a regular file left

@@ -97,7 +97,8 @@ std::string TrimSpaces(const char* string);
 // font slot as every other call composes; the conversion setting does not
 // apply. A line break ("\n", or "\r\n") starts a new line 16 pixels further
 // down at the starting x; other control characters (below 32) take one cell
-// and draw as a blank (a space).
+// and draw as a blank (a space); a byte-order mark at the very start of the
+// text draws nothing. This is the control rule of the core (han_core_control).
 
 // Draws the whole `utf8` text into an 8- or 24-bit image with the top-left
 // pixel of its first character at (x, y), clipped to the image: the ink of

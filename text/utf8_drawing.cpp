@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hanbitmap_core.h"
 #include "hangul/hangul.h"
 #include "hangul/hangul_internal.h"
 #include "image/image.h"
@@ -24,13 +25,15 @@ constexpr int LINE_HEIGHT = 16;
 
 bool IsLead(char byte) { return (static_cast<std::uint8_t>(byte) & 0x80) != 0; }
 
-// The text as the calls here draw it: Johab, with "\r\n" as "\n" and every other
-// control character as a space (the fonts have no glyph below 32, and the
-// composer reads no glyph for them). With `breaks` false every control
-// character, line breaks included, becomes one space, so that the text keeps
-// the byte count of Utf8ToJohab's (and lays out as it would). Trail bytes are
-// never touched: Utf8ToJohab puts none below 0x41.
+// The text as the calls here draw it, by the core's control rule
+// (han_core_control): Johab, with "\r\n" as "\n", every other control character
+// as a space (the fonts have no glyph below 32, and the composer reads no glyph
+// for them), and a byte-order mark at the very start left out. With `breaks`
+// false every control character, line breaks included, becomes one space, so
+// that the text keeps the byte count of Utf8ToJohab's (and lays out as it
+// would). Trail bytes are never touched: Utf8ToJohab puts none below 0x41.
 std::string DrawableJohab(const char* utf8, bool breaks) {
+  if (std::strncmp(utf8, "\xEF\xBB\xBF", 3) == 0) utf8 += 3;
   const std::string johab = Utf8ToJohab(utf8);
   std::string text;
   text.reserve(johab.size());
@@ -39,14 +42,16 @@ std::string DrawableJohab(const char* utf8, bool breaks) {
     if (IsLead(byte) && i + 1 < johab.size()) {
       text += byte;
       text += johab[++i];
-    } else if (breaks && byte == '\r' && i + 1 < johab.size() && johab[i + 1] == '\n') {
-      continue;  // the line break that follows stands for both
-    } else if (byte == '\n' && breaks) {
-      text += byte;
-    } else if (static_cast<std::uint8_t>(byte) < 32) {
-      text += ' ';
-    } else {
-      text += byte;
+      continue;
+    }
+    switch (han_core_control(static_cast<std::uint8_t>(byte))) {
+      case HAN_CORE_CHARACTER: text += byte; break;
+      case HAN_CORE_LINE_BREAK: text += breaks ? '\n' : ' '; break;
+      case HAN_CORE_RETURN:
+        // Before a line feed, the line break that follows stands for both.
+        if (!(breaks && i + 1 < johab.size() && johab[i + 1] == '\n')) text += ' ';
+        break;
+      default: text += ' '; break;  // a blank cell
     }
   }
   return text;

@@ -18,6 +18,8 @@ inline constexpr int kCellPixels = 256;  // 16 x 16, row by row, leftmost first
 
 // Glyph numbers: the 8 x 19 initials, the 4 x 21 vowels, the 4 x 27 finals, each group
 // set by set, in the order of the font file, so glyph g starts at file offset g * 32.
+// The rule is the core's (han_core_jamo_offset, which the solver composes by); these
+// constants give the same numbers at compile time, for sizes, and a test holds them to it.
 inline constexpr int kInitialSets = 8;
 inline constexpr int kVowelSets = 4;
 inline constexpr int kFinalSets = 4;
@@ -62,6 +64,12 @@ void SyllableJamoGlyphs(int n, int& initial, int& vowel, int& final);
 // like their own set's. Deterministic. Returns the glyph bits, bits[p * kJamoGlyphs + g]
 // = 1 when glyph g has ink at pixel p.
 std::vector<std::uint8_t> DeriveJamoGlyphs(const SyllableDrawings& drawings);
+
+// The same with glyph g allowed ink at pixel p only where allowed[p * kJamoGlyphs + g]
+// is 1 (as JamoMasks in tools/jamo_split.h gives them: where g's own jamo has ink in the
+// drawn syllables), so that no glyph carries a stroke of its neighbours.
+std::vector<std::uint8_t> DeriveJamoGlyphs(const SyllableDrawings& drawings,
+                                           const std::vector<std::uint8_t>& allowed);
 
 // Returns how well `bits` (as DeriveJamoGlyphs returns them) reproduce the drawings.
 Fidelity MeasureFidelity(const SyllableDrawings& drawings, const std::vector<std::uint8_t>& bits);

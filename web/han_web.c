@@ -57,7 +57,7 @@ static const uint8_t* Pack; /* a checked pack, or 0 */
 static size_t TextCapacity;
 
 static HanCoreFont PageFont(void) {
-  HanCoreFont font = {HanFont, EngFont};
+  HanCoreFont font = {HanFont, EngFont, 0, 0, 0, 0, 0};
   return font;
 }
 

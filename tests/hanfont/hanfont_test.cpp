@@ -360,7 +360,8 @@ TEST_F(HanfontTest, FailuresAreOneLineWithTheirStatus) {
   EXPECT_FALSE(FileExists("x.Pack"));
 }
 
-// hantext's --family picks a carried face; unifont is the default's font.
+// hantext's --family picks a carried face, --families lists them; unifont is the
+// default's font.
 TEST_F(HanfontTest, HantextFamilyPicksACarriedFace) {
   const std::vector<std::string> data = {"--data", RunDir(), "-o"};
   auto run = [&](std::vector<std::string> more) {
@@ -371,10 +372,15 @@ TEST_F(HanfontTest, HantextFamilyPicksACarriedFace) {
   ASSERT_EQ(run({"default.png", "\xED\x95\x9C\xEA\xB8\x80 A"}).status, 0);
   ASSERT_EQ(run({"unifont.png", "--family", "unifont", "\xED\x95\x9C\xEA\xB8\x80 A"}).status, 0);
   EXPECT_EQ(ReadFile("unifont.png"), ReadFile("default.png"));
+  ASSERT_EQ(run({"galmuri.png", "--family", "galmuri", "\xED\x95\x9C\xEA\xB8\x80 A"}).status, 0);
+  EXPECT_NE(ReadFile("galmuri.png"), ReadFile("default.png"));
   const CliRun other = run({"gulim.png", "--family", "gulim", "A"});
   EXPECT_EQ(other.status, 2);
-  EXPECT_NE(other.errors.find("--family knows unifont, got 'gulim'"), std::string::npos)
+  EXPECT_NE(other.errors.find("--family knows unifont, galmuri, got 'gulim'"), std::string::npos)
       << other.errors;
+  const CliRun list = RunCli(HANTEXT_PATH, {"--families"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.output, "unifont\ngalmuri\n");
 }
 
 }  // namespace

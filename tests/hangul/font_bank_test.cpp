@@ -199,8 +199,8 @@ TEST_F(FontBankTest, SlotLayout) {
     for (int s = 0; s < region.sets; ++s) {
       for (int g = 0; g < region.glyphs; ++g) {
         SCOPED_TRACE(testing::Message() << "group " << group << " set " << s << " glyph " << g);
-        const auto* file = reinterpret_cast<const std::uint8_t*>(
-            &han[region.fileOffset + (s * region.glyphs + g) * 32]);
+        const auto* file =
+            reinterpret_cast<const std::uint8_t*>(&han[han_core_jamo_offset(group, s, g + 1)]);
         const std::uint8_t* bits = slot + region.bitOffset + s * region.bitSetStride + g * 64;
         const std::uint8_t* bytes = slot + region.byteOffset + s * region.byteSetStride + g * 256;
         int fileBits = 0, inkBytes = 0;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/hanbitmap_core.h"
 #include "hangul/hangul_internal.h"
 #include "tests/support/test_support.h"
 
@@ -40,7 +41,7 @@ inline std::string HanFontFile(int salt) {
       for (int g = 0; g < region.glyphs; ++g)
         for (int r = 0; r < GLYPH_ROWS; ++r)
           for (int b = 0; b < 2; ++b)
-            file[region.fileOffset + (s * region.glyphs + g) * 32 + 2 * r + b] =
+            file[han_core_jamo_offset(group, s, g + 1) + 2 * r + b] =
                 static_cast<char>(HanRowByte(salt, group, s, g, r, b));
   }
   return file;

@@ -202,6 +202,10 @@ TEST(Utf8Width, CountsEightASingleByteAndSixteenASyllableOrJamoOfTheWidestLine) 
       {"AB\nABCD\r\nA", 32},                 // the widest line
       {"\n\n", 0},
       {"\t\x1B", 16},  // control characters take a cell
+      // A byte-order mark draws nothing at the very start, and elsewhere a placeholder.
+      {"\xEF\xBB\xBF"
+       "AB\xEF\xBB\xBF",
+       24},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8TextWidth(c.text), c.width) << c.text;
   EXPECT_EQ(Utf8TextWidth(nullptr), 0);

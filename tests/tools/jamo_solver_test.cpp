@@ -6,6 +6,8 @@
 
 #include <random>
 
+#include "core/hanbitmap_core.h"
+
 namespace {
 
 // A font whose glyphs are sparse random dots; the same jamo has the same shape in
@@ -97,3 +99,38 @@ TEST(JamoSolverTest, GlyphUnusedInOneSetIsCopiedFromTheNearestSet) {
 }
 
 }  // namespace
+
+// The glyph numbers the tools count in at compile time are the core's offsets in
+// the font file, and the solver composes with the core's variant sets: syllable
+// n takes the glyphs the rule book names for it.
+TEST(JamoSolver, GlyphNumbersAndSetsAreTheCoresRules) {
+  const struct {
+    int group, sets, glyphs, first;
+  } groups[] = {{HAN_CORE_INITIAL, kInitialSets, kInitials, 0},
+                {HAN_CORE_VOWEL, kVowelSets, kVowels, kFirstVowelGlyph},
+                {HAN_CORE_FINAL, kFinalSets, kFinals, kFirstFinalGlyph}};
+  for (const auto& g : groups)
+    for (int s = 0; s < g.sets; ++s)
+      for (int j = 0; j < g.glyphs; ++j)
+        ASSERT_EQ(han_core_jamo_offset(g.group, s, j + 1),
+                  static_cast<std::uint32_t>((g.first + s * g.glyphs + j) * kJamoGlyphBytes));
+  EXPECT_EQ(han_core_jamo_offset(HAN_CORE_FINAL, kFinalSets - 1, kFinals) + kJamoGlyphBytes,
+            static_cast<std::uint32_t>(kJamoFontBytes));
+
+  for (const char32_t syllable : {U'가', U'한', U'글', U'뷁', U'힣', U'쐈'}) {
+    const int n = static_cast<int>(syllable - kFirstSyllable);
+    HanCoreJamo jamo;
+    ASSERT_EQ(han_core_jamo_of_codepoint(syllable, &jamo), 1);
+    std::uint8_t sets[3];
+    han_core_jamo_sets(&jamo, sets);
+    int initial = 0, vowel = 0, final = 0;
+    SyllableJamoGlyphs(n, initial, vowel, final);
+    EXPECT_EQ(initial * kJamoGlyphBytes,
+              han_core_jamo_offset(HAN_CORE_INITIAL, sets[0], jamo.initial));
+    EXPECT_EQ(vowel * kJamoGlyphBytes, han_core_jamo_offset(HAN_CORE_VOWEL, sets[1], jamo.vowel));
+    if (jamo.final == 0)
+      EXPECT_EQ(final, -1);
+    else
+      EXPECT_EQ(final * kJamoGlyphBytes, han_core_jamo_offset(HAN_CORE_FINAL, sets[2], jamo.final));
+  }
+}
