@@ -27,8 +27,7 @@ const hex = (colour) => '#' + colour.toString(16).padStart(6, '0');
 function hantextPicture(text, {ink = 0, background = 0xffffff, scale = 1, centre = 0} = {},
                         family = 'unifont') {
   const output = join(scratch, 'out.png');
-  // Without the glyph packs, which the module does not draw from yet.
-  const args = ['--data', runDir, '--family', family, '--no-packs',
+  const args = ['--data', runDir, '--family', family,
                 '--fg', hex(ink), '--bg', background === null ? 'transparent' : hex(background),
                 '--scale', String(scale), '-o', output];
   if (centre) args.push('--width', String(centre), '--centre');
