@@ -9,8 +9,12 @@ bash scripts/setup.sh xvfb xdotool x11-apps xauth xfonts-utils bdf2psf \
   libhangul-dev  # headers a program may include beside ours; the core's Cortex-M0 build; the input automaton's reference
 # The web playground: clang and wasm-ld build han.wasm, headless Chromium tests the page.
 bash scripts/setup.sh clang lld chromium python3
+# The bindings: the Python module (pybind11, Pillow, pytest, venv for its install test)
+# and the JavaScript module's tests under Node.
+bash scripts/setup.sh python3-dev pybind11-dev python3-pybind11 python3-pil python3-pytest \
+  python3-venv python3-setuptools nodejs
 build=build-test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON -DHAN_WEB=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHAN_SANITIZE=ON -DHAN_WEB=ON -DHAN_PYTHON=ON
 cmake --build "$build" -j "$(nproc)"
 
 echo "== format check"
