@@ -56,7 +56,7 @@ static const uint8_t* Pack; /* a checked pack, or 0 */
 static size_t TextCapacity;
 
 static HanCoreFont PageFont(void) {
-  HanCoreFont font = {HanFont, EngFont, 0, 0, 0, 0, 0};
+  HanCoreFont font = {HanFont, EngFont, Pack, 0, 0, 0, 0};
   return font;
 }
 
@@ -136,18 +136,6 @@ HAN_WEB_EXPORT(han_web_pack_ready) uint32_t han_web_pack_ready(int size) {
   return glyphs;
 }
 
-/* Where the pack gives a character, as the library's UTF-8 calls take it: every
- * character but ASCII and the syllables that the pack holds; a modern compatibility
- * jamo it lacks composed by the core; every other character it lacks as U+FFFD's
- * glyph when it has that. Returns the glyph's width (its rows in `*rows`), or 0 when
- * the core draws the character. */
-static int PackGlyph(uint32_t codepoint, const uint8_t** rows) {
-  if (!Pack || codepoint < 0x80 || (codepoint >= 0xAC00 && codepoint <= 0xD7A3)) return 0;
-  int width = han_core_pack_glyph(Pack, codepoint, rows);
-  if (width || (codepoint >= 0x3131 && codepoint <= 0x3163)) return width;
-  return han_core_pack_glyph(Pack, 0xFFFD, rows);
-}
-
 /* Reads one UTF-8 sequence of the page's own (well-formed) text; returns its code
  * point and moves `text` past it. */
 static uint32_t NextCodePoint(const char** text) {
@@ -162,31 +150,8 @@ static uint32_t NextCodePoint(const char** text) {
 
 /* The width the core gives a code point: its glyph's, or the '?' it draws instead. */
 static int DrawnWidth(uint32_t codepoint) {
-  const uint8_t* rows;
-  int packWidth = PackGlyph(codepoint, &rows);
-  if (packWidth) return packWidth;
   HanCoreFont font = PageFont();
-  int width = han_core_glyph(&font, codepoint, GlyphScratch);
-  return width ? width : han_core_glyph(&font, '?', GlyphScratch);
-}
-
-/* Whether `at` is a byte-order mark at the very start of the text, which takes
- * nothing while a pack is in (as in the library). */
-static int LeadingMark(const char* at) {
-  return Pack && at == TextStart() && (uint8_t)at[0] == 0xEF && (uint8_t)at[1] == 0xBB &&
-         (uint8_t)at[2] == 0xBF;
-}
-
-/* The width of the widest line, as DrawLine draws them. */
-static int TextWidth(const char* text) {
-  if (!Pack) return han_core_text_width(text);
-  int widest = 0, line = 0;
-  for (const char* at = LeadingMark(text) ? text + 3 : text; *at;) {
-    uint32_t codepoint = NextCodePoint(&at);
-    line = codepoint == '\n' ? 0 : line + DrawnWidth(codepoint);
-    if (line > widest) widest = line;
-  }
-  return widest;
+  return han_core_advance(&font, codepoint);
 }
 
 /* One line of the picture: its characters from `start` to `end` (exclusive), drawn
@@ -237,54 +202,6 @@ static int NextLine(TextLine* line, int centreWidth) {
   return 1;
 }
 
-/* The ink of a pack glyph at (x, y) of the RGBA surface, clipped; the rest of its
- * cell already holds the background. */
-static void PaintPackGlyph(const HanSurface* surface, int x, int y, const uint8_t* rows, int width,
-                           uint32_t ink) {
-  int height = han_core_pack_height(Pack), rowBytes = width / 8;
-  for (int r = 0; r < height && y + r < surface->height; ++r)
-    for (int c = 0; c < width && x + c < surface->width; ++c) {
-      if (y + r < 0 || x + c < 0 || !(rows[r * rowBytes + c / 8] & (0x80 >> (c % 8)))) continue;
-      uint8_t* pixel = surface->pixels + (size_t)(y + r) * surface->stride + (size_t)(x + c) * 4;
-      pixel[0] = (uint8_t)(ink >> 16), pixel[1] = (uint8_t)(ink >> 8), pixel[2] = (uint8_t)ink;
-      pixel[3] = 0xFF;
-    }
-}
-
-/* One line: runs of what the core draws, given to it whole so that its rules hold
- * across them, and the pack's glyphs between them. A byte-order mark at the very
- * start of the text takes nothing while a pack is in. */
-static void DrawLine(const HanCoreFont* font, const HanSurface* surface, TextLine* line, int y,
-                     uint32_t ink, uint32_t background, int opaque) {
-  char* at = line->start;
-  int x = line->x;
-  if (LeadingMark(at)) at += 3;
-  while (at < line->end) {
-    char* run = at;
-    const uint8_t* rows = 0;
-    int width = 0;
-    while (at < line->end) {
-      const char* after = at;
-      width = PackGlyph(NextCodePoint(&after), &rows);
-      if (width) break;
-      at = (char*)after;
-    }
-    if (at > run) {
-      char kept = *at;
-      *at = 0;
-      x = han_core_draw_utf8(font, surface, x, y, run, ink, background, opaque);
-      *at = kept;
-    }
-    if (at < line->end) {
-      const char* after = at;
-      NextCodePoint(&after);
-      PaintPackGlyph(surface, x, y, rows, width, ink);
-      x += width;
-      at = (char*)after;
-    }
-  }
-}
-
 HAN_WEB_EXPORT(han_web_render)
 uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale, int centreWidth) {
   PictureWidth = PictureHeight = 0;
@@ -293,7 +210,8 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   if (centreWidth && (centreWidth < HAN_WEB_MIN_CENTRE || centreWidth > HAN_WEB_MAX_CENTRE))
     return 0;
   char* text = TextStart();
-  int width = centreWidth ? centreWidth : TextWidth(text);
+  HanCoreFont measured = PageFont();
+  int width = centreWidth ? centreWidth : han_core_text_width_font(&measured, text);
   int lines = 0;
   TextLine line = {text, text, text, 0, 0};
   /* Counted only as far as a picture can reach, so that no count overflows. */
@@ -315,7 +233,10 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   line.done = 0;
   for (int y = 0; NextLine(&line, centreWidth); y += LINE_HEIGHT) {
     /* Each line on its own: the text is the glue's, so its end is marked in place. */
-    DrawLine(&font, &surface, &line, y, ink, background, opaque);
+    char kept = *line.end;
+    *line.end = 0;
+    han_core_draw_utf8(&font, &surface, line.x, y, line.start, ink, background, opaque);
+    *line.end = kept;
   }
   if (scale > 1) ScalePixels(pixels, width, height, scale, output);
   PictureWidth = width;
@@ -335,7 +256,10 @@ HanCoreFont han_web_font(void) { return PageFont(); }
 
 char* han_web_text_start(void) { return TextCapacity ? TextStart() : 0; }
 
-int han_web_text_width(void) { return TextCapacity ? TextWidth(TextStart()) : 0; }
+int han_web_text_width(void) {
+  HanCoreFont font = PageFont();
+  return TextCapacity ? han_core_text_width_font(&font, TextStart()) : 0;
+}
 
 uint8_t* han_web_room_after_text(size_t bytes) {
   PicturePixels = 0;
@@ -361,8 +285,11 @@ void han_web_draw_text(const HanSurface* surface, int x, int y, uint32_t ink, ui
   char* text = TextStart();
   TextLine line = {text, text, text, 0, 0};
   for (int top = y; top < surface->height && NextLine(&line, 0); top += LINE_HEIGHT) {
-    line.x = x;
-    DrawLine(&font, surface, &line, top, ink, background, opaque);
+    /* Each line on its own: the text is the glue's, so its end is marked in place. */
+    char kept = *line.end;
+    *line.end = 0;
+    han_core_draw_utf8(&font, surface, x, top, line.start, ink, background, opaque);
+    *line.end = kept;
   }
 }
 
