@@ -124,10 +124,6 @@ void AppendUtf8(std::string* out, char32_t c) {
 
 unsigned JohabOfCharacter(char32_t c) { return JohabOf(c); }
 
-char32_t NextUtf8Character(const std::uint8_t* text, int* length) {
-  return DecodeUtf8(text, length);
-}
-
 std::string KsToJohab(const char* string) {
   return ConvertThroughTable(string, KS_TO_JOHAB_OFFSET);
 }
