@@ -15,6 +15,7 @@
 #include "core/han_jamo_tables.h"
 #include "core/hanbitmap_core.h"
 #include "core/hanbitmap_ime.h"
+#include "web/han_web_internal.h"
 
 /* Exported under their own names: the page calls nothing else. */
 #define HAN_WEB_EXPORT(name) __attribute__((export_name(#name)))
@@ -44,10 +45,8 @@ static int PictureScale;
 static int PictureCentreWidth;
 static uint8_t* PicturePixels;
 
-/* A caller's picture to draw on (han_web_canvas), and its size. */
-static int CanvasWidth;
-static int CanvasHeight;
-static uint8_t* CanvasPixels;
+/* Memory kept for the package's calls below the text (han_web_keep_room). */
+static size_t KeptBytes;
 
 /* Memory past the static data: the glyph pack (when the page fetched one), the text,
  * then the pictures. */
@@ -74,7 +73,9 @@ static size_t AlignUp(size_t value) { return (value + 15) & ~(size_t)15; }
 
 static uint8_t* PackStart(void) { return (uint8_t*)AlignUp((size_t)&__heap_base); }
 
-static char* TextStart(void) { return (char*)(PackStart() + PackCapacity); }
+static uint8_t* KeptStart(void) { return PackStart() + PackCapacity; }
+
+static char* TextStart(void) { return (char*)(KeptStart() + KeptBytes); }
 
 /* Sets `count` RGBA pixels to `colour` (0xRRGGBB), or to transparent black. */
 static void FillPixels(uint8_t* pixels, size_t count, uint32_t colour, int opaque) {
@@ -109,7 +110,6 @@ HAN_WEB_EXPORT(han_web_han_font) uint8_t* han_web_han_font(void) { return HanFon
 HAN_WEB_EXPORT(han_web_eng_font) uint8_t* han_web_eng_font(void) { return EngFont; }
 
 HAN_WEB_EXPORT(han_web_text_buffer) char* han_web_text_buffer(int length) {
-  CanvasPixels = 0;
   if (length < 0) return 0;
   size_t capacity = AlignUp((size_t)length + 1);
   if (!ReserveMemory((size_t)TextStart() + capacity)) return 0;
@@ -123,6 +123,7 @@ HAN_WEB_EXPORT(han_web_pack_buffer) uint8_t* han_web_pack_buffer(int size) {
   PackCapacity = AlignUp((size_t)size);
   Pack = 0;
   TextCapacity = 0; /* the text moved: the page writes it again */
+  KeptBytes = 0;    /* and so does any memory kept below it */
   PicturePixels = 0;
   return PackStart();
 }
@@ -232,7 +233,6 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   line.done = 0;
   for (int y = 0; NextLine(&line, centreWidth); y += LINE_HEIGHT) {
     /* Each line on its own: the text is the glue's, so its end is marked in place. */
-    /* Each line on its own: the text is the glue's, so its end is marked in place. */
     char kept = *line.end;
     *line.end = 0;
     han_core_draw_utf8(&font, &surface, line.x, y, line.start, ink, background, opaque);
@@ -247,42 +247,51 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   return output;
 }
 
-HAN_WEB_EXPORT(han_web_canvas) uint8_t* han_web_canvas(int width, int height) {
-  CanvasPixels = 0;
-  PicturePixels = 0;
-  if (!TextCapacity || width < 1 || height < 1 || width > MAX_PICTURE_SIDE ||
-      height > MAX_PICTURE_SIDE)
-    return 0;
-  uint8_t* pixels = (uint8_t*)(TextStart() + TextCapacity);
-  if (!ReserveMemory((size_t)pixels + (size_t)width * height * 4)) return 0;
-  CanvasWidth = width;
-  CanvasHeight = height;
-  CanvasPixels = pixels;
-  return pixels;
-}
+/* ------------------------------------------------------------------------ */
+/* For the package's own calls (han_web_internal.h); unused by the page, so its */
+/* build leaves them out.                                                    */
+/* ------------------------------------------------------------------------ */
 
-HAN_WEB_EXPORT(han_web_draw)
-int han_web_draw(uint32_t ink, uint32_t background, int opaque, int x, int y) {
-  if (!CanvasPixels) return 0;
+HanCoreFont han_web_font(void) { return PageFont(); }
+
+char* han_web_text_start(void) { return TextCapacity ? TextStart() : 0; }
+
+int han_web_text_width(void) {
   HanCoreFont font = PageFont();
-  HanSurface surface = {CanvasPixels, CanvasWidth, CanvasHeight, CanvasWidth * 4, HAN_RGBA8888};
-  return han_core_draw_utf8(&font, &surface, x, y, TextStart(), ink, background, opaque);
+  return TextCapacity ? han_core_text_width_font(&font, TextStart()) : 0;
 }
 
-static int MeasuredHeight;
-
-HAN_WEB_EXPORT(han_web_measure) int han_web_measure(void) {
-  MeasuredHeight = 0;
+uint8_t* han_web_room_after_text(size_t bytes) {
+  PicturePixels = 0;
   if (!TextCapacity) return 0;
-  const char* text = TextStart();
-  int lines = 1;
-  /* Counted only as far as a height can be told, so that no count overflows. */
-  for (const char* at = text; *at && lines < 0x7FFFFFFF / LINE_HEIGHT; ++at) lines += *at == '\n';
-  MeasuredHeight = lines * LINE_HEIGHT;
-  return han_core_text_width(text);
+  uint8_t* room = (uint8_t*)(TextStart() + TextCapacity);
+  return ReserveMemory((size_t)room + bytes) ? room : 0;
 }
 
-HAN_WEB_EXPORT(han_web_measured_height) int han_web_measured_height(void) { return MeasuredHeight; }
+uint8_t* han_web_keep_room(size_t bytes) {
+  TextCapacity = 0;
+  PicturePixels = 0;
+  KeptBytes = 0;
+  if (bytes && ReserveMemory((size_t)KeptStart() + AlignUp(bytes))) KeptBytes = AlignUp(bytes);
+  return KeptBytes ? KeptStart() : 0;
+}
+
+uint8_t* han_web_kept_room(void) { return KeptBytes ? KeptStart() : 0; }
+
+void han_web_draw_text(const HanSurface* surface, int x, int y, uint32_t ink, uint32_t background,
+                       int opaque) {
+  if (!TextCapacity) return;
+  HanCoreFont font = PageFont();
+  char* text = TextStart();
+  TextLine line = {text, text, text, 0, 0};
+  for (int top = y; top < surface->height && NextLine(&line, 0); top += LINE_HEIGHT) {
+    /* Each line on its own: the text is the glue's, so its end is marked in place. */
+    char kept = *line.end;
+    *line.end = 0;
+    han_core_draw_utf8(&font, surface, x, top, line.start, ink, background, opaque);
+    *line.end = kept;
+  }
+}
 
 HAN_WEB_EXPORT(han_web_picture_width) int han_web_picture_width(void) {
   return PictureWidth * PictureScale;
