@@ -59,6 +59,8 @@ enum {
 #define FINAL(n) (JAMO_KEY | KIND_FINAL << KIND_SHIFT | (n))
 enum { MIDDLE_DOT = 1, LEFT_QUOTE, RIGHT_QUOTE, REFERENCE_MARK };
 static const uint16_t Symbols[5] = {0, 0x00B7, 0x201C, 0x201D, 0x203B};
+/* How many jamo of each kind there are (none of kind 0). */
+static const uint8_t JamoCount[4] = {0, 19, 21, 27};
 #define KEY(c) [(c)-0x20]
 
 /* Jamo that type one: kind and first part, second part, result. REPEAT marks
@@ -293,12 +295,17 @@ int han_ime_key(HanIme* ime, int key, uint32_t commit[HAN_IME_COMMIT_MAX]) {
   int jamo, n = 0, done;
   if (key < 0x20 || key > 0x7E) return han_ime_flush(ime, commit);
   typed = ime->layout->keys[key - 0x20];
-  if (!(typed & JAMO_KEY)) {
+  jamo = (int)(typed & ~JAMO_KEY);
+  if (!(typed & JAMO_KEY) || (jamo & NUMBER_MASK) == 0 ||
+      (jamo & NUMBER_MASK) > JamoCount[jamo >> KIND_SHIFT]) {
+    /* A character, or what no jamo is (a layout of the caller's may hold
+     * anything): the key types it, or itself. */
     n = han_ime_flush(ime, commit);
-    commit[n++] = typed >= 0x20 ? typed : typed ? Symbols[typed] : (uint32_t)key;
+    commit[n++] = typed >= 0x20 && typed < 0x7F                         ? typed
+                  : typed && typed < sizeof Symbols / sizeof Symbols[0] ? Symbols[typed]
+                                                                        : (uint32_t)key;
     return n;
   }
-  jamo = (int)(typed & ~JAMO_KEY);
   done = put(ime, jamo);
   if (done == SPLIT) {
     /* The final's last part begins the next syllable, with the vowel. */

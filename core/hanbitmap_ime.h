@@ -40,7 +40,8 @@ extern "C" {
 #define HAN_IME_PREEDIT_MAX 3
 
 /* A keyboard layout: what each key of a US keyboard types, and how its jamo
- * combine. Use one of the three below; the fields are the automaton's. */
+ * combine. Use one of the three below; the fields are the automaton's (a key
+ * that holds no valid jamo or character types itself). */
 typedef struct HanImeLayout {
   uint8_t keys[95]; /* ASCII 0x20..0x7E: 0x80 with a jamo (kind << 5 | number),
                        an ASCII character, 1..4 a symbol of the 3-set layouts
