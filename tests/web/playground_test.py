@@ -28,7 +28,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "..", "scripts", "web_serve.py")
 # The page's goals (8 KB of module, 30 KB of page) and the 2-set input
-# automaton's share on top: 2 KB in han.wasm (1,901 bytes), 3 KB more for typing.js.
+# automaton's share on top: 2 KB in han.wasm (1,952 bytes), 3 KB more for typing.js.
 WASM_LIMIT = (8 + 2) * 1024
 PAGE_LIMIT = (30 + 5) * 1024
 REPLY_SECONDS = 60
