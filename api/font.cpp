@@ -7,10 +7,12 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "api/font_data.h"
 #include "api/hanbitmap/hanbitmap.hpp"
 #include "hanbitmap.h"
+#include "hangul/faces.h"
 #include "hangul/hangul.h"
 #include "platform/data_file_internal.h"
 
@@ -112,10 +114,21 @@ Font Font::open(std::string_view name) {
   const bool isPath = given.find('/') != std::string::npos || IsFolder(given);
   std::string folder;
   std::string hanName = "Han.Fnt";
+  std::string engName = "Eng.Fnt";
+  std::vector<std::string> packNames;
   if (!isPath) {
-    // The faces carried, by family name.
-    if (given != "unifont") Fail(call, "", "no font family '" + given + "' (known: unifont)");
+    // The faces carried, by family name: the same table as hantext --family.
+    const HanFace* face = FindHanFace(given.c_str());
+    if (face == nullptr) {
+      std::string known;
+      for (int i = 0; i < HanFaceCount(); ++i)
+        known += std::string(i ? ", " : "") + HanFaceAt(i)->name;
+      Fail(call, "", "no font family '" + given + "' (known: " + known + ")");
+    }
     folder = data_folder();
+    hanName = face->hanFile;
+    engName = face->engFile;
+    if (face->packFile != nullptr) packNames.push_back(face->packFile);
   } else if (IsFolder(given)) {
     folder = given;
   } else {
@@ -124,22 +137,24 @@ Font Font::open(std::string_view name) {
     hanName = given.substr(slash == std::string::npos ? 0 : slash + 1);
   }
   const std::string han = Join(folder, hanName);
-  const std::string eng = Join(folder, "Eng.Fnt");
-  // The glyph pack the folder holds, for the characters beyond the two fonts,
-  // as the library takes it: all of Plane 0 where it is there, else KS X
-  // 1001's symbols, jamo and Hanja.
-  std::vector<std::string> packNames;
-  std::vector<std::vector<std::uint8_t>> packs;
+  const std::string eng = Join(folder, engName);
+  // The face's own pack first (its symbols, jamo and Hanja), then the one the
+  // folder holds for the characters beyond the fonts, as the library takes
+  // it: all of Plane 0 where it is there, else KS X 1001's.
   for (const char* pack : {"Plane0.Pack", "KSX1001.Pack"}) {
-    const std::string path = Join(folder, pack);
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) continue;
-    packNames.push_back(path);
-    packs.push_back(ReadFile(call, path));
+    if (stat(Join(folder, pack).c_str(), &status) != 0) continue;
+    packNames.push_back(pack);
     break;
   }
+  std::vector<std::string> packPaths;
+  std::vector<std::vector<std::uint8_t>> packs;
+  for (const std::string& pack : packNames) {
+    packPaths.push_back(Join(folder, pack));
+    packs.push_back(ReadFile(call, packPaths.back()));
+  }
   return Make(call, han, ReadFile(call, han), eng, ReadFile(call, eng), std::move(packs),
-              packNames);
+              packPaths);
 }
 
 std::string Font::data_folder() { return HanDataDir(); }

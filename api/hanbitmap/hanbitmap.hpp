@@ -116,14 +116,16 @@ struct Uninitialised : std::allocator<T> {
 // glyphs), immutable, safe to share between threads.
 class Font {
  public:
-  // Opens a face by family name ("unifont"), found in the data folder, or by
-  // path: a folder holding Han.Fnt and Eng.Fnt, or a Hangul font file with
-  // Eng.Fnt beside it. The glyph pack beside the fonts (Plane0.Pack, else
-  // KSX1001.Pack), where there is one, gives the face the characters beyond
-  // them: symbols, Hanja, the compatibility jamo drawn alone, U+FFFD. The data folder is, in order:
-  // the one given with data_folder, the environment variable HAN_DATA_DIR, the folder
-  // share/hanbitmap beside the program's own bin/ folder, and the folder the library was installed
-  // with. Throws Error when a file is missing or not of its format.
+  // Opens a face by family name ("unifont", "galmuri": the carried faces, as
+  // hantext --families lists them), found in the data folder, or by path: a
+  // folder holding Han.Fnt and Eng.Fnt, or a Hangul font file with Eng.Fnt
+  // beside it. The face's own glyph pack, where it has one, and the pack beside
+  // the fonts (Plane0.Pack, else KSX1001.Pack) give it the characters beyond
+  // the fonts: symbols, Hanja, the compatibility jamo drawn alone, U+FFFD. The
+  // data folder is, in order: the one given with set_data_folder, the
+  // environment variable HAN_DATA_DIR, the folder share/hanbitmap beside the
+  // program's own bin/ folder, and the folder the library was installed with.
+  // Throws Error when a file is missing or not of its format.
   static Font open(std::string_view name);
 
   // A face from its two font files (paths used as given); `packs` are glyph

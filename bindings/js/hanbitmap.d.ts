@@ -10,6 +10,8 @@ export interface LoadOptions {
   han?: Uint8Array;
   /** An English font file of your own (1,536 bytes) in place of the family's. */
   eng?: Uint8Array;
+  /** false: leave the glyph pack (1.7 MB) for loadPack(); loaded by default. */
+  pack?: boolean;
 }
 
 /** How render() draws. Colours are 0xRRGGBB. */
@@ -23,6 +25,13 @@ export interface RenderOptions {
   /** Break the text into lines centred on this many pixels, 32..8192, as
    *  `hantext --width N --centre` does; the picture is that wide. */
   centre?: number;
+  /** Wrap the text to this many pixels, 1..32767, by the library's line-break rule; the
+   *  picture is that wide (or as wide as a single glyph wider than it). */
+  width?: number;
+  /** Where each line stands in the picture: "left" (the default), "centre" or "right". */
+  align?: 'left' | 'centre' | 'center' | 'right';
+  /** With `width`: break at spaces ("words", the default) or anywhere ("chars"). */
+  wrap?: 'words' | 'chars';
 }
 
 export interface Size {
@@ -38,6 +47,16 @@ export interface Picture extends Size {
 export interface Box extends Size {
   x: number;
   y: number;
+}
+
+/** A picture kept in the module's own memory, drawn on without copying. */
+export interface Frame extends Size {
+  /** A view of the module's memory, valid until the next call of the module. */
+  readonly rgba: Uint8ClampedArray;
+  /** Fills the frame; null: transparent. */
+  clear(background?: number | null): void;
+  /** Draws the text as HanBitmap.draw does. */
+  draw(x: number, y: number, text: string, options?: {ink?: number, background?: number | null}): Box;
 }
 
 /** One face in its own instance of han.wasm. */
@@ -56,6 +75,9 @@ export interface HanBitmap {
    *  Returns the box drawn, clipped. */
   draw(picture: Picture | ImageData, x: number, y: number, text: string,
        options?: {ink?: number, background?: number | null}): Box;
+  /** A frame kept in the module's memory (one an instance; a later call replaces it),
+   *  filled with `background` (white by default, null: transparent). */
+  frame(width: number, height: number, background?: number | null): Frame;
   /** render() as an ImageData, where ImageData exists (browsers). */
   renderImageData(text: string, options?: RenderOptions): ImageData;
   /** The size render() gives at scale 1: 8 pixels a single-byte character, 16 a
@@ -63,6 +85,11 @@ export interface HanBitmap {
   measure(text: string): Size;
   /** The text broken into lines no wider than `width` pixels by the library's word wrap. */
   wrap(text: string, width: number): string[];
+  /** Whether the text has characters that only the glyph pack draws. */
+  needsPack(text: string): boolean;
+  /** Loads the glyph pack once (symbols, Hanja, jamo ...: every character GNU Unifont
+   *  draws); a kept frame is given up. Resolves to its glyph count. */
+  loadPack(): Promise<number>;
   /** Puts font files of your own in place of the face's. */
   setFonts(han: Uint8Array, eng: Uint8Array): void;
 }

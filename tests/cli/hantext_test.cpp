@@ -142,6 +142,71 @@ TEST_F(HantextTest, PictureIsTheTextsSizePlusMarginsTimesTheScale) {
   }
 }
 
+// Text from standard input with CR LF line breaks, as a Windows editor writes
+// it: each CR LF is one line break (no CR is drawn as a blank cell), and the
+// final ones are no lines of their own.
+TEST_F(HantextTest, StandardInputWithCrLfLineBreaks) {
+  struct Case {
+    std::string input;
+    int width, height;
+  } const cases[] = {
+      {"\xEA\xB0\x80\r\nAB\r\n", 16, 32},  // 가, AB
+      {"A\r\n\r\nBCD\r\n\r\n", 24, 48},    // a blank line between, two final breaks
+      {"AB\r\nC", 16, 32},                 // no final break
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const CliRun run = RunCli(HANTEXT_PATH, WithData({"-o", "out.png"}), c.input);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    RgbaPicture picture;
+    ASSERT_TRUE(ReadRgbaPng("out.png", &picture));
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
+  }
+}
+
+// The installed glyph packs draw symbols, Hanja and jamo at their own widths; a text
+// that is not UTF-8 is still drawn (U+FFFD for each bad sequence) with one line on
+// standard error naming the first bad byte, and status 0.
+TEST_F(HantextTest, GlyphPacksAndMalformedUtf8) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string input;
+    int width;
+    const char* says;  // on standard error, "" for nothing
+  };
+  const Case cases[] = {
+      {{"※漢ㅠ"}, "", 8 + 16 + 16, ""},               // Unifont: ※ 8 wide, 漢 and ㅠ 16
+      {{"--no-packs", "※漢ㅠ"}, "", 8 + 8 + 16, ""},  // without: '?' '?' and a composed ㅠ
+      {{},
+       "ab\xFF\xFE"
+       "cd",
+       8 * 6,
+       "not valid UTF-8 (byte 2)"},  // two U+FFFD, 8 wide each
+      {{},
+       "\xEF\xBB\xBF"
+       "A",
+       8,
+       ""},  // a byte-order mark draws nothing
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = WithData(c.arguments);
+    arguments.insert(arguments.begin(), {"-o", "out.png"});
+    SCOPED_TRACE(c.input.empty() ? arguments.back() : c.input);
+    const CliRun run = RunCli(HANTEXT_PATH, arguments, c.input);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    RgbaPicture picture;
+    ASSERT_TRUE(ReadRgbaPng("out.png", &picture));
+    EXPECT_EQ(picture.width, c.width);
+    if (*c.says == 0) {
+      EXPECT_EQ(run.errors, "");
+    } else {
+      EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+      EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    }
+  }
+}
+
 TEST_F(HantextTest, FontFileAndDataDirectoryChooseTheFiles) {
   // The same fonts under other names, found in the current directory, draw
   // the same picture as the default pair from the data directory.

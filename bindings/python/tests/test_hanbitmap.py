@@ -30,9 +30,11 @@ def path(request, monkeypatch):
 
 
 def hantext(tmp_path, text, *options):
+    """hantext's picture with the same face. The namespaced API draws no glyph pack yet,
+    so neither does hantext here: symbols and Hanja are '?' in both."""
     output = tmp_path / "out.png"
-    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", "unifont", *options, "-o", str(output),
-                    "--", text], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", "unifont", "--no-packs", *options,
+                    "-o", str(output), "--", text], check=True, stdout=subprocess.DEVNULL)
     with Image.open(output) as picture:
         return picture.convert("RGBA")
 
@@ -114,35 +116,51 @@ def test_oled_frame(font, tmp_path):
     assert data == expected.tobytes()
 
 
-def test_wrap(font):
-    if not hasattr(font._font, "wrap"):
-        pytest.skip("this build has no word wrap")
+def test_wrap_and_wrapped_render(font, path):
     text = "한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다."
     lines = font.wrap(text, 96)
     assert len(lines) > 1
     assert all(font.measure(line)[0] <= 96 for line in lines)
     assert " ".join(lines) == text
+    assert font.wrap("가나다라마", 32, mode="chars") == ["가나", "다라", "마"]
+    # Wrapped and aligned: each line of wrap() where the alignment puts it.
+    for align, offset in (("left", lambda w: 0), ("centre", lambda w: (96 - w) // 2),
+                          ("right", lambda w: 96 - w)):
+        ours = font.render(text, width=96, align=align)
+        expected = Image.new("RGBA", (96, 16 * len(lines)), "white")
+        for k, line in enumerate(lines):
+            expected.paste(font.render(line), (offset(font.measure(line)[0]), 16 * k))
+        assert ours.size == expected.size == font.measure(text, width=96, align=align), align
+        assert ours.tobytes() == expected.tobytes(), align
 
 
 def test_errors(font, tmp_path):
+    empty = tmp_path / "nothing-here"
+    empty.mkdir()
     with pytest.raises(hanbitmap.Error) as missing:
-        hanbitmap.Font(str(tmp_path / "nothing-here"))
+        hanbitmap.Font(str(empty))
     assert isinstance(missing.value, OSError)
-    assert "nothing-here" in str(missing.value)
-    short = tmp_path / "Han.Fnt"
-    short.write_bytes(b"\0" * 100)
-    with pytest.raises(hanbitmap.Error, match="Han.Fnt"):
+    assert "nothing-here/" in str(missing.value) and "No such file" in str(missing.value)
+    with pytest.raises(hanbitmap.Error, match="no font family"):
+        hanbitmap.Font("nosuchfamily")
+    (tmp_path / "Han.Fnt").write_bytes(b"\0" * 100)
+    (tmp_path / "Eng.Fnt").write_bytes(open(os.path.join(RUN_DIR, "Eng.Fnt"), "rb").read())
+    with pytest.raises(hanbitmap.Error, match="Han.Fnt: not a font file"):
         hanbitmap.Font(str(tmp_path))
     bad = [
         (TypeError, lambda: font.render(b"bytes")),
         (TypeError, lambda: hanbitmap.Font(3)),
         (ValueError, lambda: font.render("a", mode="P")),
         (ValueError, lambda: font.render("a", ink="no such colour")),
+        (ValueError, lambda: font.render("a", ink=[0, 0, 0])),
         (ValueError, lambda: font.render("a", scale=0)),
         (ValueError, lambda: font.render("a", background=None, mode="L")),
         (ValueError, lambda: font.draw(Image.new("P", (8, 8)), (0, 0), "a")),
         (ValueError, lambda: font.draw(Image.new("L", (8, 8)), (0, 0), "a", fill=300)),
         (TypeError, lambda: font.draw(b"not an image", (0, 0), "a")),
+        (ValueError, lambda: font.render("a", width=-1)),
+        (ValueError, lambda: font.render("a", width=64, align="middle")),
+        (ValueError, lambda: font.wrap("a", 64, mode="lines")),
     ]
     for kind, call in bad:
         with pytest.raises(kind):
