@@ -233,7 +233,6 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   line.done = 0;
   for (int y = 0; NextLine(&line, centreWidth); y += LINE_HEIGHT) {
     /* Each line on its own: the text is the glue's, so its end is marked in place. */
-    /* Each line on its own: the text is the glue's, so its end is marked in place. */
     char kept = *line.end;
     *line.end = 0;
     han_core_draw_utf8(&font, &surface, line.x, y, line.start, ink, background, opaque);
@@ -257,7 +256,10 @@ HanCoreFont han_web_font(void) { return PageFont(); }
 
 char* han_web_text_start(void) { return TextCapacity ? TextStart() : 0; }
 
-int han_web_text_width(void) { return TextCapacity ? TextWidth(TextStart()) : 0; }
+int han_web_text_width(void) {
+  HanCoreFont font = PageFont();
+  return TextCapacity ? han_core_text_width_font(&font, TextStart()) : 0;
+}
 
 uint8_t* han_web_room_after_text(size_t bytes) {
   PicturePixels = 0;
@@ -283,8 +285,11 @@ void han_web_draw_text(const HanSurface* surface, int x, int y, uint32_t ink, ui
   char* text = TextStart();
   TextLine line = {text, text, text, 0, 0};
   for (int top = y; top < surface->height && NextLine(&line, 0); top += LINE_HEIGHT) {
-    line.x = x;
-    DrawLine(&font, surface, &line, top, ink, background, opaque);
+    /* Each line on its own: the text is the glue's, so its end is marked in place. */
+    char kept = *line.end;
+    *line.end = 0;
+    han_core_draw_utf8(&font, surface, x, top, line.start, ink, background, opaque);
+    *line.end = kept;
   }
 }
 

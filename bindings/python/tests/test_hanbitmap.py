@@ -116,14 +116,22 @@ def test_oled_frame(font, tmp_path):
     assert data == expected.tobytes()
 
 
-def test_wrap(font):
-    if not hasattr(font._font, "wrap"):
-        pytest.skip("this build has no word wrap")
+def test_wrap_and_wrapped_render(font, path):
     text = "한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다."
     lines = font.wrap(text, 96)
     assert len(lines) > 1
     assert all(font.measure(line)[0] <= 96 for line in lines)
     assert " ".join(lines) == text
+    assert font.wrap("가나다라마", 32, mode="chars") == ["가나", "다라", "마"]
+    # Wrapped and aligned: each line of wrap() where the alignment puts it.
+    for align, offset in (("left", lambda w: 0), ("centre", lambda w: (96 - w) // 2),
+                          ("right", lambda w: 96 - w)):
+        ours = font.render(text, width=96, align=align)
+        expected = Image.new("RGBA", (96, 16 * len(lines)), "white")
+        for k, line in enumerate(lines):
+            expected.paste(font.render(line), (offset(font.measure(line)[0]), 16 * k))
+        assert ours.size == expected.size == font.measure(text, width=96, align=align), align
+        assert ours.tobytes() == expected.tobytes(), align
 
 
 def test_errors(font, tmp_path):
@@ -150,6 +158,9 @@ def test_errors(font, tmp_path):
         (ValueError, lambda: font.draw(Image.new("P", (8, 8)), (0, 0), "a")),
         (ValueError, lambda: font.draw(Image.new("L", (8, 8)), (0, 0), "a", fill=300)),
         (TypeError, lambda: font.draw(b"not an image", (0, 0), "a")),
+        (ValueError, lambda: font.render("a", width=-1)),
+        (ValueError, lambda: font.render("a", width=64, align="middle")),
+        (ValueError, lambda: font.wrap("a", 64, mode="lines")),
     ]
     for kind, call in bad:
         with pytest.raises(kind):
