@@ -27,10 +27,10 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "..", "scripts", "web_serve.py")
-# The page's goals (8 KB of module, 30 KB of page) and the 2-set input
-# automaton's share on top: 2 KB in han.wasm (1,952 bytes), 3 KB more for typing.js.
-WASM_LIMIT = (8 + 2) * 1024
-PAGE_LIMIT = (30 + 5) * 1024
+# The drawing core with its glue, the 2-set input automaton (about 2 KB of it) and
+# the glyph pack reader and drawing (about 1.5 KB).
+WASM_LIMIT = 12 * 1024
+PAGE_LIMIT = 40 * 1024  # with typing.js and the automaton, about 5 KB of it
 REPLY_SECONDS = 60
 
 
