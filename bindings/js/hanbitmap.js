@@ -84,14 +84,6 @@ function checkFont(name, bytes, size) {
   return bytes;
 }
 
-// The text as the library draws UTF-8: a CR LF is one line break and every other
-// control character a blank; in a centred paragraph every control character, a line
-// break too, is one blank (a CR LF two).
-function drawable(text, centred) {
-  if (centred) return text.replace(/[\x00-\x1f]/g, ' ');
-  return text.replace(/\r\n/g, '\n').replace(/[\x00-\x09\x0b-\x1f]/g, ' ');
-}
-
 /** One face loaded into its own instance of han.wasm. Made by load(). */
 class HanBitmap {
   constructor(exports, families, family) {
@@ -111,13 +103,14 @@ class HanBitmap {
 
   // Writes the text into the module's memory; throws when it cannot grow.
   putText(text, centred) {
-    const bytes = encoder.encode(drawable(text, centred));
+    const bytes = encoder.encode(text);
     const w = this.exports;
     const at = w.han_web_text_buffer(bytes.length);
     if (!at) throw new RangeError('text of ' + bytes.length + ' bytes does not fit in memory');
     const memory = new Uint8Array(w.memory.buffer);
     memory.set(bytes, at);
     memory[at + bytes.length] = 0;
+    w.han_web_drawable_text(centred ? 1 : 0);  // the core's control rule, as the library draws
   }
 
   /** The text's size as render() draws it at scale 1: 8 pixels a single-byte
