@@ -16,6 +16,7 @@
 // so it is written in this one place.
 #define HANBITMAP_VERSION "0.2.0"
 
+#include "hangul/faces.h"
 #include "hangul/hangul.h"
 #include "hangul/jamo_tables.h"
 #include "image/image.h"

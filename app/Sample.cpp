@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/app_texts.h"
+#include "hangul/faces.h"
 #include "hangul/hangul.h"
 #include "image/image.h"
 #include "platform/data_file_internal.h"
@@ -122,6 +123,15 @@ void THanWin::FormShow(TObject* /*Sender*/) {
   // its picture.
   if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) == 0)
     MessageBoxA(nullptr, FontOpenFailedText, FontOpenCaption, MB_OK);
+  // The symbols and Hanja of the text from the installed glyph packs; without them
+  // those cells stay blank, as they always did.
+  LoadInstalledHanPacks();
+  // The other carried faces go into the next slots, for a program to select; slot 0
+  // stays the one drawn. A face whose files are missing leaves its slot empty.
+  for (int slot = 1; slot < HanFaceCount() && slot < FONT_SLOT_COUNT; ++slot) {
+    const HanFace* face = HanFaceAt(slot);
+    if (LoadHanFont(face->hanFile, slot)) LoadEngFont(face->engFile, slot);
+  }
   SetHanColor(0);      // black ink
   SetHanBkColor(255);  // on white
   SetHanConvert(1);    // the banner is KS C 5601 text

@@ -52,8 +52,10 @@ struct Fonts {
   std::string eng = ReadAll(HAN_RUN_DIR "/Eng.Fnt");
   bool ok() const { return han.size() == 11008 && eng.size() == 1536; }
   HanCoreFont font() const {
-    return {reinterpret_cast<const std::uint8_t*>(han.data()),
-            reinterpret_cast<const std::uint8_t*>(eng.data())};
+    HanCoreFont font{};
+    font.han = reinterpret_cast<const std::uint8_t*>(han.data());
+    font.eng = reinterpret_cast<const std::uint8_t*>(eng.data());
+    return font;
   }
 };
 const Fonts& TheFonts() {

@@ -61,9 +61,10 @@ void OursLoadPcx(benchmark::State& state, const Picture& picture) {
 }
 
 // Decodes `count` bytes of run-length data from `in` into `out`, as fast as a loop
-// that trusts its input can. Three loops; the fastest for each picture is timed
+// that trusts its input can. Four loops; the fastest for each picture is timed
 // and used. One code a turn with no branch (a run is stored 64 bytes wide
 // whatever its length), its step and length found by a compare or by a table;
+// (and the same with four 16-byte stores spelt out);
 // and 16 bytes looked at a turn and copied whole, the literals before the first
 // count byte standing, best for long literals. So `in` needs 16 readable bytes
 // and `out` 64 writable bytes past the data. Returns where the data read ends.
@@ -75,6 +76,26 @@ const std::uint8_t* DecodeByCode(const std::uint8_t* in, std::uint8_t* out, long
     std::memset(out + n, run ? in[1] : static_cast<std::uint8_t>(code), 64);
     n += run ? code & 0x3F : 1;
     in += run ? 2 : 1;
+  }
+  return in;
+}
+
+// One code a turn with no branch on its kind, its value stored with four 16-byte
+// stores, then the output advanced by its length.
+const std::uint8_t* DecodeByToken(const std::uint8_t* in, std::uint8_t* out, long count) {
+  std::uint8_t* at = out;
+  std::uint8_t* const end = out + count;
+  while (at < end) {
+    const std::size_t code = in[0];
+    const std::size_t isRun = (code + 0x40) >> 8;  // 1 for 0xC0 and up: no branch
+#if defined(__SSE2__)
+    const __m128i value = _mm_set1_epi8(static_cast<char>(in[isRun]));
+    for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * k), value);
+#else
+    std::memset(at, in[isRun], 64);
+#endif
+    at += 1 ^ ((1 ^ (code & 0x3F)) & (0 - isRun));  // the run's length, or 1
+    in += 1 + isRun;
   }
   return in;
 }
@@ -178,7 +199,7 @@ void PlainDecode(benchmark::State& state, const Picture& picture) {
   // The faster loop for this picture, by the best of three untimed runs each.
   Decoder decode = DecodeByCode;
   double best = 1e300;
-  for (Decoder candidate : {DecodeByCode, DecodeByCodeTable, DecodeBySpan}) {
+  for (Decoder candidate : {DecodeByCode, DecodeByCodeTable, DecodeBySpan, DecodeByToken}) {
     for (int i = 0; i < 3; ++i) {
       const auto start = std::chrono::steady_clock::now();
       decodePicture(candidate);
@@ -201,6 +222,7 @@ void PlainDecode(benchmark::State& state, const Picture& picture) {
   }
   state.SetLabel(decode == DecodeBySpan        ? "16 bytes a turn"
                  : decode == DecodeByCodeTable ? "a code a turn, by table"
+                 : decode == DecodeByToken     ? "a code a turn, four 16-byte stores"
                                                : "a code a turn");
   for (auto _ : state) {
     decodePicture(decode);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -19,6 +20,8 @@
 #include "cli/cli_picture.h"
 #include "cli/cli_report.h"
 #include "hanbitmap.h"
+// The core's strict reading of UTF-8, to name where a text stops being well-formed.
+#include "core/hanbitmap_core.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ constexpr int LINE_HEIGHT = 16;
 constexpr const char* USAGE =
     "usage: hantext [options] -o FILE TEXT...\n"
     "       hantext [options] -o FILE < text.txt\n"
+    "       hantext --families\n"
     "Draws UTF-8 text with the bitmap fonts into the PNG file FILE: 8 pixels a\n"
     "single-byte character, 16 a syllable or jamo, 16 rows a line. TEXT... is\n"
     "joined with spaces; without it the text is read from standard input.\n"
@@ -35,7 +39,8 @@ constexpr const char* USAGE =
     "  -o FILE               the PNG to write (required)\n"
     "  --data DIR            look for the font files and Code.Dat in DIR\n"
     "  --font-file HAN,ENG   the Hangul and English font files (Han.Fnt,Eng.Fnt)\n"
-    "  --family NAME         the Hangul face: unifont (Han.Fnt), the only one carried\n"
+    "  --family NAME         the face, one of --families (unifont: Han.Fnt, Eng.Fnt)\n"
+    "  --families            list the carried faces, one name a line\n"
     "  --fg #rrggbb          the ink (#000000)\n"
     "  --bg #rrggbb|transparent\n"
     "                        the background (#ffffff; over a --background\n"
@@ -45,6 +50,8 @@ constexpr const char* USAGE =
     "  --width PX --centre   break the text into centred lines on a PX pixels\n"
     "                        wide area, 32..8192 (with --background: its width)\n"
     "  --background PICTURE  draw over a PCX or PNG picture, which sets the size\n"
+    "  --no-packs            draw without the glyph packs (symbols, Hanja and\n"
+    "                        other characters then draw as ?)\n"
     "  --help, --version     this text; the version\n";
 
 // What the command line asked for.
@@ -61,10 +68,13 @@ struct HantextOptions {
   int margin = 0;
   int width = 0;  // --width; 0: not given
   bool centre = false;
-  std::string picture;  // --background
+  bool noPacks = false;  // --no-packs
+  std::string picture;   // --background
   std::string text;
   bool textGiven = false;
   bool help = false;
+  bool families = false;  // --families: list the carried faces
+  std::string facePack;   // the --family face's own glyph pack, if it has one
   bool version = false;
 };
 
@@ -82,11 +92,14 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       options->textGiven = true;
       continue;
     }
-    if (name == "--help" || name == "--version" || name == "--centre") {
+    if (name == "--help" || name == "--version" || name == "--centre" || name == "--no-packs" ||
+        name == "--families") {
       if (hasInline) return ReportCliUsageError(name + " takes no value");
+      if (name == "--families") options->families = true;
       if (name == "--help") options->help = true;
       if (name == "--version") options->version = true;
       if (name == "--centre") options->centre = true;
+      if (name == "--no-packs") options->noPacks = true;
       continue;
     }
     const bool known = name == "-o" || name == "--data" || name == "--font-file" ||
@@ -103,12 +116,17 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
     } else if (name == "--data") {
       options->dataDir = value;
     } else if (name == "--family") {
-      // The faces fit to use, by name, and their Hangul font files. The faces made
-      // from Baekmuk's fonts are not among them: see the README's Fonts section.
-      if (value != "unifont") {
-        return ReportCliUsageError("--family knows unifont, got '" + value + "'");
+      // The carried faces, by name (hangul/faces.h): their font files.
+      const HanFace* face = FindHanFace(value.c_str());
+      if (face == nullptr) {
+        std::string known;
+        for (int i = 0; i < HanFaceCount(); ++i)
+          known += std::string(i ? ", " : "") + HanFaceAt(i)->name;
+        return ReportCliUsageError("--family knows " + known + ", got '" + value + "'");
       }
-      options->hanFont = "Han.Fnt";
+      options->hanFont = face->hanFile;
+      options->engFont = face->engFile;
+      options->facePack = face->packFile ? face->packFile : "";
     } else if (name == "--font-file") {
       const std::size_t comma = value.find(',');
       if (comma == std::string::npos || comma == 0 || comma + 1 == value.size()) {
@@ -145,7 +163,7 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       options->picture = value;
     }
   }
-  if (options->help || options->version) return 0;
+  if (options->help || options->version || options->families) return 0;
   if (options->output.empty()) return ReportCliUsageError("no output file: give -o FILE");
   if (options->width != 0 && !options->picture.empty()) {
     return ReportCliUsageError("--width and --background both set the width; give one");
@@ -205,6 +223,22 @@ int DrawCentredText(DibImage* canvas, const HantextOptions& options, CliColour p
   return drawn;
 }
 
+// The offset of the first malformed UTF-8 sequence of `text`, read as the library
+// reads it; npos when it is all well-formed.
+std::size_t FirstMalformedUtf8(const std::string& text) {
+  const char* start = text.c_str();
+  std::size_t left = text.size();
+  for (const char* p = start; left != 0;) {
+    std::uint32_t c = 0;
+    const int length = han_core_utf8_next(p, left, &c);
+    if (c == 0xFFFD && !(length == 3 && std::memcmp(p, "\xEF\xBF\xBD", 3) == 0))
+      return static_cast<std::size_t>(p - start);
+    p += length;
+    left -= static_cast<std::size_t>(length);
+  }
+  return std::string::npos;
+}
+
 // The number of lines of `text`: its line breaks plus one.
 std::int64_t CountLines(const std::string& text) {
   std::int64_t lines = 1;
@@ -229,16 +263,31 @@ int main(int argc, char** argv) {
     std::printf("hantext %s\n", HANBITMAP_VERSION);
     return 0;
   }
+  if (options.families) {
+    for (int i = 0; i < HanFaceCount(); ++i) std::printf("%s\n", HanFaceAt(i)->name);
+    return 0;
+  }
   if (!options.textGiven && !ReadStandardInput(&options.text)) {
     return ReportCliFailure("cannot read the text from standard input");
   }
   if (options.text.empty()) return ReportCliFailure("no text to draw");
 
-  // Open the fonts.
+  // Open the fonts and the installed glyph packs (without them the text's
+  // symbols, Hanja and other characters draw as placeholders, which is no
+  // reason to fail).
   if (!options.dataDir.empty()) SetHanDataDir(options.dataDir.c_str());
   if (!OpenHan(options.hanFont.c_str(), options.engFont.c_str(), "", 0)) {
     return ReportCliFailure("cannot open the fonts: " + CliFailureReason());
   }
+  if (!options.noPacks && LoadInstalledHanPacks() == 0)
+    std::fprintf(stderr, "hantext: no glyph pack: %s\n", HanLastError());
+  // A face's own pack (its symbols, jamo and Hanja) comes before the installed ones.
+  if (!options.noPacks && !options.facePack.empty() && !LoadHanPack(options.facePack.c_str(), 0))
+    std::fprintf(stderr, "hantext: no glyph pack of the face: %s\n", HanLastError());
+  const std::size_t bad = FirstMalformedUtf8(options.text);
+  if (bad != std::string::npos)
+    std::fprintf(stderr, "hantext: the text is not valid UTF-8 (byte %zu); drawn with U+FFFD\n",
+                 bad);
 
   // Draw: on the background picture, or on paper of the text's size. A
   // transparent background is drawn as a colour the ink is not, then keyed out.

@@ -11,7 +11,7 @@ set(HAN_CXX_PUBLIC_HEADERS
   platform/vcl_graphics.h platform/vcl_controls.h
   platform/forms/vcl_events.h platform/forms/vcl_sysutils.h platform/forms/form_resource.h
   platform/forms/vcl_forms.h platform/forms/vcl_timer.h platform/forms/headless.h
-  image/image.h hangul/jamo_tables.h hangul/hangul.h text/text.h)
+  image/image.h hangul/jamo_tables.h hangul/hangul.h hangul/faces.h text/text.h)
 # The embedded core's C99 headers, which stand on their own.
 set(HAN_CORE_PUBLIC_HEADERS core/hanbitmap_core.h core/hanbitmap_ime.h core/han_jamo_tables.h)
 set(HAN_PUBLIC_HEADERS hanbitmap.h ${HAN_CXX_PUBLIC_HEADERS} ${HAN_CORE_PUBLIC_HEADERS})

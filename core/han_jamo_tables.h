@@ -8,8 +8,10 @@
 
 #include <stdint.h>
 
-#ifdef __cplusplus
+#if defined(__cplusplus) && __cplusplus >= 201703L
 #define HAN_JAMO_TABLE inline constexpr
+#elif defined(__cplusplus)
+#define HAN_JAMO_TABLE static constexpr
 #else
 #define HAN_JAMO_TABLE static const
 #endif

@@ -34,12 +34,42 @@
 extern "C" {
 #endif
 
-/* The two fonts as stored in their files: `han` points to the 11,008 bytes of
- * a Hangul font, `eng` to the 1,536 bytes of an English font. Either may be
- * NULL; its characters then have no glyph. */
+/* Reads `size` bytes (at most 32: one glyph) at `offset` of a font file kept
+ * where the CPU cannot address it (an AVR's program memory, SPI flash ...)
+ * into `out`. `source` is the font's han_source or eng_source. Returns
+ * non-zero when it read them; on 0 the character draws as one without a glyph.
+ * Called from within the drawing: it must not draw itself. */
+typedef int (*HanCoreRead)(const void* source, uint32_t offset, uint8_t* out, uint32_t size);
+
+/* The fonts, as stored in their files. Old initialisers of the first two
+ * fields stay valid: every field after them may be left 0.
+ *
+ *   han, eng    the Hangul font (8x4x4 layout: 11,008 bytes for 16 rows, 8,256
+ *               for 12) and the English font (ASCII 32..127: 1,536 bytes for
+ *               16 rows, 1,152 for 12), in memory the CPU reads. Either may be
+ *               NULL: its characters then have no glyph, unless `read` and the
+ *               matching source are given.
+ *   pack        a glyph pack that han_core_pack_check accepted, or NULL: the
+ *               code points other than syllables and ASCII draw from it (the
+ *               compatibility jamo too, when it has them), and U+FFFD's glyph
+ *               from it is the placeholder. A pack whose height is not the
+ *               fonts' is not used.
+ *   rows        the fonts' cell height: 0 or 16 for the 16-pixel fonts, 12 for
+ *               the 12-pixel face (any height of 1..16 rows works alike, with
+ *               glyphs of `rows` rows of 2 bytes and 1 byte). Lines are `rows`
+ *               apart. With any other value nothing is drawn.
+ *   read, han_source, eng_source
+ *               where `han` (or `eng`) is NULL, and `read` and `han_source` (or
+ *               `eng_source`) are not, the glyphs are read through `read`, one
+ *               glyph of at most 32 bytes a call, onto the stack. */
 typedef struct HanCoreFont {
   const uint8_t* han;
   const uint8_t* eng;
+  const uint8_t* pack; /* a checked pack or NULL */
+  int rows;
+  HanCoreRead read;
+  const void* han_source;
+  const void* eng_source;
 } HanCoreFont;
 
 /* How the pixels of a surface are stored. Colours are given as 0xRRGGBB and
@@ -94,10 +124,53 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
 int han_core_draw_utf8(const HanCoreFont* font, const HanSurface* surface, int x, int y,
                        const char* utf8, uint32_t ink, uint32_t background, int opaque);
 
-/* Measures UTF-8 text as han_core_draw_utf8 draws it, with any font.
+/* A rectangle of pixels: `width` x `height` from (x, y), the top-left. */
+typedef struct HanCoreRect {
+  int x, y, width, height;
+} HanCoreRect;
+
+/* Flags of han_core_draw_utf8_ex, ORed together. */
+enum HanCoreDrawFlags {
+  HAN_CORE_OPAQUE = 1,  /* every pixel of each glyph's cell, ink or background */
+  HAN_CORE_SCALE_2X = 2 /* each pixel of a glyph as 2 x 2: cells, advances and lines double */
+};
+
+/* Draws as han_core_draw_utf8 does, with `flags` (HAN_CORE_OPAQUE,
+ * HAN_CORE_SCALE_2X), and tells which pixels it touched.
+ *
+ * Lines are the font's `rows` (times the scale) apart. When `touched` is not
+ * NULL it receives the smallest rectangle, inside the surface, that holds
+ * every pixel the call may have written (the drawn glyphs' cells, clipped), so
+ * that a display driver can send just that; with nothing drawn its width and
+ * height are 0 (and x, y the call's).
+ *
+ * Returns the pen's x after the last line. */
+int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, int x, int y,
+                          const char* utf8, uint32_t ink, uint32_t background, unsigned flags,
+                          HanCoreRect* touched);
+
+/* Measures UTF-8 text as han_core_draw_utf8 draws it with the 16-pixel fonts
+ * and no pack, whatever the font: a syllable or compatibility jamo 16 pixels,
+ * every other character 8.
  *
  * Returns the width in pixels of the widest line of the text (0 for NULL). */
 int han_core_text_width(const char* utf8);
+
+/* Measures UTF-8 text as han_core_draw_utf8 draws it with `font`: a pack's
+ * glyphs at their own widths (see han_core_advance). Needed when the font has
+ * a pack; the same as han_core_text_width otherwise. At 2x, twice this.
+ *
+ * Returns the width in pixels of the widest line (0 for a NULL text or font,
+ * or a font that draws nothing). Its height is the font's rows a line. */
+int han_core_text_width_font(const HanCoreFont* font, const char* utf8);
+
+/* The pen's advance over one code point drawn with `font` (a `const
+ * HanCoreFont*`, so that it serves han_core_wrap as its `width_of`, with the
+ * font as `context`): 16 for a syllable or compatibility jamo, 8 for ASCII, a
+ * pack glyph's own width, else the placeholder's (U+FFFD's in the pack, or 8).
+ * Controls are the caller's: a line feed gives 0 here and every other one is a
+ * blank cell of 8. Returns 0 for a NULL font. */
+int han_core_advance(const void* font, uint32_t codepoint);
 
 /* ------------------------------------------------------------------------ */
 /* Glyph packs (han_pack.c)                                                  */

@@ -296,11 +296,75 @@ void OrBytes(const std::uint8_t* sourceBytes, std::uint8_t* targetBytes, std::in
   for (std::int32_t i = 0; i < byteCount; ++i) targetBytes[i] |= sourceBytes[i];
 }
 
+void ComposePackGlyph(DibImage* targetImage, const PackGlyphRows& glyph, int cellWidth) {
+  if (targetImage == nullptr || targetImage->width <= 0 || targetImage->pixels == nullptr ||
+      targetImage->size <= 0)
+    return;
+  if (glyph.width == 16 && cellWidth == 16 && glyph.height == GLYPH_ROWS && targetImage->bpp == 1 &&
+      IsOneBlockTarget(*targetImage)) {
+    // A full glyph into a glyph canvas, the hot path: each row's two bytes, then
+    // two blank ones, in one store.
+    for (int r = 0; r < GLYPH_ROWS; ++r) {
+      const std::uint8_t row[4] = {glyph.rows[2 * r], glyph.rows[2 * r + 1], 0, 0};
+      std::memcpy(targetImage->pixels + 4 * r, row, 4);
+    }
+    return;
+  }
+  // The glyph's rows as 16-bit rows of the cell, leftmost pixel in bit 15.
+  std::uint16_t cell[GLYPH_ROWS] = {};
+  const int shift = glyph.width < cellWidth ? (cellWidth - glyph.width) / 2 : 0;
+  const int rows = std::min(glyph.height, GLYPH_ROWS);
+  for (int r = 0; r < rows && glyph.rows != nullptr; ++r) {
+    const unsigned bits = glyph.width == 16 ? glyph.rows[2 * r] << 8 | glyph.rows[2 * r + 1]
+                                            : unsigned{glyph.rows[r]} << 8;
+    cell[r] = static_cast<std::uint16_t>(bits >> shift);
+    if (cellWidth == 8) cell[r] &= 0xFF00;
+  }
+  if (targetImage->bpp == 1 && IsOneBlockTarget(*targetImage)) {
+    // A glyph canvas, the hot path: its 16 rows of 4 bytes written whole.
+    std::uint8_t* pixels = targetImage->pixels;
+    for (int r = 0; r < GLYPH_ROWS; ++r) {
+      pixels[4 * r] = static_cast<std::uint8_t>(cell[r] >> 8);
+      pixels[4 * r + 1] = static_cast<std::uint8_t>(cell[r] & 0xFF);
+      pixels[4 * r + 2] = 0;
+      pixels[4 * r + 3] = 0;
+    }
+    return;
+  }
+  std::memset(targetImage->pixels, 0, static_cast<std::size_t>(targetImage->size));
+  if (targetImage->stride <= 0) return;
+  const int targetRows = std::min(targetImage->height, GLYPH_ROWS);
+  for (int r = 0; r < targetRows; ++r) {
+    std::uint8_t* row = targetImage->pixels + std::int64_t{r} * targetImage->stride;
+    const std::int64_t room = RoomFromRow(*targetImage, r);
+    if (targetImage->bpp == 1) {
+      const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(cell[r] >> 8),
+                                     static_cast<std::uint8_t>(cell[r] & 0xFF)};
+      const int count = static_cast<int>(std::min<std::int64_t>({2, targetImage->stride, room}));
+      for (int b = 0; b < count; ++b) row[b] = bytes[b];
+    } else if (targetImage->bpp == 8 || targetImage->bpp == 24) {
+      const int bytesPerPixel = targetImage->bpp / 8;
+      const int columns = static_cast<int>(
+          std::min<std::int64_t>({cellWidth, targetImage->width,
+                                  targetImage->stride / bytesPerPixel, room / bytesPerPixel}));
+      for (int x = 0; x < columns; ++x)
+        if ((cell[r] >> (15 - x)) & 1)
+          std::memset(row + x * bytesPerPixel, 0xFF, static_cast<std::size_t>(bytesPerPixel));
+    }
+  }
+}
+
 void ComposeGlyph(DibImage* targetImage, const char* character) {
   if (targetImage == nullptr || character == nullptr) return;
   if (targetImage->width <= 0 || targetImage->pixels == nullptr || targetImage->size <= 0) return;
   const auto lead = static_cast<std::uint8_t>(character[0]);
   const auto trail = static_cast<std::uint8_t>(character[1]);
+  // The KS X 1001 symbols and Hanja, whose Johab codes compose as nothing, from a
+  // glyph pack while one is loaded; syllable codes never reach the look-up.
+  if (__builtin_expect(HanPackCount != 0 && lead >= 0xD9 && trail != 0, 0)) {
+    const PackGlyphRows glyph = FindJohabPackGlyph(lead, trail);
+    if (glyph.width != 0) return ComposePackGlyph(targetImage, glyph, HAN_GLYPH_WIDTH);
+  }
   // A slot outside the bank has no font: a blank glyph.
   const bool slotInBank = CurrentFontSlot >= 0 && CurrentFontSlot < FONT_SLOT_COUNT;
   const std::uint8_t* slot = slotInBank ? FontBank[CurrentFontSlot].bytes : nullptr;

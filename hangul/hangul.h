@@ -96,6 +96,55 @@ int LoadHanFont(const char* fileName, int slot);
 int LoadEngFont(const char* fileName, int slot);
 
 // ---------------------------------------------------------------------------
+// Glyph packs (glyph_packs.cpp)
+// ---------------------------------------------------------------------------
+// A glyph pack (see the README, "Glyph packs") gives glyphs for any code points:
+// symbols, punctuation, Hanja, the compatibility jamo as drawn alone. A pack
+// belongs either to one font slot (a face's own symbols) or to the whole library
+// (the fallback, shared by every slot: a large pack is held once). The UTF-8
+// calls of text.h look a character up in the current slot's pack, then in the
+// fallback packs in the order they were loaded; the Johab and KS C 5601 calls
+// draw the KS X 1001 symbols and Hanja from them (see ComposeGlyph). With no
+// pack loaded every call draws exactly as it does without packs.
+
+// The slot number that stands for the library-wide fallback.
+constexpr int HAN_PACK_FALLBACK = -1;
+// How many fallback packs may be loaded at once.
+constexpr int HAN_FALLBACK_PACKS = 4;
+
+// Reads the glyph pack file `fileName` (found as SetHanDataDir describes) and
+// checks it whole; it then becomes the pack of font slot `slot` (0..9; replacing
+// that slot's pack), or, for HAN_PACK_FALLBACK, the last of the fallback packs.
+// Returns 1, or 0 with HanLastError set and nothing changed: a file that does not
+// open, a malformed or truncated pack, a slot outside 0..9 and -1, or a fifth
+// fallback pack. No message is shown.
+int LoadHanPack(const char* fileName, int slot);
+
+// The same for a pack already in memory (mapped, or an array in the program):
+// `data` is checked and then used in place, not copied, so it must stay valid
+// and unchanged until the pack is dropped. Returns 1, or 0 with HanLastError set.
+int UseHanPack(const std::uint8_t* data, std::uint32_t size, int slot);
+
+// Drops the pack of slot `slot` (0..9), or every fallback pack for
+// HAN_PACK_FALLBACK, releasing what LoadHanPack read. Nothing for other slots.
+void DropHanPack(int slot);
+
+// Loads the packs installed with the library as fallback packs, from the data
+// directory (SetHanDataDir): "Plane0.Pack", or where it is missing
+// "KSX1001.Pack". Packs already loaded are kept; a pack loaded before from the
+// same path is not loaded again. Returns the number of fallback packs then
+// loaded; 0 (HanLastError set) when neither file opens or checks.
+int LoadInstalledHanPacks();
+
+// Finds the glyph of `codepoint` as the UTF-8 calls do: in the current font
+// slot's pack, then in each fallback pack. Returns its width (8 or 16) with
+// `*rows` (when not null) pointing at its rows (1 byte a row when 8 wide, 2 when
+// 16, top row first, leftmost pixel in the top bit) and `*height` (when not
+// null) set to their count (16, or 12 for a 12-pixel face's pack; the library
+// draws them at the top of its 16-row cell); 0 when no pack holds it.
+int FindHanPackGlyph(std::uint32_t codepoint, const std::uint8_t** rows, int* height);
+
+// ---------------------------------------------------------------------------
 // Where the data files are found (data_dir.cpp)
 // ---------------------------------------------------------------------------
 
@@ -124,6 +173,11 @@ std::string HanDataDir();
 // takes the English glyph of the lead byte; otherwise the pair is taken as Johab
 // (bit 15 is not examined) and the glyphs of its initial, vowel and final are
 // ORed together in the variant sets that fit; a code without any of them is blank.
+// While a glyph pack is loaded (LoadHanPack), a Johab code of the KS X 1001
+// symbol and Hanja area (lead byte 0xD9..0xF9, a code that "Code.Dat" maps to a
+// KS C 5601 character and back) whose character a pack holds takes that glyph
+// instead, 16 pixels wide (a glyph 8 wide centred in them), in the same places
+// and by the same rules as a composed one.
 // By target:
 //   - one bit, stride 4 and 16 rows (the 32x16 glyph canvases, one-bit 16x16 and
 //     8x16 images): the 64-byte one-bit blocks, whole; the glyph fills the left

@@ -60,3 +60,55 @@ constexpr int ENG_PART_SIZE = FONT_SLOT_SIZE - ENG_BIT_OFFSET;  // 18432
 // Byte offsets of the two halves of CodeTable.
 constexpr int JOHAB_TO_KS_OFFSET = 0;
 constexpr int KS_TO_JOHAB_OFFSET = 65536;
+
+// ---------------------------------------------------------------------------
+// Glyph packs, for the composer and the drawing calls (glyph_packs.cpp)
+// ---------------------------------------------------------------------------
+
+// The number of packs in use (slot packs and fallback packs); 0 lets every
+// drawing call skip the packs with one test.
+extern std::int32_t HanPackCount;
+
+// The Unicode code points of KS X 1001: entry 94 * (row - 1) + (column - 1),
+// 0 where the code has no character (made at build time from iconv).
+extern const std::uint16_t KsX1001Unicode[94 * 94];
+
+// A glyph found in a pack: `height` rows of width / 8 bytes; width 0: none.
+struct PackGlyphRows {
+  const std::uint8_t* rows = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+// The glyph of `codepoint` in the current slot's pack, else the first fallback
+// pack that holds it; width 0 when none does.
+PackGlyphRows FindPackGlyph(std::uint32_t codepoint);
+
+// The code point of the KS X 1001 symbol or Hanja that the Johab code (lead,
+// trail) stands for: lead 0xD9..0xF9, a code that CodeTable maps to a KS C 5601
+// character and back to itself. 0 for every other code, and before "Code.Dat"
+// is read.
+std::uint32_t JohabPackCodePoint(std::uint8_t lead, std::uint8_t trail);
+
+// The pack glyph of that character as FindPackGlyph finds it for the current slot
+// (remembered from the last time); width 0 for none.
+PackGlyphRows FindJohabPackGlyph(std::uint8_t lead, std::uint8_t trail);
+
+// Composes a pack glyph into `targetImage` as ComposeGlyph composes a character
+// (the pixels cleared, then the glyph's ink set, by the same rules for every kind
+// of target): in the left `cellWidth` (8 or 16) columns, a glyph narrower than
+// the cell centred in it, its rows from the top.
+void ComposePackGlyph(DibImage* targetImage, const PackGlyphRows& glyph, int cellWidth);
+
+// ---------------------------------------------------------------------------
+// UTF-8, as Utf8ToJohab reads it (code_convert.cpp)
+// ---------------------------------------------------------------------------
+
+// Decodes the character at `text` (zero-terminated) and sets `*length` to the
+// bytes it took: a malformed sequence (the longest start of a well-formed one
+// that breaks off, at least one byte) gives U+FFFD. Returns the character.
+char32_t NextUtf8Character(const std::uint8_t* text, int* length);
+
+// Returns the Johab code Utf8ToJohab gives a syllable or one of the 51 modern
+// compatibility jamo, 0 for every other character.
+unsigned JohabOfCharacter(char32_t c);

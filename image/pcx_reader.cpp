@@ -8,7 +8,11 @@
 //     fixed read block;
 //   - a run is cut at the end of the scan line it is decoded into and its rest
 //     carries over into the next scan line, as the byte stream of the file is one
-//     sequence; nothing is ever written past a scan line or an image row;
+//     sequence. The decoder stores every code's value 64 bytes wide, so a scan
+//     line is only decoded where 64 writable bytes follow it that hold nothing
+//     yet: the line buffer's own slack, or image rows still to be decoded (a row's
+//     padding is made zero again after it); nothing is ever written past the
+//     image or the buffer;
 //   - before anything is allocated, the header's image data must fit in the file
 //     at the best ratio its encoding allows (a run-length pair codes at most 63
 //     bytes in 2, plain data 1 in 1), so a tiny file cannot ask for a huge image;
@@ -41,6 +45,9 @@ constexpr std::size_t kHeaderBytes = 128;
 constexpr long kPaletteSectionBytes = 769;  // marker byte and 256 x 3 colour bytes
 constexpr int kPaletteMarker = 12;
 constexpr std::size_t kReadBlockBytes = 64 * 1024;
+// Writable bytes the decoder needs past the end of a scan line: a code's value
+// is stored 64 bytes wide whatever its length.
+constexpr std::size_t kLineSlack = 64;
 
 // Where the header keeps what the reader uses.
 constexpr int kManufacturerOffset = 0;
@@ -86,11 +93,12 @@ struct RunDecoder {
   bool plain;              // the data is stored plain: every byte stands for itself
   std::size_t runLeft;     // the part of a run that did not fit the last scan line
   std::uint8_t runValue;   // and its byte
+  bool longLiterals;       // the last scan line had long stretches of literals
 };
 
 RunDecoder MakeDecoder(std::FILE* stream, std::uint8_t* block, std::uint64_t dataBytes,
                        bool plain) {
-  return RunDecoder{stream, block, 0, 0, dataBytes, false, false, plain, 0, 0};
+  return RunDecoder{stream, block, 0, 0, dataBytes, false, false, plain, 0, 0, false};
 }
 
 bool Refill(RunDecoder& decoder) {
@@ -127,93 +135,126 @@ void CopyPlainBytes(RunDecoder& decoder, std::uint8_t* out, std::size_t count) {
   }
 }
 
-// Copies the 16 bytes at `in` to `at` and returns how many of them come before
-// the first count byte (a byte of 0xC0 and up): 16 when there is none.
-std::size_t LiteralsAhead(const std::uint8_t* in, std::uint8_t* at) {
+// Stores `value` in the 64 bytes at `at`: four 16-byte stores.
+inline void Store64(std::uint8_t* at, std::uint8_t value) {
 #if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
-  const auto counts = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(0xC0))), bytes)));
-  return counts == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(counts));
+  const __m128i bytes = _mm_set1_epi8(static_cast<char>(value));
+  for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * k), bytes);
 #else
-  std::memcpy(at, in, 16);
-  std::size_t literal = 0;
-  while (literal < 16 && in[literal] < 0xC0) ++literal;
-  return literal;
+  std::memset(at, value, 64);
 #endif
 }
 
-// Decodes exactly `count` bytes into `out`.
+// Where a fast loop stands: the next byte of data, the next byte of the scan
+// line, the value of the last code, and the runs it has decoded.
+struct FastPosition {
+  const std::uint8_t* in;
+  std::uint8_t* at;
+  std::uint8_t value;
+  std::size_t runs;
+};
+
+// A code a turn with no branch on its kind, while the data holds a whole code
+// (two bytes) before `inEnd` and the line has not reached `lineEnd`. A literal
+// stands for itself, a count byte (0xC0 and up) for its low six bits of the byte
+// after it; either way the value is stored 64 bytes wide (the slack takes what
+// passes the line) and the line advanced by the code's length. Best when literals
+// and runs alternate.
+FastPosition DecodeByCode(FastPosition p, const std::uint8_t* inEnd, const std::uint8_t* lineEnd) {
+  while (p.at < lineEnd && p.in + 1 < inEnd) {
+    // Arithmetic rather than a condition, so that the compiler makes no branch
+    // of it: a branch on the kind of each code is mispredicted all the time.
+    const std::size_t code = p.in[0];
+    const std::size_t isRun = (code + 0x40) >> 8;  // 1 for 0xC0 and up, else 0
+    p.value = p.in[isRun];
+    Store64(p.at, p.value);
+    p.at += 1 ^ ((1 ^ (code & 0x3F)) & (0 - isRun));  // the run's length, or 1
+    p.in += 1 + isRun;
+    p.runs += isRun;
+  }
+  return p;
+}
+
+// 16 bytes looked at and copied a turn, the literals before the first count byte
+// standing (the rest is written over later), then that code's run stored 64 bytes
+// wide; while the data holds the 16 bytes and a code's pair after them. Best for
+// long stretches of literals.
+FastPosition DecodeBySpan(FastPosition p, const std::uint8_t* inEnd, const std::uint8_t* lineEnd) {
+  while (p.at < lineEnd && inEnd - p.in >= 18) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p.at), bytes);
+    const auto counts = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(0xC0))), bytes)));
+    std::size_t literal = counts == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(counts));
+#else
+    std::memcpy(p.at, p.in, 16);
+    std::size_t literal = 0;
+    while (literal < 16 && p.in[literal] < 0xC0) ++literal;
+#endif
+    // Literals past the line's end belong to the next scan line.
+    literal = std::min(literal, static_cast<std::size_t>(lineEnd - p.at));
+    p.at += literal;
+    p.in += literal;
+    if (literal == 16 || p.at == lineEnd || p.in[0] < 0xC0) continue;
+    p.value = p.in[1];
+    Store64(p.at, p.value);
+    p.at += p.in[0] & 0x3F;
+    p.in += 2;
+    ++p.runs;
+  }
+  return p;
+}
+
+// Decodes exactly `count` bytes into `out`, which must have kLineSlack writable
+// bytes after them; what is left there is undefined. Each scan line takes the
+// fast loop that suits the one before it.
 void DecodeBytes(RunDecoder& decoder, std::uint8_t* out, std::size_t count) {
   if (decoder.plain) return CopyPlainBytes(decoder, out, count);
   std::size_t done = std::min(decoder.runLeft, count);
   std::memset(out, decoder.runValue, done);
   decoder.runLeft -= done;
+  std::uint8_t* const lineEnd = out + count;
+  std::size_t dataUsed = 0, runs = 0;
   while (done < count) {
     if (decoder.position == decoder.end && !Refill(decoder)) {
       std::memset(out + done, 0xFF, count - done);  // the end of the data: all 255
       return;
     }
-    // The fast loop, while the block holds a whole 16-byte look and a code's pair
-    // after it, and the scan line has room for a 64-byte store: 16 bytes looked
-    // at and copied a turn, the literals before the first count byte standing
-    // (the rest is written over later), and a run stored 64 bytes wide. It stops
-    // before either margin is crossed; the careful loop below does the rest.
-    if (decoder.end - decoder.position >= 18 && count - done >= 64) {
-      const std::uint8_t* in = decoder.block + decoder.position;
-      const std::uint8_t* const inLast = decoder.block + decoder.end - 18;
-      std::uint8_t* const outLast = out + count - 64;
-      std::uint8_t* at = out + done;
-      std::uint8_t value = decoder.runValue;
-      std::size_t left = 0;
-      while (in <= inLast && at <= outLast) {
-        const std::size_t literal = LiteralsAhead(in, at);
-        at += literal;
-        in += literal;
-        if (literal == 16) continue;
-        if (at > outLast) break;  // no room for a wide run store: the careful loop takes it
-        const std::size_t run = in[0] & 0x3F;
-        value = in[1];
-        std::memset(at, value, 64);
-        in += 2;
-        const auto room = static_cast<std::size_t>(out + count - at);
-        if (run > room) {  // it goes on in the next scan line
-          left = run - room;
-          at = out + count;
-          break;
-        }
-        at += run;
-      }
-      decoder.position = static_cast<std::size_t>(in - decoder.block);
-      done = static_cast<std::size_t>(at - out);
-      decoder.runLeft = left;
-      decoder.runValue = value;
-      if (done == count) break;
+    const std::uint8_t* const first = decoder.block + decoder.position;
+    const std::uint8_t* const inEnd = decoder.block + decoder.end;
+    const FastPosition start{first, out + done, 0, 0};
+    const FastPosition p = decoder.longLiterals ? DecodeBySpan(start, inEnd, lineEnd)
+                                                : DecodeByCode(start, inEnd, lineEnd);
+    decoder.position = static_cast<std::size_t>(p.in - decoder.block);
+    dataUsed += static_cast<std::size_t>(p.in - first);
+    runs += p.runs;
+    if (p.at >= lineEnd) {  // only a run passes the end: its rest goes on in the next line
+      decoder.runLeft = static_cast<std::size_t>(p.at - lineEnd);
+      decoder.runValue = p.value;
+      break;
     }
-    // Literal bytes, as many as the block and the scan line both hold.
-    const std::uint8_t* source = decoder.block + decoder.position;
-    const std::size_t limit = std::min(decoder.end - decoder.position, count - done);
-    std::size_t literal = 0;
-    while (literal < limit && source[literal] < 0xC0) {
-      out[done + literal] = source[literal];
-      ++literal;
+    done = static_cast<std::size_t>(p.at - out);
+    if (decoder.position == decoder.end) continue;
+    // The block's last bytes, one code at a time: a count byte's value may be in
+    // the next block.
+    const std::uint8_t code = decoder.block[decoder.position++];
+    ++dataUsed;
+    if (code < 0xC0) {
+      out[done++] = code;
+      continue;
     }
-    done += literal;
-    decoder.position += literal;
-    if (literal == limit) continue;
-    // A count byte: its low six bits repeat the next byte of the file.
-    const std::size_t run = decoder.block[decoder.position++] & 0x3F;
-    const std::uint8_t value = NextByte(decoder);
+    const std::size_t run = code & 0x3F;
+    const std::uint8_t runValue = NextByte(decoder);
     const std::size_t fits = std::min(run, count - done);
-    if (count - done >= 64)
-      std::memset(out + done, value, 64);  // one fixed-size store is faster than a short call
-    else
-      std::memset(out + done, value, fits);
+    Store64(out + done, runValue);
     done += fits;
     decoder.runLeft = run - fits;
-    decoder.runValue = value;
+    decoder.runValue = runValue;
   }
+  // Literals take one byte of data, runs two: more than three literals a run on
+  // average favour the span loop.
+  decoder.longLiterals = dataUsed > 5 * runs;
 }
 
 // Bit b of a byte (the most significant first) as byte b of 8, value 0 or 1: one
@@ -229,16 +270,27 @@ struct BitSpread {
 constexpr BitSpread kBitSpread;
 
 // Decodes the pixel data into `image`, made for `layout` by LoadPcx (or, through
-// ReadPcxPixels, by the caller). `line` holds one scan line. Returns false when
-// the decoder's data ended before the last scan line was whole (the missing
-// bytes are then 255).
+// ReadPcxPixels, by the caller). `line` holds one scan line and its slack.
+// Returns false when the decoder's data ended before the last scan line was
+// whole (the missing bytes are then 255).
 bool DecodeImage(RunDecoder& decoder, DibImage* image, const PcxLayout& layout,
                  std::uint8_t* line) {
   const std::size_t plane = static_cast<std::size_t>(layout.bytesPerLine);
+  const auto stride = static_cast<std::size_t>(image->stride);
+  const std::size_t imageBytes = stride * static_cast<std::size_t>(image->height);
   for (int y = 0; y < image->height; ++y) {
-    std::uint8_t* row = image->pixels + static_cast<std::size_t>(image->stride) * y;
+    std::uint8_t* row = image->pixels + stride * static_cast<std::size_t>(y);
     if (layout.Is(8, 1)) {
-      DecodeBytes(decoder, row, plane);  // the row padding beyond stays zero
+      // Straight into the image while the rows after this one give the slack
+      // (they are decoded later); the last rows through the line buffer. The
+      // row's padding is made zero again.
+      if (imageBytes - stride * static_cast<std::size_t>(y) - plane >= kLineSlack) {
+        DecodeBytes(decoder, row, plane);
+      } else {
+        DecodeBytes(decoder, line, plane);
+        std::memcpy(row, line, plane);
+      }
+      if (stride > plane) std::memset(row + plane, 0, stride - plane);  // an earlier row's slack
     } else if (layout.Is(8, 3)) {
       DecodeBytes(decoder, line, 3 * plane);
       const std::uint8_t* red = line;
@@ -269,10 +321,10 @@ bool DecodeImage(RunDecoder& decoder, DibImage* image, const PcxLayout& layout,
   return !decoder.ranOut;
 }
 
-// The scan line and the read block in one allocation, released by the caller.
+// The scan line, its slack and the read block in one allocation, released by the caller.
 std::unique_ptr<std::uint8_t[]> DecodeBuffers(const PcxLayout& layout) {
-  return std::unique_ptr<std::uint8_t[]>(new (std::nothrow)
-                                             std::uint8_t[layout.LineBytes() + kReadBlockBytes]);
+  return std::unique_ptr<std::uint8_t[]>(
+      new (std::nothrow) std::uint8_t[layout.LineBytes() + kLineSlack + kReadBlockBytes]);
 }
 
 // Bytes from `offset` to the end of the file, or -1 when the file cannot tell.
@@ -351,7 +403,7 @@ int LoadOpenPcx(DibImage* image, std::FILE* file) {
     picture.hasPalette = 1;
   }
   if (CreateImage(&picture, width, height, depth) == 0) return 0;  // it said why
-  RunDecoder decoder = MakeDecoder(file, buffers.get() + layout.LineBytes(),
+  RunDecoder decoder = MakeDecoder(file, buffers.get() + layout.LineBytes() + kLineSlack,
                                    static_cast<std::uint64_t>(dataBytes), layout.plain);
   if (!DecodeImage(decoder, &picture, layout, buffers.get())) {
     FreeImage(&picture);
@@ -401,6 +453,7 @@ void ReadPcxPixels(std::FILE* stream, DibImage* image) {
     return;  // no layout of this depth is known: the pixels stay as they are
   const std::unique_ptr<std::uint8_t[]> buffers = DecodeBuffers(layout);
   if (buffers == nullptr) return;
-  RunDecoder decoder = MakeDecoder(stream, buffers.get() + layout.LineBytes(), UINT64_MAX, false);
+  RunDecoder decoder =
+      MakeDecoder(stream, buffers.get() + layout.LineBytes() + kLineSlack, UINT64_MAX, false);
   DecodeImage(decoder, image, layout, buffers.get());
 }

@@ -154,6 +154,31 @@ HPALETTE CreatePalette(const LOGPALETTE* description);
 BOOL DeleteObject(HGDIOBJ object);
 
 // ---------------------------------------------------------------------------
+// Virtual-key codes: the keys a key-down event names (TForm::OnKeyDown)
+// ---------------------------------------------------------------------------
+constexpr WORD VK_BACK = 0x08;
+constexpr WORD VK_TAB = 0x09;
+constexpr WORD VK_RETURN = 0x0D;
+constexpr WORD VK_SHIFT = 0x10;
+constexpr WORD VK_CONTROL = 0x11;
+constexpr WORD VK_MENU = 0x12;    // Alt
+constexpr WORD VK_HANGUL = 0x15;  // the Korean/English key
+constexpr WORD VK_ESCAPE = 0x1B;
+constexpr WORD VK_SPACE = 0x20;
+constexpr WORD VK_PRIOR = 0x21;  // Page Up
+constexpr WORD VK_NEXT = 0x22;   // Page Down
+constexpr WORD VK_END = 0x23;
+constexpr WORD VK_HOME = 0x24;
+constexpr WORD VK_LEFT = 0x25;
+constexpr WORD VK_UP = 0x26;
+constexpr WORD VK_RIGHT = 0x27;
+constexpr WORD VK_DOWN = 0x28;
+constexpr WORD VK_DELETE = 0x2E;
+constexpr WORD VK_F1 = 0x70;  // F3..F12 follow F2
+constexpr WORD VK_F2 = 0x71;
+constexpr WORD VK_RMENU = 0xA5;  // the right Alt
+
+// ---------------------------------------------------------------------------
 // GDI drawing (gdi_*.cpp)
 // ---------------------------------------------------------------------------
 // Raster operations: the ternary operation code in bits 16..23 (destination,

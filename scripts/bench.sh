@@ -11,7 +11,11 @@ cd "$(dirname "$0")/.."
 filter=()
 if [ "${1:-}" = "--filter" ]; then filter=(--benchmark_filter="$2"); fi
 
-bash scripts/setup.sh libsdl2-ttf-dev libsdl2-image-dev fonts-nanum python3
+bash scripts/setup.sh libsdl2-ttf-dev libsdl2-image-dev fonts-nanum python3 \
+  python3-dev python3-pil pybind11-dev nodejs  # the bindings against Pillow and the C library
+# Node's headers for the JavaScript benchmark's addon: Debian's libnode-dev, unless the
+# installed Node brought its own.
+[ -f /usr/include/node/node_api.h ] || bash scripts/setup.sh libnode-dev
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DHAN_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -14,8 +14,17 @@ trap 'rm -rf "$out"' EXIT
 
 cflags=(-std=c99 -Os -mcpu=cortex-m0 -mthumb -ffunction-sections -fdata-sections
         -Wall -Wextra -pedantic -Werror -I.)
-arm-none-eabi-gcc "${cflags[@]}" -fcallgraph-info=su -c core/han_core.c -o "$out/han_core.o"
-arm-none-eabi-gcc "${cflags[@]}" -c core/han_pack.c -o "$out/han_pack.o"
+# The core's own files, each compiled as a firmware would compile it; the
+# linker keeps only what the firmware uses.
+core_sources=(core/han_glyph.c core/han_utf8.c core/han_draw.c)
+core_objects=()
+for source in "${core_sources[@]}"; do
+  name=$(basename "$source" .c)
+  arm-none-eabi-gcc "${cflags[@]}" -fcallgraph-info=su -c "$source" -o "$out/$name.o"
+  core_objects+=("$out/$name.o")
+done
+# The glyph pack reader, which the drawing calls, is counted on its own line.
+arm-none-eabi-gcc "${cflags[@]}" -fcallgraph-info=su -c core/han_pack.c -o "$out/han_pack.o"
 arm-none-eabi-gcc "${cflags[@]}" -c tests/core/m0_firmware.c -o "$out/firmware.o"
 for font in Han.Fnt Eng.Fnt; do
   cp "$run_dir/$font" "$out/$font"
@@ -25,7 +34,7 @@ done
 # Linked bare, with no C library and no start-up files: the core needs neither, and
 # anything it did call would then fail the link instead of being pulled in quietly.
 arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -nostdlib -Wl,--entry=main \
-  -Wl,--gc-sections -Wl,-Map="$out/firmware.map" "$out/firmware.o" "$out/han_core.o" "$out/han_pack.o" \
+  -Wl,--gc-sections -Wl,-Map="$out/firmware.map" "$out/firmware.o" "${core_objects[@]}" "$out/han_pack.o" \
   "$out/Han.Fnt.o" "$out/Eng.Fnt.o" -o "$out/firmware.elf"
 
 # Bytes the linked image holds from one object, by kind of section.
@@ -42,17 +51,26 @@ linked() {  # object, section-name pattern
     /^ +0x/ { name = "" }
     END { print sum + 0 }' "$out/firmware.map"
 }
-code=$(linked han_core.o '^[.](text|rodata)')
+code=0 ram=0
+for object in "${core_objects[@]}"; do
+  code=$((code + $(linked "$(basename "$object")" '^[.](text|rodata)')))
+  ram=$((ram + $(linked "$(basename "$object")" '^[.](data|bss)')))
+done
 pack=$(linked han_pack.o '^[.](text|rodata)')
-ram=$(( $(linked han_core.o '^[.](data|bss)') + $(linked han_pack.o '^[.](data|bss)') ))
+ram=$((ram + $(linked han_pack.o '^[.](data|bss)')))
 fonts=$(linked .Fnt.o '^[.]rodata')
-flash=$((code + fonts))
-undefined=$(arm-none-eabi-nm -u "$out/han_core.o" "$out/han_pack.o" | { grep -v -e ':$' -e '^$' || true; } | tr -s ' \n' ' ')
+flash=$((code + pack + fonts))
+# Symbols the core's objects need that none of them defines.
+all_objects=("${core_objects[@]}" "$out/han_pack.o")
+undefined=$(comm -23 <(arm-none-eabi-nm -u "${all_objects[@]}" | awk 'NF == 2 { print $2 }' | sort -u) \
+                     <(arm-none-eabi-nm --defined-only "${all_objects[@]}" | awk 'NF == 3 { print $3 }' | sort -u) |
+            tr -s ' \n' ' ')
 
 # Worst stack path from han_core_draw_utf8: its frame plus the deepest callee's.
 stack=$(awk '
   /^node:/ { match($0, /title: "[^"]*"/); t = substr($0, RSTART + 8, RLENGTH - 9); sub(/.*:/, "", t)
-             match($0, /[0-9]+ bytes/); frame[t] = substr($0, RSTART, RLENGTH) + 0 }
+             # a function called from another file shows there too, without its frame
+             if (match($0, /[0-9]+ bytes/)) frame[t] = substr($0, RSTART, RLENGTH) + 0 }
   /^edge:/ { match($0, /sourcename: "[^"]*"/); s = substr($0, RSTART + 13, RLENGTH - 14); sub(/.*:/, "", s)
              match($0, /targetname: "[^"]*"/); d = substr($0, RSTART + 13, RLENGTH - 14); sub(/.*:/, "", d)
              callees[s] = callees[s] " " d }
@@ -61,7 +79,7 @@ stack=$(awk '
     for (i = 1; i <= n; ++i) { here = deepest(list[i]); if (here > best) best = here }
     return frame[f] + best
   }
-  END { print deepest("han_core_draw_utf8") }' "$out/han_core.ci")
+  END { print deepest("han_core_draw_utf8") }' "${all_objects[@]/%.o/.ci}")
 
 printf '%-44s %8s %8s\n' "Cortex-M0, arm-none-eabi-gcc -Os" "bytes" "goal"
 printf '%-44s %8d %8s\n' "core code and tables, all eight formats" "$code" "<= 2048"

@@ -11,6 +11,7 @@ packages=(
   clang-format                     # the code's format, checked by the tests
   unifont                          # the glyphs our font files are made from
   xfonts-baekmuk zlib1g-dev        # the Baekmuk families and the reader of their PCF files
+  openssl                          # checking the Galmuri fonts' tarball
   "$@"
 )
 
@@ -24,3 +25,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The Galmuri fonts, from the npm registry by name and exact version, with Debian's
+# npm unless one is there already (a Node install of its own carries one).
+if ! command -v npm >/dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends npm
+fi
+bash "$(dirname "$0")/fetch_galmuri.sh"

@@ -193,6 +193,11 @@ void DrawHanString(TImage* imageControl, int column, int row, const char* string
 }
 
 void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
+  DrawCellStringXY(imageControl, x, y, string, nullptr);
+}
+
+void DrawCellStringXY(TImage* imageControl, int x, int y, const char* string,
+                      const PackGlyphRows* packGlyphs) {
   if (imageControl == nullptr || string == nullptr) return;
   // The same pixels as DrawHanCharXY for every character in turn, for less work.
   // The context is looked up once: drawing does not replace the control's
@@ -236,7 +241,13 @@ void DrawHanStringXY(TImage* imageControl, int x, int y, const char* string) {
       advance = 2 * CELL_WIDTH;
     }
     const DibImage* canvas = nullptr;
-    if (plainOnly) {
+    if (packGlyphs != nullptr && packGlyphs[i].width != 0) {
+      // A pack glyph of a UTF-8 text, in the plain canvas like any character.
+      if (ImageHoldsPixels(&PlainGlyphCanvas)) {
+        ComposePackGlyph(&PlainGlyphCanvas, packGlyphs[i], advance);
+        canvas = &PlainGlyphCanvas;
+      }
+    } else if (plainOnly) {
       ComposeGlyph(&PlainGlyphCanvas, cell);
       canvas = &PlainGlyphCanvas;
     } else {

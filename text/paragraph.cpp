@@ -7,6 +7,7 @@
 // DrawHanParagraph never takes a character that begins past byte 254, so none
 // of its lines is longer than that; PutUtf8Paragraph lays out texts of any
 // length with the same rules, its lines as long as the image is wide.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -52,9 +53,11 @@ std::vector<ParagraphLine> LayOutParagraph(const char* string, int width, int he
   const std::int64_t firstY = (std::int64_t{height} - 16 * estimate) / 2 + 1;
 
   std::string current;
+  std::size_t currentStart = 0;  // where the line under way began in `string`
   auto finishLine = [&]() {
     ParagraphLine line;
     line.text = TrimSpaces(current.c_str());
+    line.start = currentStart + std::min(current.find_first_not_of(' '), current.size());
     line.x = (width - 8 * static_cast<int>(line.text.size())) / 2;
     line.y = firstY + std::int64_t{16} * static_cast<std::int64_t>(lines.size());
     lines.push_back(std::move(line));
@@ -67,6 +70,7 @@ std::vector<ParagraphLine> LayOutParagraph(const char* string, int width, int he
     // A character always joins the line under way; the line is finished after it
     // when it already held charsPerLine - 1 bytes or the text ends with it.
     const bool roomLeft = current.size() < perLine - 1;
+    if (current.empty()) currentStart = i;
     if ((bytes[i] & 0x80) != 0) {
       current += string[i];
       if (bytes[i + 1] == 0) {

@@ -9,9 +9,10 @@
 
 // One laid-out line: its text, trimmed, and where it starts.
 struct ParagraphLine {
-  std::string text;  // trimmed; empty for a line of blanks, which keeps its row
-  int x;             // pixel column of its first character
-  std::int64_t y;    // pixel row of its top
+  std::string text;   // trimmed; empty for a line of blanks, which keeps its row
+  int x;              // pixel column of its first character
+  std::int64_t y;     // pixel row of its top
+  std::size_t start;  // index in the laid-out string of the text's first byte
 };
 
 // Lays out the zero-terminated `string` (single bytes and double-byte
@@ -22,3 +23,7 @@ struct ParagraphLine {
 // text or a width under 32 pixels.
 std::vector<ParagraphLine> LayOutParagraph(const char* string, int width, int height,
                                            std::size_t byteLimit, std::size_t lineLimit);
+
+// The text that PutUtf8Paragraph lays out for `utf8` (each character as many
+// bytes as its width has cells), for a caller that sizes an area by the layout.
+std::string Utf8ParagraphText(const char* utf8);

@@ -57,6 +57,83 @@ std::string DrawableJohab(const char* utf8, bool breaks) {
   return text;
 }
 
+// The drawable text and, while a glyph pack is loaded, the pack glyph of each of
+// its characters that comes from a pack (at the character's first byte; width 0
+// elsewhere). A pack character stands in the text as one byte 0x01 (8 wide) or
+// the two bytes 0x80 0x01 (16 wide), neither of which any other character gives
+// it, so that it takes its width in every count of bytes and cells as a
+// character of that width does.
+struct DrawableText {
+  std::string text;
+  std::vector<PackGlyphRows> pack;  // empty without packs
+  const PackGlyphRows* glyphs(std::size_t from = 0) const {
+    return pack.empty() ? nullptr : pack.data() + from;
+  }
+};
+
+constexpr char PACK_NARROW = 0x01;
+constexpr char PACK_WIDE_LEAD = static_cast<char>(0x80);
+constexpr char32_t REPLACEMENT = 0xFFFD;
+constexpr char32_t BYTE_ORDER_MARK = 0xFEFF;
+constexpr char32_t SYLLABLE_FIRST = 0xAC00, SYLLABLE_LAST = 0xD7A3;
+
+// DrawableJohab, with the packs: a syllable composed; ASCII and controls as
+// there; every other character from the packs when one holds it (the
+// compatibility jamo too: a pack's drawing of a jamo alone is better than the
+// jamo glyph meant for a syllable, which is composed only when no pack holds
+// it); what no font or pack holds, and each malformed sequence, U+FFFD's pack
+// glyph (or UTF8_PLACEHOLDER without one). A byte-order mark at the very start
+// takes nothing.
+DrawableText DrawableWithPacks(const char* utf8, bool breaks) {
+  DrawableText out;
+  if (HanPackCount == 0) {
+    out.text = DrawableJohab(utf8, breaks);
+    return out;
+  }
+  const PackGlyphRows replacement = FindPackGlyph(REPLACEMENT);
+  const auto* p = reinterpret_cast<const std::uint8_t*>(utf8);
+  auto put = [&](const char* bytes, std::size_t count, const PackGlyphRows& glyph) {
+    out.text.append(bytes, count);
+    out.pack.push_back(glyph);
+    for (std::size_t k = 1; k < count; ++k) out.pack.push_back(PackGlyphRows{});
+  };
+  auto putPack = [&](const PackGlyphRows& glyph) {
+    const char wide[2] = {PACK_WIDE_LEAD, PACK_NARROW};
+    put(glyph.width == 16 ? wide : &PACK_NARROW, glyph.width == 16 ? 2 : 1, glyph);
+  };
+  for (bool first = true; *p != 0; first = false) {
+    int length = 1;
+    const char32_t c = NextUtf8Character(p, &length);
+    const bool breaksHere = breaks && p[0] == '\r' && p[1] == '\n';
+    p += length;
+    if (first && c == BYTE_ORDER_MARK) continue;
+    if (c < 0x80) {
+      if (breaksHere) continue;  // the line break that follows stands for both
+      const char byte = (c == '\n' && breaks) || c >= 32 ? static_cast<char>(c) : ' ';
+      put(&byte, 1, PackGlyphRows{});
+      continue;
+    }
+    if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) {
+      const unsigned johab = JohabOfCharacter(c);
+      const char bytes[2] = {static_cast<char>(johab >> 8), static_cast<char>(johab & 0xFF)};
+      put(bytes, 2, PackGlyphRows{});
+      continue;
+    }
+    const PackGlyphRows glyph = FindPackGlyph(c);
+    if (glyph.width != 0) {
+      putPack(glyph);
+    } else if (const unsigned johab = JohabOfCharacter(c)) {
+      const char bytes[2] = {static_cast<char>(johab >> 8), static_cast<char>(johab & 0xFF)};
+      put(bytes, 2, PackGlyphRows{});
+    } else if (replacement.width != 0) {
+      putPack(replacement);
+    } else {
+      put(&UTF8_PLACEHOLDER, 1, PackGlyphRows{});
+    }
+  }
+  return out;
+}
+
 // What PutJohabXY draws with: one scratch glyph of the target's depth family
 // (8 bits, the composer's byte plane) and the two colours in the target's
 // pixel format.
@@ -92,12 +169,17 @@ bool StartPen(ImagePen* pen, DibImage* target) {
          ImageHoldsPixels(&pen->glyph);
 }
 
-// Composes one character (lead, trail) and paints its cell at (x, y), clipped.
-void PaintCell(ImagePen* pen, std::int64_t x, std::int64_t y, const char* cell, int cellWidth) {
+// Composes one character (lead, trail), or draws its pack glyph when it has one,
+// and paints its cell at (x, y), clipped.
+void PaintCell(ImagePen* pen, std::int64_t x, std::int64_t y, const char* cell, int cellWidth,
+               const PackGlyphRows* packGlyph) {
   DibImage* target = pen->target;
   const ClipRect clip = ClipRectangle(x, y, cellWidth, LINE_HEIGHT, target->width, target->height);
   if (clip.Empty()) return;
-  ComposeGlyph(&pen->glyph, cell);
+  if (packGlyph != nullptr && packGlyph->width != 0)
+    ComposePackGlyph(&pen->glyph, *packGlyph, cellWidth);
+  else
+    ComposeGlyph(&pen->glyph, cell);
   const auto bytes = static_cast<std::size_t>(pen->bytes);
   for (std::int64_t row = clip.rows.first; row < clip.rows.last; ++row) {
     const std::uint8_t* from = pen->glyph.pixels + row * pen->glyph.stride;
@@ -111,7 +193,8 @@ void PaintCell(ImagePen* pen, std::int64_t x, std::int64_t y, const char* cell, 
 }
 
 // Draws the drawable Johab `text` from (x, y): lines 16 pixels apart, each from x.
-void PutJohabXY(ImagePen* pen, std::int64_t x, std::int64_t y, const std::string& text) {
+void PutJohabXY(ImagePen* pen, std::int64_t x, std::int64_t y, const std::string& text,
+                const PackGlyphRows* packGlyphs) {
   std::int64_t penX = x;
   std::int64_t penY = y;
   for (std::size_t i = 0; i < text.size();) {
@@ -124,7 +207,7 @@ void PutJohabXY(ImagePen* pen, std::int64_t x, std::int64_t y, const std::string
     const bool wide = IsLead(text[i]) && i + 1 < text.size();
     const char cell[3] = {text[i], wide ? text[i + 1] : '\0', '\0'};
     const int cellWidth = wide ? 2 * CELL_WIDTH : CELL_WIDTH;
-    PaintCell(pen, penX, penY, cell, cellWidth);
+    PaintCell(pen, penX, penY, cell, cellWidth, packGlyphs != nullptr ? packGlyphs + i : nullptr);
     penX += cellWidth;
     i += wide ? 2 : 1;
   }
@@ -135,13 +218,16 @@ void PutJohabXY(ImagePen* pen, std::int64_t x, std::int64_t y, const std::string
 void PutUtf8StringXY(DibImage* image, int x, int y, const char* utf8) {
   if (image == nullptr || utf8 == nullptr) return;
   ImagePen pen{};
-  if (StartPen(&pen, image)) PutJohabXY(&pen, x, y, DrawableJohab(utf8, true));
+  if (StartPen(&pen, image)) {
+    const DrawableText drawable = DrawableWithPacks(utf8, true);
+    PutJohabXY(&pen, x, y, drawable.text, drawable.glyphs());
+  }
   FreeImage(&pen.glyph);
 }
 
 int Utf8TextWidth(const char* utf8) {
   if (utf8 == nullptr) return 0;
-  const std::string text = DrawableJohab(utf8, true);
+  const std::string text = DrawableWithPacks(utf8, true).text;
   std::int64_t widest = 0;
   std::int64_t line = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -158,16 +244,21 @@ int Utf8TextWidth(const char* utf8) {
   return static_cast<int>(std::min<std::int64_t>(widest, std::numeric_limits<int>::max()));
 }
 
+std::string Utf8ParagraphText(const char* utf8) {
+  return utf8 == nullptr ? std::string() : DrawableWithPacks(utf8, false).text;
+}
+
 void PutUtf8Paragraph(DibImage* image, const char* utf8) {
   if (image == nullptr || utf8 == nullptr) return;
   ImagePen pen{};
   if (StartPen(&pen, image)) {
-    const std::string text = DrawableJohab(utf8, false);
+    const DrawableText drawable = DrawableWithPacks(utf8, false);
     const std::vector<ParagraphLine> lines = LayOutParagraph(
-        text.c_str(), image->width, image->height, std::numeric_limits<std::size_t>::max(),
+        drawable.text.c_str(), image->width, image->height, std::numeric_limits<std::size_t>::max(),
         std::numeric_limits<std::size_t>::max());
     for (const ParagraphLine& line : lines)
-      if (!line.text.empty()) PutJohabXY(&pen, line.x, line.y, line.text);
+      if (!line.text.empty())
+        PutJohabXY(&pen, line.x, line.y, line.text, drawable.glyphs(line.start));
   }
   FreeImage(&pen.glyph);
 }
@@ -184,7 +275,8 @@ void DrawUtf8String(TImage* imageControl, int column, int row, const char* utf8)
 
 void DrawUtf8StringXY(TImage* imageControl, int x, int y, const char* utf8) {
   if (imageControl == nullptr || utf8 == nullptr) return;
-  const std::string text = DrawableJohab(utf8, true);
+  const DrawableText drawable = DrawableWithPacks(utf8, true);
+  const std::string& text = drawable.text;
   // The text is Johab now: the KS C 5601 conversion must not touch it.
   const std::int32_t savedConvert = ConvertMode;
   ConvertMode = 0;
@@ -193,8 +285,8 @@ void DrawUtf8StringXY(TImage* imageControl, int x, int y, const char* utf8) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     if (lineY > std::numeric_limits<int>::max()) break;
     if (end > start)
-      DrawHanStringXY(imageControl, x, static_cast<int>(lineY),
-                      text.substr(start, end - start).c_str());
+      DrawCellStringXY(imageControl, x, static_cast<int>(lineY),
+                       text.substr(start, end - start).c_str(), drawable.glyphs(start));
     start = end + 1;
     lineY += LINE_HEIGHT;
   }

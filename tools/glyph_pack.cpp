@@ -152,7 +152,7 @@ std::vector<std::uint32_t> TextCodePoints(const std::string& text, long* malform
                  : lead >= 0xE0 && lead <= 0xEF ? 3
                  : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                 : 0;
-    std::uint32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    std::uint32_t c = length <= 1 ? lead : lead & (0x3F >> (length - 1));
     for (int i = 1; i < length; ++i) {
       if (p + i >= end || (p[i] & 0xC0) != 0x80) {
         length = 0;

@@ -124,6 +124,7 @@ struct PixelProblem {
   const std::uint8_t* ink;      // [kSyllables], 1 = ink
   const std::int64_t* weight;   // [kSyllables]
   const std::int64_t* inkCost;  // [kJamoGlyphs], the tie-break cost of ink in each glyph
+  const std::uint8_t* allowed;  // [kJamoGlyphs], 0 = the glyph's jamo never has ink here
   std::uint8_t* bits;           // [kJamoGlyphs], 1 = ink
 };
 
@@ -180,20 +181,28 @@ void SolveBlock(const Block& block, const PixelProblem& p) {
       plain[i] += unlit[i * vowels + j];
     }
   std::vector<std::int64_t> initialInk(initials), vowelInk(vowels);
-  for (int i = 0; i < initials; ++i)
+  std::vector<std::uint8_t> initialOpen(initials);
+  for (int i = 0; i < initials; ++i) {
     initialInk[i] = p.inkCost[InitialGlyph(block.initialSet, block.initials[i])];
+    initialOpen[i] = p.allowed[InitialGlyph(block.initialSet, block.initials[i])];
+  }
   for (int j = 0; j < vowels; ++j)
     vowelInk[j] = p.inkCost[VowelGlyph(block.vowelSet, block.vowels[j])];
   std::int64_t patternInk = 0;  // tie-break cost of the vowels inked by the pattern
   auto total = [&] {
     std::int64_t sum = patternInk;
-    for (int i = 0; i < initials; ++i) sum += std::min(inked[i] + initialInk[i], plain[i]);
+    for (int i = 0; i < initials; ++i)
+      sum += initialOpen[i] ? std::min(inked[i] + initialInk[i], plain[i]) : plain[i];
     return sum;
   };
+  // Vowel glyphs that may not have ink here stay off in every pattern.
+  std::vector<int> open;
+  for (int j = 0; j < vowels; ++j)
+    if (p.allowed[VowelGlyph(block.vowelSet, block.vowels[j])]) open.push_back(j);
   std::int64_t best = total();
   unsigned bestPattern = 0, pattern = 0;
-  for (unsigned step = 1; step < (1u << vowels); ++step) {
-    const int j = __builtin_ctz(step);
+  for (unsigned step = 1; step < (1u << open.size()); ++step) {
+    const int j = open[__builtin_ctz(step)];
     pattern ^= 1u << j;
     const bool on = (pattern >> j) & 1u;
     patternInk += on ? vowelInk[j] : -vowelInk[j];
@@ -212,7 +221,8 @@ void SolveBlock(const Block& block, const PixelProblem& p) {
     for (int i = 0; i < initials; ++i) plain[i] += on ? lit[i * vowels + j] : unlit[i * vowels + j];
   }
   for (int i = 0; i < initials; ++i)
-    p.bits[InitialGlyph(block.initialSet, block.initials[i])] = inked[i] + initialInk[i] < plain[i];
+    p.bits[InitialGlyph(block.initialSet, block.initials[i])] =
+        initialOpen[i] && inked[i] + initialInk[i] < plain[i];
 }
 
 // Sets every final glyph to its best, the initials and vowels fixed.
@@ -224,7 +234,7 @@ void SolveFinals(const PixelProblem& p) {
       if (p.bits[s.initial] || p.bits[s.vowel]) continue;  // lit either way
       (p.ink[n] ? costPlain : costInked) += p.weight[n];
     }
-    p.bits[g] = costInked + p.inkCost[g] < costPlain;
+    p.bits[g] = p.allowed[g] && costInked + p.inkCost[g] < costPlain;
   }
 }
 
@@ -303,7 +313,8 @@ std::vector<std::int64_t> InkCosts(const SyllableDrawings& d) {
 // weight that outweighs all others together, so that when `bits` start with them all
 // exact they stay exact. Returns the best bits seen.
 std::vector<std::uint8_t> RunRounds(const SyllableDrawings& d, std::vector<std::uint8_t> bits,
-                                    const std::vector<std::uint8_t>& held) {
+                                    const std::vector<std::uint8_t>& held,
+                                    const std::vector<std::uint8_t>& allowed) {
   constexpr std::int64_t kExactWorth = std::int64_t{1} << 20;
   constexpr std::int64_t kHeldWorth = std::int64_t{1} << 48;
   constexpr int kMaxRounds = 12;
@@ -313,7 +324,7 @@ std::vector<std::uint8_t> RunRounds(const SyllableDrawings& d, std::vector<std::
   const std::vector<std::int64_t> inkCost = InkCosts(d);
   auto problem = [&](int p) {
     return PixelProblem{&d.ink[InkAt(p, 0)], weight.data(), &inkCost[BitAt(p, 0)],
-                        &bits[BitAt(p, 0)]};
+                        &allowed[BitAt(p, 0)], &bits[BitAt(p, 0)]};
   };
   for (int p = 0; p < kCellPixels; ++p) SolvePixel(problem(p));
 
@@ -390,9 +401,12 @@ bool TryAdd(const SyllableDrawings& d, ExactSet& set, int n) {
   return true;
 }
 
-ExactSet GrowExactSet(const SyllableDrawings& d, const std::vector<int>& order) {
+// A glyph bit that may not have ink counts as blanked once for good.
+ExactSet GrowExactSet(const SyllableDrawings& d, const std::vector<int>& order,
+                      const std::vector<std::uint8_t>& allowed) {
   ExactSet set{std::vector<std::uint8_t>(kSyllables, 0),
                std::vector<int>(static_cast<std::size_t>(kCellPixels) * kJamoGlyphs, 0), 0};
+  for (std::size_t i = 0; i < allowed.size(); ++i) set.blank[i] = !allowed[i];
   for (const int n : order) TryAdd(d, set, n);
   return set;
 }
@@ -446,7 +460,8 @@ std::vector<int> Blockers(const SyllableDrawings& d, const ExactSet& set, int x)
 // search forces in a near-exact outsider, drops the members in its way, refills
 // greedily, and keeps the change unless the set shrank.
 std::vector<std::uint8_t> FindExactSet(const SyllableDrawings& d,
-                                       const std::vector<std::uint8_t>& bits, int kMoves) {
+                                       const std::vector<std::uint8_t>& bits,
+                                       const std::vector<std::uint8_t>& allowed, int kMoves) {
   constexpr int kPasses = 8;
   constexpr std::size_t kMaxBlockers = 5;
   const std::vector<int> wrong = WrongPixels(d, bits);
@@ -462,7 +477,7 @@ std::vector<std::uint8_t> FindExactSet(const SyllableDrawings& d,
     std::vector<int> key(kSyllables, 0);
     for (const int n : tried) key[n] = wrong[n] * 4 + (pass ? static_cast<int>(random() % 12) : 0);
     std::stable_sort(tried.begin(), tried.end(), [&](int a, int b) { return key[a] < key[b]; });
-    ExactSet set = GrowExactSet(d, tried);
+    ExactSet set = GrowExactSet(d, tried, allowed);
     if (set.size > best.size) best = std::move(set);
   }
   // rank[n]: place of syllable n in the order, to refill in that order.
@@ -503,8 +518,9 @@ std::vector<std::uint8_t> FindExactSet(const SyllableDrawings& d,
 // Starting bits with every member of `held` exact: blank where a member without ink
 // there uses the glyph, ink elsewhere.
 std::vector<std::uint8_t> HeldStart(const SyllableDrawings& d,
-                                    const std::vector<std::uint8_t>& held) {
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(kCellPixels) * kJamoGlyphs, 1);
+                                    const std::vector<std::uint8_t>& held,
+                                    const std::vector<std::uint8_t>& allowed) {
+  std::vector<std::uint8_t> bits = allowed;
   for (int p = 0; p < kCellPixels; ++p)
     for (int n = 0; n < kSyllables; ++n) {
       if (!held[n] || d.ink[InkAt(p, n)]) continue;
@@ -582,18 +598,24 @@ void SyllableJamoGlyphs(int n, int& initial, int& vowel, int& final) {
 }
 
 std::vector<std::uint8_t> DeriveJamoGlyphs(const SyllableDrawings& d) {
+  return DeriveJamoGlyphs(
+      d, std::vector<std::uint8_t>(static_cast<std::size_t>(kCellPixels) * kJamoGlyphs, 1));
+}
+
+std::vector<std::uint8_t> DeriveJamoGlyphs(const SyllableDrawings& d,
+                                           const std::vector<std::uint8_t>& allowed) {
   // Start: each glyph's ink is what all drawn syllables that use it have in common.
   std::vector<std::uint8_t> none(kSyllables, 0);
-  std::vector<std::uint8_t> bits = HeldStart(d, d.drawn);
-  bits = RunRounds(d, bits, none);
+  std::vector<std::uint8_t> bits = HeldStart(d, d.drawn, allowed);
+  bits = RunRounds(d, bits, none, allowed);
   Fidelity best = MeasureFidelity(d, bits);
 
   // Then hold a large exact set and solve again: the greedy set, then one grown by the
   // local search. Holding a set exact costs pixels in the other syllables, so a result
   // is kept only when its score rises (see Score).
   for (const int moves : {0, 20000}) {
-    const std::vector<std::uint8_t> held = FindExactSet(d, bits, moves);
-    const std::vector<std::uint8_t> next = RunRounds(d, HeldStart(d, held), held);
+    const std::vector<std::uint8_t> held = FindExactSet(d, bits, allowed, moves);
+    const std::vector<std::uint8_t> next = RunRounds(d, HeldStart(d, held, allowed), held, allowed);
     const Fidelity f = MeasureFidelity(d, next);
     if (Score(f) <= Score(best)) continue;
     best = f;

@@ -65,6 +65,12 @@ void SyllableJamoGlyphs(int n, int& initial, int& vowel, int& final);
 // = 1 when glyph g has ink at pixel p.
 std::vector<std::uint8_t> DeriveJamoGlyphs(const SyllableDrawings& drawings);
 
+// The same with glyph g allowed ink at pixel p only where allowed[p * kJamoGlyphs + g]
+// is 1 (as JamoMasks in tools/jamo_split.h gives them: where g's own jamo has ink in the
+// drawn syllables), so that no glyph carries a stroke of its neighbours.
+std::vector<std::uint8_t> DeriveJamoGlyphs(const SyllableDrawings& drawings,
+                                           const std::vector<std::uint8_t>& allowed);
+
 // Returns how well `bits` (as DeriveJamoGlyphs returns them) reproduce the drawings.
 Fidelity MeasureFidelity(const SyllableDrawings& drawings, const std::vector<std::uint8_t>& bits);
 

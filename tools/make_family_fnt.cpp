@@ -3,30 +3,54 @@
 // make_han_fnt does from Unifont; the syllables without a drawing carry no weight.
 // Prints how close it came and what of the glyphs fell outside the 16x16 cell.
 //
-// usage: make_family_fnt FONT Out.Fnt
+// With --rows 12 the font is the 12-pixel face's: its syllables placed in a cell 12
+// rows high (tools/face_cell.h), each glyph 12 rows of two bytes (8,256 bytes).
+//
+// usage: make_family_fnt FONT Out.Fnt [--rows 12]
 #include <cstdio>
+#include <cstring>
 
+#include "tools/face_cell.h"
 #include "tools/jamo_solver.h"
+#include "tools/jamo_split.h"
 #include "tools/legibility.h"
 #include "tools/output_file.h"
 #include "tools/syllable_source.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_family_fnt FONT Out.Fnt\n");
+  const bool twelve =
+      argc == 5 && std::strcmp(argv[3], "--rows") == 0 && std::strcmp(argv[4], "12") == 0;
+  if (argc != 3 && !twelve) {
+    std::fprintf(stderr, "usage: make_family_fnt FONT Out.Fnt [--rows 12]\n");
     return 2;
   }
   SyllableDrawings drawings;
   SourceReport source;
-  if (!ReadSyllableDrawings(argv[1], drawings, source)) return 1;
-  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings);
-  if (!WriteOutputFile(argv[2], JamoFontBytes(bits))) return 1;
+  if (!(twelve ? ReadTwelveRowDrawings(argv[1], drawings, source)
+               : ReadSyllableDrawings(argv[1], drawings, source)))
+    return 1;
+  // Each glyph is fitted to its own jamo's pixels of the drawings, so that it draws
+  // that jamo and nothing of its neighbours.
+  const JamoSplit split = SplitSyllables(drawings);
+  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
+  std::vector<std::uint8_t> bytes = JamoFontBytes(bits);
+  if (twelve) {
+    // The top 12 rows of each glyph; the solver's last four rows are blank.
+    std::vector<std::uint8_t> rows;
+    for (int g = 0; g < kJamoGlyphs; ++g)
+      rows.insert(rows.end(), bytes.begin() + g * kJamoGlyphBytes,
+                  bytes.begin() + g * kJamoGlyphBytes + 24);
+    bytes = rows;
+  }
+  if (!WriteOutputFile(argv[2], bytes)) return 1;
   const Fidelity f = MeasureFidelity(drawings, bits);
   std::printf(
       "%s: %ld of %ld drawn syllables composed exactly (%.1f%%), %ld of %ld pixels wrong; "
       "%ld glyphs unused by them, shaped from the nearest set\n",
       argv[2], f.exact, f.drawn, 100.0 * f.exact / f.drawn, f.wrongPixels, f.drawn * kCellPixels,
       f.unusedGlyphs);
+  std::printf("%s: %ld of %d glyphs with ink outside their jamo\n", argv[2],
+              GlyphsWithForeignInk(split, bits), kJamoGlyphs);
   std::printf(
       "%s: baseline above cell row %d; %ld glyphs cut, %ld ink pixels "
       "(top %ld, bottom %ld, left %ld, right %ld)\n",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/jamo_solver.h"
+#include "tools/jamo_split.h"
 #include "tools/output_file.h"
 #include "tools/unifont_hex.h"
 
@@ -31,12 +32,17 @@ int main(int argc, char** argv) {
       drawings.ink[static_cast<std::size_t>(p) * kSyllables + n] =
           (hex[n][p / 8] >> (7 - p % 8)) & 1;
   }
-  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings);
+  // Each glyph is fitted to its own jamo's pixels of the drawings, so that it draws
+  // that jamo and nothing of its neighbours.
+  const JamoSplit split = SplitSyllables(drawings);
+  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
   if (!WriteOutputFile(argv[2], JamoFontBytes(bits))) return 1;
   const Fidelity f = MeasureFidelity(drawings, bits);
   std::printf(
       "%s: %ld of %d syllables composed exactly as in Unifont (%.1f%%), %ld of %ld pixels wrong\n",
       argv[2], f.exact, kSyllables, 100.0 * f.exact / kSyllables, f.wrongPixels,
       static_cast<long>(kSyllables) * kCellPixels);
+  std::printf("%s: %ld of %d glyphs with ink outside their jamo\n", argv[2],
+              GlyphsWithForeignInk(split, bits), kJamoGlyphs);
   return 0;
 }

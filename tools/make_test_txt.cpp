@@ -4,9 +4,9 @@
 //
 // usage: make_test_txt Test.Txt.utf8 Test.Txt
 //
-// The text may hold printable ASCII and Hangul syllables only: those are what the
-// two fonts draw (a Johab symbol or Hanja code would be split into jamo fields that
-// mean nothing). Every line ends in a line feed in the output, the last one too, so
+// The text may hold printable ASCII, Hangul syllables and the other characters of
+// KS X 1001 (its symbols and Hanja): the fonts compose the syllables, and the glyph
+// pack the demo loads draws the symbols and Hanja from their Johab codes. Every line ends in a line feed in the output, the last one too, so
 // that the display, which drops the last character of each line it reads, never
 // loses a letter; a carriage return before a line feed is dropped. A line may hold
 // at most 254 bytes, as the display reads 255 bytes a line, the line feed included.
@@ -54,10 +54,6 @@ long NextCodePoint(const std::string& text, std::size_t& pos) {
   return code;
 }
 
-bool Drawable(long code) {
-  return (code >= 0x20 && code <= 0x7E) || (code >= 0xAC00 && code <= 0xD7A3);
-}
-
 bool ToJohab(iconv_t cd, const std::string& utf8, std::string& johab) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string in = utf8;
@@ -69,6 +65,15 @@ bool ToJohab(iconv_t cd, const std::string& utf8, std::string& johab) {
   if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return false;
   johab.resize(johab.size() - dstLeft);
   return true;
+}
+
+// Printable ASCII, or a character that iconv takes to one double-byte Johab code.
+bool Drawable(iconv_t cd, long code, const std::string& utf8) {
+  if (code >= 0x20 && code <= 0x7E) return true;
+  if (code < 0x80) return false;
+  std::string johab;
+  return ToJohab(cd, utf8, johab) && johab.size() == 2 &&
+         (static_cast<unsigned char>(johab[0]) & 0x80) != 0;
 }
 
 }  // namespace
@@ -104,14 +109,15 @@ int main(int argc, char** argv) {
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     for (std::size_t pos = 0, column = 1; ok && pos < line.size(); ++column) {
+      const std::size_t from = pos;
       const long code = NextCodePoint(line, pos);
       if (code < 0) {
         std::fprintf(stderr, "Error: %s:%d:%zu: not UTF-8\n", argv[1], lineNumber, column);
         ok = false;
-      } else if (!Drawable(code)) {
+      } else if (!Drawable(cd, code, line.substr(from, pos - from))) {
         std::fprintf(stderr,
-                     "Error: %s:%d:%zu: U+%04lX is neither printable ASCII nor a Hangul "
-                     "syllable, the only characters the fonts draw\n",
+                     "Error: %s:%d:%zu: U+%04lX is neither printable ASCII nor a character of "
+                     "KS X 1001, the only characters the demo draws\n",
                      argv[1], lineNumber, column, code);
         ok = false;
       }

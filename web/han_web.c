@@ -13,6 +13,7 @@
 #include <stdint.h>
 
 #include "core/hanbitmap_core.h"
+#include "core/hanbitmap_ime.h"
 
 /* Exported under their own names: the page calls nothing else. */
 #define HAN_WEB_EXPORT(name) __attribute__((export_name(#name)))
@@ -38,12 +39,20 @@ static int PictureScale;
 static int PictureCentreWidth;
 static uint8_t* PicturePixels;
 
-/* Memory past the static data: the text first, then the pictures. */
+/* A caller's picture to draw on (han_web_canvas), and its size. */
+static int CanvasWidth;
+static int CanvasHeight;
+static uint8_t* CanvasPixels;
+
+/* Memory past the static data: the glyph pack (when the page fetched one), the text,
+ * then the pictures. */
 extern unsigned char __heap_base;
+static size_t PackCapacity;
+static const uint8_t* Pack; /* a checked pack, or 0 */
 static size_t TextCapacity;
 
 static HanCoreFont PageFont(void) {
-  HanCoreFont font = {HanFont, EngFont};
+  HanCoreFont font = {HanFont, EngFont, 0, 0, 0, 0, 0};
   return font;
 }
 
@@ -58,7 +67,9 @@ static int ReserveMemory(size_t end) {
 
 static size_t AlignUp(size_t value) { return (value + 15) & ~(size_t)15; }
 
-static char* TextStart(void) { return (char*)AlignUp((size_t)&__heap_base); }
+static uint8_t* PackStart(void) { return (uint8_t*)AlignUp((size_t)&__heap_base); }
+
+static char* TextStart(void) { return (char*)(PackStart() + PackCapacity); }
 
 /* Sets `count` RGBA pixels to `colour` (0xRRGGBB), or to transparent black. */
 static void FillPixels(uint8_t* pixels, size_t count, uint32_t colour, int opaque) {
@@ -93,12 +104,42 @@ HAN_WEB_EXPORT(han_web_han_font) uint8_t* han_web_han_font(void) { return HanFon
 HAN_WEB_EXPORT(han_web_eng_font) uint8_t* han_web_eng_font(void) { return EngFont; }
 
 HAN_WEB_EXPORT(han_web_text_buffer) char* han_web_text_buffer(int length) {
+  CanvasPixels = 0;
   if (length < 0) return 0;
   size_t capacity = AlignUp((size_t)length + 1);
   if (!ReserveMemory((size_t)TextStart() + capacity)) return 0;
   if (capacity > TextCapacity) TextCapacity = capacity;
   PicturePixels = 0;
   return TextStart();
+}
+
+HAN_WEB_EXPORT(han_web_pack_buffer) uint8_t* han_web_pack_buffer(int size) {
+  if (size < 0 || !ReserveMemory((size_t)PackStart() + AlignUp((size_t)size))) return 0;
+  PackCapacity = AlignUp((size_t)size);
+  Pack = 0;
+  TextCapacity = 0; /* the text moved: the page writes it again */
+  PicturePixels = 0;
+  return PackStart();
+}
+
+HAN_WEB_EXPORT(han_web_pack_ready) uint32_t han_web_pack_ready(int size) {
+  uint32_t glyphs = 0;
+  if (size >= 0 && (size_t)size <= PackCapacity)
+    glyphs = han_core_pack_check(PackStart(), (uint32_t)size);
+  Pack = glyphs ? PackStart() : 0;
+  return glyphs;
+}
+
+/* Where the pack gives a character, as the library's UTF-8 calls take it: every
+ * character but ASCII and the syllables that the pack holds; a modern compatibility
+ * jamo it lacks composed by the core; every other character it lacks as U+FFFD's
+ * glyph when it has that. Returns the glyph's width (its rows in `*rows`), or 0 when
+ * the core draws the character. */
+static int PackGlyph(uint32_t codepoint, const uint8_t** rows) {
+  if (!Pack || codepoint < 0x80 || (codepoint >= 0xAC00 && codepoint <= 0xD7A3)) return 0;
+  int width = han_core_pack_glyph(Pack, codepoint, rows);
+  if (width || (codepoint >= 0x3131 && codepoint <= 0x3163)) return width;
+  return han_core_pack_glyph(Pack, 0xFFFD, rows);
 }
 
 /* Reads one character of the text as the core draws it (strict UTF-8: a malformed
@@ -139,9 +180,31 @@ HAN_WEB_EXPORT(han_web_drawable_text) int han_web_drawable_text(int centred) {
 
 /* The width the core gives a code point: its glyph's, or the '?' it draws instead. */
 static int DrawnWidth(uint32_t codepoint) {
+  const uint8_t* rows;
+  int packWidth = PackGlyph(codepoint, &rows);
+  if (packWidth) return packWidth;
   HanCoreFont font = PageFont();
   int width = han_core_glyph(&font, codepoint, GlyphScratch);
   return width ? width : han_core_glyph(&font, '?', GlyphScratch);
+}
+
+/* Whether `at` is a byte-order mark at the very start of the text, which takes
+ * nothing while a pack is in (as in the library). */
+static int LeadingMark(const char* at) {
+  return Pack && at == TextStart() && (uint8_t)at[0] == 0xEF && (uint8_t)at[1] == 0xBB &&
+         (uint8_t)at[2] == 0xBF;
+}
+
+/* The width of the widest line, as DrawLine draws them. */
+static int TextWidth(const char* text) {
+  if (!Pack) return han_core_text_width(text);
+  int widest = 0, line = 0;
+  for (const char* at = LeadingMark(text) ? text + 3 : text; *at;) {
+    uint32_t codepoint = NextCodePoint(&at);
+    line = codepoint == '\n' ? 0 : line + DrawnWidth(codepoint);
+    if (line > widest) widest = line;
+  }
+  return widest;
 }
 
 /* One line of the picture: its characters from `start` to `end` (exclusive), drawn
@@ -192,6 +255,54 @@ static int NextLine(TextLine* line, int centreWidth) {
   return 1;
 }
 
+/* The ink of a pack glyph at (x, y) of the RGBA surface, clipped; the rest of its
+ * cell already holds the background. */
+static void PaintPackGlyph(const HanSurface* surface, int x, int y, const uint8_t* rows, int width,
+                           uint32_t ink) {
+  int height = han_core_pack_height(Pack), rowBytes = width / 8;
+  for (int r = 0; r < height && y + r < surface->height; ++r)
+    for (int c = 0; c < width && x + c < surface->width; ++c) {
+      if (y + r < 0 || x + c < 0 || !(rows[r * rowBytes + c / 8] & (0x80 >> (c % 8)))) continue;
+      uint8_t* pixel = surface->pixels + (size_t)(y + r) * surface->stride + (size_t)(x + c) * 4;
+      pixel[0] = (uint8_t)(ink >> 16), pixel[1] = (uint8_t)(ink >> 8), pixel[2] = (uint8_t)ink;
+      pixel[3] = 0xFF;
+    }
+}
+
+/* One line: runs of what the core draws, given to it whole so that its rules hold
+ * across them, and the pack's glyphs between them. A byte-order mark at the very
+ * start of the text takes nothing while a pack is in. */
+static void DrawLine(const HanCoreFont* font, const HanSurface* surface, TextLine* line, int y,
+                     uint32_t ink, uint32_t background, int opaque) {
+  char* at = line->start;
+  int x = line->x;
+  if (LeadingMark(at)) at += 3;
+  while (at < line->end) {
+    char* run = at;
+    const uint8_t* rows = 0;
+    int width = 0;
+    while (at < line->end) {
+      const char* after = at;
+      width = PackGlyph(NextCodePoint(&after), &rows);
+      if (width) break;
+      at = (char*)after;
+    }
+    if (at > run) {
+      char kept = *at;
+      *at = 0;
+      x = han_core_draw_utf8(font, surface, x, y, run, ink, background, opaque);
+      *at = kept;
+    }
+    if (at < line->end) {
+      const char* after = at;
+      NextCodePoint(&after);
+      PaintPackGlyph(surface, x, y, rows, width, ink);
+      x += width;
+      at = (char*)after;
+    }
+  }
+}
+
 HAN_WEB_EXPORT(han_web_render)
 uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale, int centreWidth) {
   PictureWidth = PictureHeight = 0;
@@ -200,7 +311,7 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   if (centreWidth && (centreWidth < HAN_WEB_MIN_CENTRE || centreWidth > HAN_WEB_MAX_CENTRE))
     return 0;
   char* text = TextStart();
-  int width = centreWidth ? centreWidth : han_core_text_width(text);
+  int width = centreWidth ? centreWidth : TextWidth(text);
   int lines = 0;
   TextLine line = {text, text, text, 0, 0};
   /* Counted only as far as a picture can reach, so that no count overflows. */
@@ -222,10 +333,7 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   line.done = 0;
   for (int y = 0; NextLine(&line, centreWidth); y += LINE_HEIGHT) {
     /* Each line on its own: the text is the glue's, so its end is marked in place. */
-    char kept = *line.end;
-    *line.end = 0;
-    han_core_draw_utf8(&font, &surface, line.x, y, line.start, ink, background, opaque);
-    *line.end = kept;
+    DrawLine(&font, &surface, &line, y, ink, background, opaque);
   }
   if (scale > 1) ScalePixels(pixels, width, height, scale, output);
   PictureWidth = width;
@@ -234,6 +342,28 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   PictureCentreWidth = centreWidth;
   PicturePixels = output;
   return output;
+}
+
+HAN_WEB_EXPORT(han_web_canvas) uint8_t* han_web_canvas(int width, int height) {
+  CanvasPixels = 0;
+  PicturePixels = 0;
+  if (!TextCapacity || width < 1 || height < 1 || width > MAX_PICTURE_SIDE ||
+      height > MAX_PICTURE_SIDE)
+    return 0;
+  uint8_t* pixels = (uint8_t*)(TextStart() + TextCapacity);
+  if (!ReserveMemory((size_t)pixels + (size_t)width * height * 4)) return 0;
+  CanvasWidth = width;
+  CanvasHeight = height;
+  CanvasPixels = pixels;
+  return pixels;
+}
+
+HAN_WEB_EXPORT(han_web_draw)
+int han_web_draw(uint32_t ink, uint32_t background, int opaque, int x, int y) {
+  if (!CanvasPixels) return 0;
+  HanCoreFont font = PageFont();
+  HanSurface surface = {CanvasPixels, CanvasWidth, CanvasHeight, CanvasWidth * 4, HAN_RGBA8888};
+  return han_core_draw_utf8(&font, &surface, x, y, TextStart(), ink, background, opaque);
 }
 
 static int MeasuredHeight;
@@ -309,4 +439,34 @@ HAN_WEB_EXPORT(han_web_inspect) uint8_t* han_web_inspect(uint32_t codepoint) {
   HanCoreFont font = PageFont();
   han_core_glyph(&font, codepoint, out + 104);
   return out;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Typing with the 2-set layout: the core's input automaton                  */
+/* ------------------------------------------------------------------------ */
+
+static HanIme Typing; /* layout 0 until the first call sets it up */
+static uint32_t TypingText[HAN_IME_COMMIT_MAX];
+
+static HanIme* TypingState(void) {
+  if (!Typing.layout) han_ime_init(&Typing, &han_ime_2set);
+  return &Typing;
+}
+
+HAN_WEB_EXPORT(han_web_ime_text) uint32_t* han_web_ime_text(void) { return TypingText; }
+
+HAN_WEB_EXPORT(han_web_ime_key) int han_web_ime_key(int key) {
+  return han_ime_key(TypingState(), key, TypingText);
+}
+
+HAN_WEB_EXPORT(han_web_ime_backspace) int han_web_ime_backspace(void) {
+  return han_ime_backspace(TypingState());
+}
+
+HAN_WEB_EXPORT(han_web_ime_preedit) int han_web_ime_preedit(void) {
+  return han_ime_preedit(TypingState(), TypingText);
+}
+
+HAN_WEB_EXPORT(han_web_ime_flush) int han_web_ime_flush(void) {
+  return han_ime_flush(TypingState(), TypingText);
 }

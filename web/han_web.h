@@ -26,6 +26,19 @@ uint8_t* han_web_han_font(void);
  * Returns the address of the module's English font. */
 uint8_t* han_web_eng_font(void);
 
+/* Makes room for a glyph pack of `size` bytes (the page's Plane0.Pack), which the
+ * page writes there and then hands over with han_web_pack_ready. Forgets the text
+ * and the last picture (write the text again). Returns the pack's address, or 0
+ * when memory cannot grow or `size` is negative. */
+uint8_t* han_web_pack_buffer(int size);
+
+/* Checks the `size` bytes written at han_web_pack_buffer's address and, when they
+ * are a glyph pack, draws from it from now on: every character but ASCII and the
+ * syllables that it holds, a modern compatibility jamo it lacks composed, every other
+ * character it lacks as its U+FFFD glyph, as hantext draws with its packs. Returns
+ * the pack's glyph count, 0 (and no pack) when malformed. */
+uint32_t han_web_pack_ready(int size);
+
 /* Makes room for a UTF-8 text of `length` bytes and its terminating zero, which the
  * page writes there before it calls han_web_render. Forgets the last picture.
  * Returns the text's address, or 0 when memory cannot grow or `length` is negative. */
@@ -62,6 +75,18 @@ int han_web_measure(void);
  * text has line feeds. */
 int han_web_measured_height(void);
 
+/* Makes room for a caller's RGBA picture of width x height pixels past the text (so
+ * write the text first), which the caller fills before han_web_draw draws on it.
+ * Forgets the last picture. Returns its address, or 0 when a side is not 1..32,767
+ * or memory cannot grow. */
+uint8_t* han_web_canvas(int width, int height);
+
+/* Draws the text on the picture han_web_canvas made, its pen starting at (x, y), as
+ * han_web_render draws a line (line feeds go 16 rows down to x), clipped to the
+ * picture; with `opaque` 0 only the ink pixels change. Returns the pen's x after the
+ * last line, or 0 when there is no canvas. */
+int han_web_draw(uint32_t ink, uint32_t background, int opaque, int x, int y);
+
 /* Returns the last picture's width in pixels, scale included; 0 when none. */
 int han_web_picture_width(void);
 
@@ -87,6 +112,19 @@ uint8_t* han_web_jamo(int group, int set, int number);
  * and the core's glyph of the syllable, the OR of the three.
  * Returns the address of those HAN_WEB_INSPECT_SIZE bytes, or 0 for any other code. */
 uint8_t* han_web_inspect(uint32_t codepoint);
+
+/* Typing with the 2-set layout through the core's input automaton (one typing
+ * session for the page). The calls that give text write its code points at
+ * han_web_ime_text's address (HAN_IME_COMMIT_MAX of room) and return how many. */
+uint32_t* han_web_ime_text(void);
+/* Types one key (its ASCII character, Shift included): the text committed. */
+int han_web_ime_key(int key);
+/* Undoes the last jamo of the syllable being composed: 1, or 0 when none was. */
+int han_web_ime_backspace(void);
+/* The syllable being composed. */
+int han_web_ime_preedit(void);
+/* Commits the syllable being composed: it, and then nothing is composed. */
+int han_web_ime_flush(void);
 
 #ifdef __cplusplus
 }

@@ -154,8 +154,48 @@ function centreWidth() {
   return width >= 32 && width <= 8192 ? width : 0;
 }
 
-// Draws the text box onto the canvas; returns the canvas size, or null on failure.
+// The glyph pack (fonts/Plane0.Pack, every character the library draws beyond ASCII
+// and the syllables, as hantext draws with its packs) is fetched only when a text
+// needs it, so a text without such characters draws as fast as ever: null, then
+// 'loading', 'ready' or 'failed'.
+let packState = null;
+let packLoading = null;  // the fetch under way, which resolves to the drawing after it
+const NEEDS_PACK = /[^\x00-\x7f\uac00-\ud7a3]/;
+
+// Starts fetching the pack when `text` needs it and nobody has; draws again once it
+// is in (or could not be had: the characters then draw as '?'). Returns whether the
+// drawing waits for it.
+function waitForPack(text) {
+  if (packState === 'loading') return true;
+  if (packState !== null || !NEEDS_PACK.test(text)) return false;
+  packState = 'loading';
+  document.title = 'fetching the glyph pack';
+  say('fetching the glyph pack for the text\'s symbols, Hanja and jamo ...');
+  packLoading = fetch('fonts/Plane0.Pack')
+    .then((response) => {
+      if (!response.ok) throw new Error('fonts/Plane0.Pack: ' + response.status);
+      return response.arrayBuffer();
+    })
+    .then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      const at = wasm.han_web_pack_buffer(bytes.length);
+      if (!at) throw new Error('no memory for the glyph pack');
+      new Uint8Array(wasm.memory.buffer, at, bytes.length).set(bytes);
+      if (!wasm.han_web_pack_ready(bytes.length)) throw new Error('fonts/Plane0.Pack is malformed');
+      packState = 'ready';
+    })
+    .catch((error) => {
+      packState = 'failed';
+      console.warn(error.message);
+    })
+    .then(() => draw());
+  return true;
+}
+
+// Draws the text box onto the canvas; returns the canvas size, or null on failure
+// (and while the glyph pack the text needs is on its way).
 function draw() {
+  if (waitForPack(currentText())) return null;
   const started = performance.now();
   const centre = centreWidth();
   const bytes = encoder.encode(currentText());
@@ -358,7 +398,8 @@ async function start() {
   putFont(han, eng, family.name);
   ui.scaleShown.textContent = ui.scale.value;
   ui.bg.disabled = ui.transparent.checked;
-  const size = draw();
+  let size = draw();
+  if (packState === 'loading') size = await packLoading;
   playground.firstPictureMs = performance.now();
   if (link.problems.length) say('link: ' + link.problems.join('; '));
   ui.text.addEventListener('input', () => { linkText = null; });  // before the redraw
@@ -388,6 +429,7 @@ const playground = {
   charAt: (x, y) => String.fromCodePoint(wasm.han_web_char_at(x, y)),
   lastDrawMs: () => lastDrawMs,
   picture: () => ui.picture.toDataURL('image/png'),
+  exports: () => wasm,  // for typing.js
 };
 window.playground = playground;
 playground.ready = start().catch((error) => {

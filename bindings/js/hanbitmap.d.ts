@@ -35,6 +35,11 @@ export interface Picture extends Size {
   rgba: Uint8ClampedArray;
 }
 
+export interface Box extends Size {
+  x: number;
+  y: number;
+}
+
 /** One face in its own instance of han.wasm. */
 export interface HanBitmap {
   /** The names of the faces the package carries. */
@@ -46,6 +51,11 @@ export interface HanBitmap {
   /** The text drawn into a new picture exactly its size. Throws TypeError or RangeError
    *  naming a bad option. */
   render(text: string, options?: RenderOptions): Picture;
+  /** Draws the text on an existing picture (or ImageData) with its first glyph's
+   *  top-left pixel at (x, y), clipped; only the ink unless `background` is given.
+   *  Returns the box drawn, clipped. */
+  draw(picture: Picture | ImageData, x: number, y: number, text: string,
+       options?: {ink?: number, background?: number | null}): Box;
   /** render() as an ImageData, where ImageData exists (browsers). */
   renderImageData(text: string, options?: RenderOptions): ImageData;
   /** The size render() gives at scale 1: 8 pixels a single-byte character, 16 a

@@ -15,6 +15,7 @@ const MAX_SCALE = 8;
 const MIN_CENTRE = 32;
 const MAX_CENTRE = 8192;
 const RENDER_OPTIONS = ['ink', 'background', 'scale', 'centre'];
+const DRAW_OPTIONS = ['ink', 'background'];
 const LOAD_OPTIONS = ['family', 'base', 'han', 'eng'];
 
 const encoder = new TextEncoder();
@@ -142,6 +143,47 @@ class HanBitmap {
     const height = w.han_web_picture_height();
     const rgba = new Uint8ClampedArray(w.memory.buffer.slice(at, at + width * height * 4));
     return {width, height, rgba};
+  }
+
+  /** Draws the text on an existing picture ({width, height, rgba}, or an ImageData),
+   *  its first glyph's top-left pixel at (x, y), clipped to the picture: only the ink
+   *  unless a `background` is given for the characters' cells. Returns the box drawn,
+   *  {x, y, width, height}, clipped (width or height 0 when nothing of it is inside). */
+  draw(picture, x, y, text, options) {
+    if (picture === null || typeof picture !== 'object') {
+      throw new TypeError('picture must be {width, height, rgba} or an ImageData');
+    }
+    const {width, height} = picture;
+    const rgba = picture.rgba || picture.data;
+    checkInteger('picture.width', width, 1, 32767);
+    checkInteger('picture.height', height, 1, 32767);
+    if (!(rgba instanceof Uint8ClampedArray || rgba instanceof Uint8Array) ||
+        rgba.length !== width * height * 4) {
+      throw new TypeError('picture.rgba must be a Uint8ClampedArray of width x height x 4 bytes');
+    }
+    checkInteger('x', x, -0x40000000, 0x3fffffff);
+    checkInteger('y', y, -0x40000000, 0x3fffffff);
+    checkText(text);
+    const o = checkKeys(options, DRAW_OPTIONS, 'draw options');
+    const ink = o.ink === undefined ? 0 : checkColour('ink', o.ink);
+    const background = o.background === undefined || o.background === null ?
+                           null :
+                           checkColour('background', o.background);
+    const size = this.measure(text);
+    // Only the rows the text covers travel into the module's memory and back.
+    const top = Math.max(y, 0), bottom = Math.min(y + size.height, height);
+    const left = Math.max(x, 0), right = Math.min(x + size.width, width);
+    if (bottom <= top || right <= left) return {x: left, y: top, width: 0, height: 0};
+    const w = this.exports;
+    const at = w.han_web_canvas(width, bottom - top);
+    if (!at) throw new RangeError('the picture does not fit in memory');
+    const band = new Uint8Array(w.memory.buffer, at, width * (bottom - top) * 4);
+    const rows = new Uint8Array(rgba.buffer, rgba.byteOffset + top * width * 4, band.length);
+    band.set(rows);
+    w.han_web_draw(ink, background === null ? 0 : background, background === null ? 0 : 1, x,
+                   y - top);
+    rows.set(band);
+    return {x: left, y: top, width: right - left, height: bottom - top};
   }
 
   /** render() as an ImageData, for a canvas (browsers, and runtimes that have ImageData). */

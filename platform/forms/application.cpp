@@ -120,6 +120,15 @@ char FormsInternal::KeyPress(TForm* form, char key) {
   return key;
 }
 
+std::uint16_t FormsInternal::KeyDown(TForm* form, std::uint16_t key, TShiftState shift) {
+  if (!form->Showing()) return key;
+  Guarded([form, &key, shift] {
+    if (form->OnKeyDown) form->OnKeyDown(form, key, shift);
+  });
+  AfterEvent();
+  return key;
+}
+
 void FormsInternal::CloseForm(TForm* form) {
   TFormWindowState& window = Window(form);
   if (!window.open) return;

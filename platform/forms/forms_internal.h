@@ -81,6 +81,9 @@ struct FormsInternal {
   // no control of ours takes keys). Returns the key as the handlers left it, 0
   // when consumed. A window that is not open receives nothing.
   static char KeyPress(TForm* form, char key);
+  // A key went down: the form's OnKeyDown sees it. Returns the key as the
+  // handler left it. A window that is not open receives nothing.
+  static std::uint16_t KeyDown(TForm* form, std::uint16_t key, TShiftState shift);
   // The close button, or TForm::Close.
   static void CloseForm(TForm* form);
   // Ticks every timer that is due at `now` (all that run, with `all`), each

@@ -49,6 +49,12 @@ void HeadlessShow(TForm* form);
 // The user types `key`. Returns the key as it left the form's handlers: 0 when a
 // handler consumed it. A form that is not shown receives nothing.
 char HeadlessKeyPress(TForm* form, char key);
+// A key goes down: `key` is its virtual-key code (win32.h), `shift` the
+// modifiers held (HEADLESS_SHIFT...). Returns the key as OnKeyDown left it. Only the
+// key-down event: the character a key types is HeadlessKeyPress's.
+std::uint16_t HeadlessKeyDown(TForm* form, std::uint16_t key, int shift = 0);
+// The modifiers for HeadlessKeyDown, to be combined with |.
+constexpr int HEADLESS_SHIFT = 1, HEADLESS_ALT = 2, HEADLESS_CTRL = 4;
 // One pass of the message loop's timers: every running timer ticks once, in the
 // order they were made; none does once the application has been terminated
 // (Initialize makes it runnable again). Returns the number of ticks.

@@ -65,6 +65,14 @@ void HeadlessShow(TForm* form) { FormsInternal::ShowForm(form); }
 
 char HeadlessKeyPress(TForm* form, char key) { return FormsInternal::KeyPress(form, key); }
 
+std::uint16_t HeadlessKeyDown(TForm* form, std::uint16_t key, int shift) {
+  TShiftState state;
+  if (shift & HEADLESS_SHIFT) state << ssShift;
+  if (shift & HEADLESS_ALT) state << ssAlt;
+  if (shift & HEADLESS_CTRL) state << ssCtrl;
+  return FormsInternal::KeyDown(form, key, state);
+}
+
 int HeadlessTick() { return FormsInternal::RunTimers(FormsInternal::Now(), true); }
 
 void HeadlessResize(TForm* form, int width, int height) {

@@ -5,7 +5,8 @@
 //                 Caption in UTF-8; resizable only for bsSizeable/bsSizeToolWin,
 //                 no title bar for bsNone (a window that cannot be resized gets
 //                 no maximise button from the window manager)
-//   keys          SDL text input, as CP949 bytes, one OnKeyPress each; Enter,
+//   keys          key-down events as virtual-key codes to OnKeyDown, then SDL
+//                 text input, as CP949 bytes, one OnKeyPress each; Enter,
 //                 Backspace, Tab, Escape and Ctrl+letter from key events, as the
 //                 control characters the platform gives them (13, 8, 9, 27, 1..26)
 //   close button  OnClose; a quit request (SIGTERM, say) closes the main form
@@ -45,6 +46,43 @@ char ControlCharacter(const SDL_Keysym& key) {
   if (control && key.sym >= SDLK_a && key.sym <= SDLK_z)
     return static_cast<char>(key.sym - SDLK_a + 1);
   return 0;
+}
+
+// The virtual-key code of a key, or 0 for one the forms do not name.
+std::uint16_t VirtualKey(const SDL_Keysym& key) {
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z)
+    return static_cast<std::uint16_t>('A' + (key.sym - SDLK_a));
+  if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return static_cast<std::uint16_t>(key.sym);
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12)
+    return static_cast<std::uint16_t>(VK_F1 + (key.sym - SDLK_F1));
+  struct Named {
+    SDL_Keycode sym;
+    std::uint16_t vk;
+  };
+  static constexpr Named kNamed[] = {
+      {SDLK_BACKSPACE, VK_BACK},  {SDLK_TAB, VK_TAB},       {SDLK_RETURN, VK_RETURN},
+      {SDLK_KP_ENTER, VK_RETURN}, {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_SPACE, VK_SPACE},
+      {SDLK_PAGEUP, VK_PRIOR},    {SDLK_PAGEDOWN, VK_NEXT}, {SDLK_END, VK_END},
+      {SDLK_HOME, VK_HOME},       {SDLK_LEFT, VK_LEFT},     {SDLK_UP, VK_UP},
+      {SDLK_RIGHT, VK_RIGHT},     {SDLK_DOWN, VK_DOWN},     {SDLK_DELETE, VK_DELETE},
+      {SDLK_LSHIFT, VK_SHIFT},    {SDLK_RSHIFT, VK_SHIFT},  {SDLK_LCTRL, VK_CONTROL},
+      {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},     {SDLK_RALT, VK_RMENU},
+  };
+  for (const Named& named : kNamed)
+    if (named.sym == key.sym) return named.vk;
+  // The Korean/English key has no key name of its own in SDL, and a right Alt
+  // set up as the Level 3 shift has another: both are known by their place.
+  if (key.scancode == SDL_SCANCODE_LANG1) return VK_HANGUL;
+  if (key.scancode == SDL_SCANCODE_RALT) return VK_RMENU;
+  return 0;
+}
+
+TShiftState ShiftState(Uint16 mod) {
+  TShiftState state;
+  if (mod & KMOD_SHIFT) state << ssShift;
+  if (mod & KMOD_ALT) state << ssAlt;
+  if (mod & KMOD_CTRL) state << ssCtrl;
+  return state;
 }
 
 class SdlBackend : public TWindowBackend {
@@ -139,6 +177,11 @@ class SdlBackend : public TWindowBackend {
       case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
       case SDL_KEYDOWN: {
         TForm* form = FormOfWindowId(event.key.windowID);
+        const std::uint16_t vk = VirtualKey(event.key.keysym);
+        // As on the platform, the character a key types follows whatever the
+        // key-down handler did.
+        if (form != nullptr && vk != 0)
+          FormsInternal::KeyDown(form, vk, ShiftState(event.key.keysym.mod));
         const char key = ControlCharacter(event.key.keysym);
         if (form != nullptr && key != 0) FormsInternal::KeyPress(form, key);
         break;

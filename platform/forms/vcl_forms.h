@@ -4,7 +4,8 @@
 //   TApplication   Initialize, CreateForm, Run, Terminate, ShowException, MainForm
 //   Application    the one application object
 //   TForm          a top-level window: Caption, client size, border, font,
-//                  KeyPreview, and the events OnShow, OnResize, OnKeyPress, OnClose
+//                  KeyPreview, and the events OnShow, OnResize, OnKeyDown,
+//                  OnKeyPress, OnClose
 //   TFont          the form's font properties (kept, not drawn with)
 //
 // Two window backends stand behind these classes, chosen by Initialize: SDL2,
@@ -69,6 +70,14 @@ class TEnumSet {
   std::uint32_t bits_ = 0;
 };
 
+// The modifier keys held while a key goes down.
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl };
+using TShiftState = TEnumSet<TShiftStateItem>;
+// A key went down: Key is its virtual-key code (VK_LEFT, 'A' for the letter
+// key...; win32.h). The character the key types, if any, comes after it to
+// OnKeyPress whatever the handler did, as on the platform.
+using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
+
 // The buttons in a form's title bar.
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TEnumSet<TBorderIcon>;
@@ -126,6 +135,7 @@ class TForm : public TControl {
   TNotifyEvent OnShow;        // the window is being shown (after its first OnResize)
   TNotifyEvent OnResize;      // the client size was reported (ClientWidth/Height hold it)
   TKeyPressEvent OnKeyPress;  // a typed character
+  TKeyEvent OnKeyDown;        // a key went down (before the character it types)
   TCloseEvent OnClose;        // the form is closing; the action starts as caHide
 
   // Shows the window: the first time opens it (OnResize, then OnShow).

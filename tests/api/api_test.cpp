@@ -26,8 +26,10 @@ const hb::Font& TheFont() {
 HanCoreFont CoreFont() {
   static const std::string han = ReadFile(RunDir() + "/Han.Fnt");
   static const std::string eng = ReadFile(RunDir() + "/Eng.Fnt");
-  return {reinterpret_cast<const std::uint8_t*>(han.data()),
-          reinterpret_cast<const std::uint8_t*>(eng.data())};
+  HanCoreFont font{};
+  font.han = reinterpret_cast<const std::uint8_t*>(han.data());
+  font.eng = reinterpret_cast<const std::uint8_t*>(eng.data());
+  return font;
 }
 
 const char* const kText = "한글 Hangul, 뷁! ?\n둘째 줄";

@@ -14,6 +14,7 @@
 
 #include "app/Sample.h"
 #include "app/app_texts.h"
+#include "hangul/faces.h"
 #include "hangul/hangul.h"
 #include "hangul/hangul_internal.h"
 #include "image/image.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-const char* const kDataFiles[] = {"Han.Fnt", "Eng.Fnt", "Code.Dat", "Test.Txt", "Test.Pcx"};
+const char* const kDataFiles[] = {"Han.Fnt",  "Eng.Fnt",  "Code.Dat",
+                                  "Test.Txt", "Test.Pcx", "Galmuri.Fnt"};
 
 // A control's bitmap as pixels, row after row; empty without a bitmap.
 struct Pixels {
@@ -182,6 +184,18 @@ TEST_F(Demo, TheFormResourceGivesTheWindowItsDesign) {
   EXPECT_EQ(HanWin->ScrollTime->Interval, 1u);
   EXPECT_TRUE(HanWin->ScrollTime->OnTimer);
   EXPECT_EQ(HanWin->ComponentCount(), 2) << "two components and nothing else";
+}
+
+// Slot 0 keeps Han.Fnt; each other carried face is loaded into the next slot.
+TEST_F(Demo, StartUpPutsTheCarriedFacesInTheNextSlots) {
+  CopyDataExcept("");
+  Start();
+  EXPECT_TRUE(TakeMessageBoxes().empty());
+  ASSERT_EQ(std::string(HanFaceAt(1)->hanFile), "Galmuri.Fnt");
+  ASSERT_EQ(LoadHanFont("Galmuri.Fnt", 9), 1);  // a slot no face takes
+  constexpr std::size_t kHangulBlocks = 22016;
+  EXPECT_EQ(std::memcmp(FontBank[9].bytes, FontBank[1].bytes, kHangulBlocks), 0);
+  EXPECT_NE(std::memcmp(FontBank[0].bytes, FontBank[1].bytes, kHangulBlocks), 0);
 }
 
 TEST_F(Demo, StartUpPutsTheBannerOverThePictureScaledToTheControl) {
@@ -544,17 +558,19 @@ TEST(DemoTexts, TheBannerIs52BytesOfKsText) {
 // work on the drawing path must keep every pixel as it was. A change to the
 // data files' makers (a new Han.Fnt) changes them too, and they are then
 // recorded again, after checking that the old files still give the old ones.
+// The glyph packs are there as installed, so the text's symbols and Hanja show.
 TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
   CopyDataExcept("");
+  CopyFromRunDir("KSX1001.Pack");
   Start();
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x58758df3fa6407fau)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x4a8d79e195e75942u)
       << std::hex << PixelDigest(HanWin->HanImage);
   HeadlessKeyPress(HanWin, '\r');
   ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x29318ba0acb920a6u)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xfcbdfe23c66a0e62u)
       << std::hex << PixelDigest(HanWin->HanImage);
   for (int tick = 2; tick <= 40; ++tick) ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xe6c5e91d643f46afu)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x9a66e39aa7598d36u)
       << std::hex << PixelDigest(HanWin->HanImage);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/cli/cli_run.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct Case {
 };
 
 TEST(Hankeys, TypesEachSession) {
+  ScopedTempDir folder;  // where the runs leave their output
   const Case cases[] = {
       {{"dkssudgktpdy"}, "", "안녕하세요\n"},
       {{"gksrmf", "dlqfur"}, "", "한글 입력\n"},  // arguments joined by a space
@@ -43,6 +45,7 @@ TEST(Hankeys, TypesEachSession) {
 }
 
 TEST(Hankeys, UsageErrorsAreOneLineWithStatusTwo) {
+  ScopedTempDir folder;
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"--keyboard", "4", "rk"}, {"--keyboard"}, {"--layout", "2"}}) {
     CliRun run = RunCli(HANKEYS_PATH, arguments);

@@ -2,9 +2,11 @@
 // same pixels as DrawHanStringXY, the same reading of UTF-8 as Utf8ToJohab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/hanbitmap_core.h"
@@ -36,12 +38,20 @@ std::string Utf8Of(std::uint32_t c) {
   return s;
 }
 
+// A font of the two files at `han` and `eng` (either may be null), nothing else.
+HanCoreFont CoreFont(const std::uint8_t* han, const std::uint8_t* eng) {
+  HanCoreFont font{};
+  font.han = han;
+  font.eng = eng;
+  return font;
+}
+
 // The two font files in memory, as a device would hold them in flash.
 struct FontFiles {
   std::string han, eng;
   HanCoreFont font() const {
-    return {reinterpret_cast<const std::uint8_t*>(han.data()),
-            reinterpret_cast<const std::uint8_t*>(eng.data())};
+    return CoreFont(reinterpret_cast<const std::uint8_t*>(han.data()),
+                    reinterpret_cast<const std::uint8_t*>(eng.data()));
   }
 };
 
@@ -173,8 +183,8 @@ TEST(CoreGlyph, MatchesComposeGlyphForEveryCodePoint) {
 // Null fonts, and fonts with one half missing: no glyph, never a crash.
 TEST(CoreGlyph, MissingFontHasNoGlyph) {
   const FontFiles files = RealFonts();
-  const HanCoreFont onlyHan = {files.font().han, nullptr};
-  const HanCoreFont onlyEng = {nullptr, files.font().eng};
+  const HanCoreFont onlyHan = CoreFont(files.font().han, nullptr);
+  const HanCoreFont onlyEng = CoreFont(nullptr, files.font().eng);
   std::uint8_t glyph[32] = {};
   EXPECT_EQ(han_core_glyph(nullptr, 'A', glyph), 0);
   EXPECT_EQ(han_core_glyph(&onlyHan, 'A', glyph), 0);
@@ -435,7 +445,7 @@ TEST(CoreDraw, TextOfEverySyllable) {
 TEST(CoreDraw, UnusableArgumentsDrawNothing) {
   const FontFiles files = RealFonts();
   const HanCoreFont font = files.font();
-  const HanCoreFont noHan = {nullptr, font.eng}, noFonts = {nullptr, nullptr};
+  const HanCoreFont noHan = CoreFont(nullptr, font.eng), noFonts = CoreFont(nullptr, nullptr);
   Buffer buffer(HAN_RGB888, 8, 4);
   const Bytes before = buffer.bytes;
   auto with = [&](auto change) {
@@ -479,6 +489,285 @@ TEST(CoreDraw, PenDoesNotOverflow) {
   EXPECT_EQ(han_core_draw_utf8(&font, &buffer.surface, 0, INT_MAX - 4, "a\nb\nc", 1, 0, 1), 8);
   std::string wide(300000, 'a');
   EXPECT_EQ(han_core_text_width(wide.c_str()), 2400000);
+}
+
+// At 2x every pixel of the 1x drawing becomes 2 x 2, clipped at every edge the
+// same way, in every format; the rectangle the call reports holds every pixel
+// it changed and, opaque (where each cell's every pixel changes), no more.
+TEST(CoreDraw, ScaledAndTouched) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont font = files.font();
+  const char* text = u8"가A\n힣";
+  const int width = 37, height = 29, margin = 48;
+  const struct {
+    int x, y;
+  } positions[] = {{-5, 2}, {30, 2}, {3, -7}, {-9, -9}, {20, 14}, {-40, 0}, {2, 40}};
+  for (HanPixelFormat format : ALL_FORMATS) {
+    const bool mono = format == HAN_MONO_HLSB || format == HAN_MONO_VLSB;
+    for (const auto& at : positions) {
+      for (unsigned flags = 0; flags < 4; ++flags) {
+        SCOPED_TRACE(testing::Message()
+                     << "format " << format << " at " << at.x << "," << at.y << " flags " << flags);
+        const int shift = flags & HAN_CORE_SCALE_2X ? 1 : 0;
+        Buffer drawn(format, width, height), once(format, width + 2 * margin, height + 2 * margin);
+        drawn.Fill(Encode(format, 0x00FF00));
+        once.Fill(Encode(format, 0x00FF00));
+        HanCoreRect touched;
+        const int pen = han_core_draw_utf8_ex(&font, &drawn.surface, at.x, at.y, text, 0xFF0000, 0,
+                                              flags, &touched);
+        EXPECT_EQ(pen, at.x + (16 << shift));
+        han_core_draw_utf8(&font, &once.surface, margin, margin, text, 0xFF0000, 0,
+                           flags & HAN_CORE_OPAQUE);
+        int left = width, top = height, right = 0, bottom = 0;
+        for (int py = 0; py < height; ++py) {
+          for (int px = 0; px < width; ++px) {
+            const Bytes pixel = drawn.At(px, py);
+            ASSERT_EQ(pixel,
+                      once.At(margin + ((px - at.x) >> shift), margin + ((py - at.y) >> shift)))
+                << "pixel " << px << "," << py;
+            if (pixel != Encode(format, 0x00FF00)) {
+              left = std::min(left, px), top = std::min(top, py);
+              right = std::max(right, px + 1), bottom = std::max(bottom, py + 1);
+            }
+          }
+        }
+        EXPECT_TRUE(drawn.GuardIntact());
+        if (right == 0) continue;  // mono ink over its own colour changes nothing
+        EXPECT_LE(touched.x, left);
+        EXPECT_LE(touched.y, top);
+        EXPECT_GE(touched.x + touched.width, right);
+        EXPECT_GE(touched.y + touched.height, bottom);
+        EXPECT_GE(touched.x, 0);
+        EXPECT_GE(touched.y, 0);
+        EXPECT_LE(touched.x + touched.width, width);
+        EXPECT_LE(touched.y + touched.height, height);
+        if ((flags & HAN_CORE_OPAQUE) && !mono) {
+          EXPECT_EQ(touched.x, left);
+          EXPECT_EQ(touched.y, top);
+          EXPECT_EQ(touched.x + touched.width, right);
+          EXPECT_EQ(touched.y + touched.height, bottom);
+        }
+      }
+    }
+  }
+  // Nothing on the surface: an empty rectangle at the call's position.
+  Buffer buffer(HAN_GS8, 8, 8);
+  HanCoreRect touched = {1, 2, 3, 4};
+  EXPECT_EQ(han_core_draw_utf8_ex(&font, &buffer.surface, 50, 60, "ab", 1, 0, 1, &touched), 66);
+  EXPECT_EQ(touched.x, 50);
+  EXPECT_EQ(touched.y, 60);
+  EXPECT_EQ(touched.width, 0);
+  EXPECT_EQ(touched.height, 0);
+}
+
+// A font read through an accessor, one glyph of at most 32 bytes a call, gives
+// the glyphs of the same font in memory for every code point it has, and draws
+// the same; a read that fails draws the character as one without a glyph.
+struct ReadLog {
+  const std::string* file;
+  int calls = 0;
+  std::uint32_t largest = 0;
+  bool fail = false;
+};
+int ReadFromLog(const void* source, std::uint32_t offset, std::uint8_t* out, std::uint32_t size) {
+  auto* log = static_cast<ReadLog*>(const_cast<void*>(source));
+  ++log->calls;
+  log->largest = std::max(log->largest, size);
+  if (log->fail || offset + size > log->file->size()) return 0;
+  std::copy(log->file->begin() + offset, log->file->begin() + offset + size, out);
+  return 1;
+}
+
+TEST(CoreDraw, FontsReadThroughAnAccessor) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont direct = files.font();
+  ReadLog han{&files.han}, eng{&files.eng};
+  HanCoreFont read{};
+  read.read = ReadFromLog;
+  read.han_source = &han;
+  read.eng_source = &eng;
+  for (std::uint32_t c = 0; c < 0xD7B0; c = c == 0x3200 ? 0xAC00 : c + 1) {
+    std::uint8_t expected[32] = {}, glyph[32] = {};
+    const int calls = han.calls + eng.calls;
+    ASSERT_EQ(han_core_glyph(&read, c, glyph), han_core_glyph(&direct, c, expected)) << c;
+    ASSERT_TRUE(std::equal(glyph, glyph + 32, expected)) << c;
+    ASSERT_LE(han.calls + eng.calls - calls, 3) << c;
+  }
+  EXPECT_EQ(han.largest, 32u);
+  EXPECT_EQ(eng.largest, 16u);
+
+  const char* text = u8"한글 ㄱㅏ Core\xFF\n끝";
+  Buffer viaRead(HAN_RGB565_BE, 120, 32), inMemory(HAN_RGB565_BE, 120, 32);
+  EXPECT_EQ(han_core_draw_utf8(&read, &viaRead.surface, 2, 0, text, 0xFFFFFF, 0x0000FF, 1),
+            han_core_draw_utf8(&direct, &inMemory.surface, 2, 0, text, 0xFFFFFF, 0x0000FF, 1));
+  EXPECT_EQ(viaRead.bytes, inMemory.bytes);
+
+  // A failing read: nothing is drawn, the pen moves as with glyphs.
+  han.fail = eng.fail = true;
+  Buffer failed(HAN_GS8, 64, 16);
+  const Bytes before = failed.bytes;
+  std::uint8_t glyph[32];
+  EXPECT_EQ(han_core_glyph(&read, 0xAC00, glyph), 0);
+  EXPECT_EQ(han_core_draw_utf8(&read, &failed.surface, 0, 0, u8"가a", 9, 1, 1), 24);
+  EXPECT_EQ(failed.bytes, before);
+  // Each half of the font on its own: a NULL source means no font.
+  read.eng_source = nullptr;
+  han.fail = false;
+  EXPECT_EQ(han_core_glyph(&read, 'a', glyph), 0);
+  EXPECT_EQ(han_core_glyph(&read, 0xAC00, glyph), 16);
+}
+
+// A font of 12 rows draws each glyph as the first 12 rows of the 16-row one (the
+// jamo are ORed row by row), lines 12 rows apart; a height past 16 draws nothing.
+TEST(CoreDraw, TwelveRowFonts) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont tall = files.font();
+  std::string han, eng;
+  for (std::size_t g = 0; g < files.han.size() / 32; ++g) han += files.han.substr(g * 32, 24);
+  for (std::size_t g = 0; g < files.eng.size() / 16; ++g) eng += files.eng.substr(g * 16, 12);
+  ASSERT_EQ(han.size(), 8256u);
+  ASSERT_EQ(eng.size(), 1152u);
+  HanCoreFont font = CoreFont(reinterpret_cast<const std::uint8_t*>(han.data()),
+                              reinterpret_cast<const std::uint8_t*>(eng.data()));
+  font.rows = 12;
+  for (std::uint32_t c = 32; c <= 0xD7A3; c = c == 127 ? 0x3131 : c == 0x3163 ? 0xAC00 : c + 1) {
+    std::uint8_t glyph[32], expected[32];
+    std::fill(glyph, glyph + 32, 0xEE);
+    ASSERT_EQ(han_core_glyph(&font, c, glyph), han_core_glyph(&tall, c, expected)) << c;
+    ASSERT_TRUE(std::equal(glyph, glyph + 24, expected)) << c;
+    ASSERT_EQ(glyph[24], 0xEE) << c;  // rows past the cell left alone
+  }
+  Buffer together(HAN_MONO_VLSB, 48, 30), apart(HAN_MONO_VLSB, 48, 30);
+  EXPECT_EQ(han_core_draw_utf8(&font, &together.surface, 1, 3, u8"가a\n각", 1, 0, 1), 17);
+  han_core_draw_utf8(&font, &apart.surface, 1, 3, u8"가a", 1, 0, 1);
+  han_core_draw_utf8(&font, &apart.surface, 1, 15, u8"각", 1, 0, 1);
+  EXPECT_EQ(together.bytes, apart.bytes);
+  EXPECT_EQ(han_core_text_width_font(&font, u8"가a\n각"), 24);
+  for (int rows : {17, -1}) {
+    font.rows = rows;
+    std::uint8_t glyph[32];
+    Buffer none(HAN_GS8, 16, 16);
+    const Bytes before = none.bytes;
+    EXPECT_EQ(han_core_glyph(&font, 0xAC00, glyph), 0);
+    EXPECT_EQ(han_core_draw_utf8(&font, &none.surface, 0, 0, u8"가", 1, 0, 1), 0);
+    EXPECT_EQ(none.bytes, before);
+  }
+}
+
+// A glyph pack made here: glyphs of `height` rows, each row's bytes the code
+// point's low byte plus the byte's number, so that the wrong rows show.
+Bytes MakePack(const std::vector<std::pair<std::uint32_t, int>>& glyphs, int height = 16) {
+  Bytes b(16 + 8 * glyphs.size(), 0);
+  auto put = [&b](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> 8 * i);
+  };
+  b[0] = 'H', b[1] = 'B', b[2] = 'G', b[3] = 'P', b[4] = 1, b[5] = std::uint8_t(height);
+  put(8, std::uint32_t(glyphs.size()));
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    put(16 + 8 * i, glyphs[i].first | std::uint32_t(glyphs[i].second) << 24);
+    put(16 + 8 * i + 4, std::uint32_t(b.size()));
+    for (int k = 0; k < height * glyphs[i].second / 8; ++k)
+      b.push_back(std::uint8_t(glyphs[i].first + k + 1));
+  }
+  return b;
+}
+
+// With a pack, the characters the fonts do not have draw from it at their own
+// widths, the compatibility jamo are the pack's own drawings, U+FFFD's glyph is
+// the placeholder (malformed UTF-8 included); syllables and ASCII stay the
+// fonts', and a pack of another height is not used.
+TEST(CoreDraw, GlyphsFromAPack) {
+  const FontFiles files = RealFonts();
+  const Bytes pack =
+      MakePack({{'A', 8}, {0xE9, 8}, {0x2192, 16}, {0x3160, 16}, {0xAC00, 16}, {0xFFFD, 16}});
+  ASSERT_EQ(han_core_pack_check(pack.data(), std::uint32_t(pack.size())), 6u);
+  HanCoreFont font = files.font();
+  const HanCoreFont plain = font;
+  font.pack = pack.data();
+  auto glyphOf = [](const HanCoreFont& f, std::uint32_t c, int* width) {
+    Bytes glyph(32, 0);
+    *width = han_core_glyph(&f, c, glyph.data());
+    return glyph;
+  };
+  auto packRows = [&pack](std::uint32_t c) {
+    const std::uint8_t* rows;
+    const int width = han_core_pack_glyph(pack.data(), c, &rows);
+    Bytes glyph(32, 0);
+    for (int r = 0; r < 16; ++r) {
+      glyph[2 * r] = width == 16 ? rows[2 * r] : rows[r];
+      glyph[2 * r + 1] = width == 16 ? rows[2 * r + 1] : 0;
+    }
+    return glyph;
+  };
+  int width, plainWidth;
+  for (std::uint32_t c : {0xE9u, 0x2192u, 0x3160u, 0xFFFDu}) {
+    EXPECT_EQ(glyphOf(font, c, &width), packRows(c)) << c;
+    EXPECT_EQ(width, c == 0xE9 ? 8 : 16) << c;
+  }
+  for (std::uint32_t c : {std::uint32_t('A'), 0xAC00u, 0x3131u}) {  // the fonts' own
+    EXPECT_EQ(glyphOf(font, c, &width), glyphOf(plain, c, &plainWidth)) << c;
+    EXPECT_EQ(width, plainWidth) << c;
+  }
+  EXPECT_EQ(glyphOf(font, 0x4E00, &width), Bytes(32, 0));
+  EXPECT_EQ(width, 0);
+
+  // Drawn: each character at its advance, the placeholder 16 wide.
+  const char* text =
+      u8"→é一\xFF"
+      "A";
+  EXPECT_EQ(han_core_text_width_font(&font, text), 16 + 8 + 16 + 16 + 8);
+  EXPECT_EQ(han_core_text_width(text), 40);
+  EXPECT_EQ(han_core_advance(&font, 0x2192), 16);
+  EXPECT_EQ(han_core_advance(&font, 0x4E00), 16);
+  EXPECT_EQ(han_core_advance(&plain, 0x4E00), 8);
+  EXPECT_EQ(han_core_advance(&font, 0xAC01), 16);
+  EXPECT_EQ(han_core_advance(&font, '\t'), 8);
+  EXPECT_EQ(han_core_advance(&font, '\n'), 0);
+  Buffer drawn(HAN_GS8, 80, 16), expected(HAN_GS8, 80, 16);
+  drawn.Fill({0});
+  expected.Fill({0});
+  EXPECT_EQ(han_core_draw_utf8(&font, &drawn.surface, 0, 0, text, 9, 0, 0), 64);
+  const struct {
+    std::uint32_t c;
+    int x;
+  } cells[] = {{0x2192, 0}, {0xE9, 16}, {0xFFFD, 24}, {0xFFFD, 40}};
+  for (const auto& cell : cells) {
+    const Bytes glyph = packRows(cell.c);
+    for (int r = 0; r < 16; ++r)
+      for (int k = 0; k < 16; ++k)
+        if (glyph[2 * r + k / 8] >> (7 - k % 8) & 1) expected.Set(cell.x + k, r, {9});
+  }
+  han_core_draw_utf8(&plain, &expected.surface, 56, 0, "A", 9, 0, 0);
+  EXPECT_EQ(drawn.bytes, expected.bytes);
+
+  // A pack of 12 rows beside 16-row fonts is left alone.
+  const Bytes low = MakePack({{0x2192, 16}}, 12);
+  font.pack = low.data();
+  EXPECT_EQ(glyphOf(font, 0x2192, &width), Bytes(32, 0));
+  EXPECT_EQ(han_core_advance(&font, 0x2192), 8);
+}
+
+// The build's KS X 1001 pack: every compatibility jamo drawn alone is the
+// pack's own drawing of it, and its symbols draw.
+TEST(CoreDraw, CompatibilityJamoFromTheKsPack) {
+  const std::string packFile = ReadFile(RunDir() + "/KSX1001.Pack");
+  if (packFile.empty()) GTEST_SKIP() << "no KSX1001.Pack in the run folder";
+  const auto* pack = reinterpret_cast<const std::uint8_t*>(packFile.data());
+  ASSERT_GT(han_core_pack_check(pack, std::uint32_t(packFile.size())), 0u);
+  const FontFiles files = RealFonts();
+  HanCoreFont font = files.font();
+  font.pack = pack;
+  for (std::uint32_t c = 0x3131; c <= 0x318E; ++c) {
+    const std::uint8_t* rows;
+    ASSERT_EQ(han_core_pack_glyph(pack, c, &rows), 16) << c;
+    std::uint8_t glyph[32];
+    ASSERT_EQ(han_core_glyph(&font, c, glyph), 16) << c;
+    ASSERT_TRUE(std::equal(glyph, glyph + 32, rows)) << c;
+  }
+  for (std::uint32_t c : {0x203B, 0x201C, 0x201D, 0x300C, 0x300D, 0x2460, 0x6F22, 0x5B57}) {
+    std::uint8_t glyph[32];
+    EXPECT_NE(han_core_glyph(&font, c, glyph), 0) << c;
+  }
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ TEST(CoreRules, JamoOfJohabAgreesWithTheConverter) {
 TEST(CoreRules, SetsAndOffsetsComposeTheCoresGlyph) {
   std::string han(11008, '\0');
   for (std::size_t i = 0; i < han.size(); ++i) han[i] = static_cast<char>(i * 131 + i / 32 * 7);
-  const HanCoreFont font = {reinterpret_cast<const std::uint8_t*>(han.data()), nullptr};
+  HanCoreFont font{};
+  font.han = reinterpret_cast<const std::uint8_t*>(han.data());
   for (std::uint32_t c = 0x3131; c <= 0xD7A3; c = c == 0x3163 ? 0xAC00 : c + 1) {
     HanCoreJamo jamo;
     std::uint8_t sets[3], glyph[32], expected[32] = {};

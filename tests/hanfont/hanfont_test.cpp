@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hanbitmap_core.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/test_support.h"
 #include "tools/bitmap_font.h"
@@ -179,6 +180,63 @@ TEST_F(HanfontTest, CArrayCompilesAndHoldsTheFileWithItsNotice) {
   EXPECT_EQ(cc.status, 0) << cc.errors;
 }
 
+// A pack of exactly the characters chosen, from a .hex and from a BDF, read back by
+// the core's reader; and the same as a C array with its notice.
+TEST_F(HanfontTest, PackHoldsTheChosenCharactersThatTheFontDraws) {
+  WriteFile("fixture.hex", FixtureHexText());
+  WriteFile("fixture.hex.Copyright", "Fixture notice /* with a comment */\n");
+  WriteFile("text.txt", "A\xEA\xB0\x81 \xEA\xB0\x81\n\xFF");  // A, 각, a blank, 각 again, junk
+  const CliRun run = RunCli(HANFONT_PATH, {"pack", "--from", "fixture.hex", "--text", "text.txt",
+                                           "--range", "B098-B099", "-o", "out.Pack"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("1 bytes are not UTF-8"), std::string::npos) << run.errors;
+  EXPECT_NE(run.output.find("4 glyphs"), std::string::npos) << run.output;  // the blank: none
+  EXPECT_EQ(ReadFile("out.Pack.Copyright"), ReadFile("fixture.hex.Copyright"));
+  const std::string pack = ReadFile("out.Pack");
+  const auto* data = reinterpret_cast<const std::uint8_t*>(pack.data());
+  ASSERT_EQ(han_core_pack_check(data, static_cast<std::uint32_t>(pack.size())), 4u);
+  const std::uint8_t* rows = nullptr;
+  EXPECT_EQ(han_core_pack_glyph(data, 0x41, &rows), 8);
+  EXPECT_EQ(rows[4], 0x18);
+  EXPECT_EQ(han_core_pack_glyph(data, 0xAC00, &rows), 0);  // not chosen
+  for (const unsigned c : {0xAC01u, 0xB098u, 0xB099u}) {
+    ASSERT_EQ(han_core_pack_glyph(data, c, &rows), 16);
+    const std::string& hex = kFixtureHex[c == 0xAC01 ? 1 : c == 0xB098 ? 2 : 3];
+    for (int b = 0; b < 32; ++b)
+      EXPECT_EQ(rows[b], std::stoul(hex.substr(5 + 2 * b, 2), nullptr, 16)) << std::hex << c;
+  }
+  // The BDF (KS X 1001) gives the same glyphs, placed in the cell by its ascent.
+  WriteFile("fixture.bdf", FixtureBdfText());
+  ASSERT_EQ(
+      RunCli(HANFONT_PATH, {"pack", "--from", "fixture.bdf", "--ksx1001", "-o", "bdf.Pack"}).status,
+      0);
+  const std::string fromBdf = ReadFile("bdf.Pack");
+  const auto* bdf = reinterpret_cast<const std::uint8_t*>(fromBdf.data());
+  ASSERT_EQ(han_core_pack_check(bdf, static_cast<std::uint32_t>(fromBdf.size())), 4u);
+  const std::uint8_t* bdfRows = nullptr;
+  ASSERT_EQ(han_core_pack_glyph(bdf, 0xB098, &bdfRows), 16);
+  ASSERT_EQ(han_core_pack_glyph(data, 0xB098, &rows), 16);
+  EXPECT_EQ(std::vector<std::uint8_t>(bdfRows, bdfRows + 32),
+            std::vector<std::uint8_t>(rows, rows + 32));
+  // As a C array: the pack's bytes, the notice in the comment, and it compiles.
+  ASSERT_EQ(RunCli(HANFONT_PATH, {"pack", "--from", "fixture.hex", "--text", "text.txt", "--range",
+                                  "B098-B099", "--c-array", "fixture_pack", "-o", "pack.c"})
+                .status,
+            0);
+  const std::string source = ReadFile("pack.c");
+  EXPECT_NE(source.find("const uint8_t fixture_pack[" + std::to_string(pack.size()) + "] = {"),
+            std::string::npos);
+  EXPECT_NE(source.find(" * Fixture notice / * with a comment * /"), std::string::npos) << source;
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t at = source.find('{'); (at = source.find("0x", at)) != std::string::npos;
+       at += 2)
+    bytes.push_back(static_cast<std::uint8_t>(std::stoul(source.substr(at, 4), nullptr, 16)));
+  EXPECT_EQ(bytes, Bytes(pack));
+  const CliRun cc = RunCli(
+      HAN_C_COMPILER, {"-std=c99", "-Wall", "-Wextra", "-Werror", "-c", "pack.c", "-o", "pack.o"});
+  EXPECT_EQ(cc.status, 0) << cc.errors;
+}
+
 TEST_F(HanfontTest, SheetOfAPatternedFontMatchesTheGoldenPicture) {
   const std::vector<std::uint8_t> font = PatternedFont();
   WriteFile("Pattern.Fnt", std::string(font.begin(), font.end()));
@@ -242,6 +300,7 @@ TEST_F(HanfontTest, CompareCountsAndColoursTheDifferences) {
 
 TEST_F(HanfontTest, FailuresAreOneLineWithTheirStatus) {
   WriteFile("short.Fnt", "abc");
+  WriteFile("fixture.hex", FixtureHexText());
   WriteFile("text.txt", "hello\n");
   std::vector<std::uint8_t> font = PatternedFont();
   WriteFile("Good.Fnt", std::string(font.begin(), font.end()));
@@ -272,6 +331,23 @@ TEST_F(HanfontTest, FailuresAreOneLineWithTheirStatus) {
        "can't open none.bdf"},
       {"unwritable output", {"export", "Good.Fnt", "-o", "no/such/dir/a.bdf"}, 1, "cannot write"},
       {"sheet without labels", {"sheet", "Good.Fnt", "-o", "s.png"}, 1, "--eng"},
+      {"pack without characters", {"pack", "--from", "text.txt", "-o", "x.Pack"}, 2, "--ksx1001"},
+      {"pack of a bad range",
+       {"pack", "--from", "text.txt", "--range", "41-3x", "-o", "x.Pack"},
+       2,
+       "'41-3x'"},
+      {"pack of a range backwards",
+       {"pack", "--from", "text.txt", "--range", "42-41", "-o", "x.Pack"},
+       2,
+       "'42-41'"},
+      {"pack from a text",
+       {"pack", "--from", "text.txt", "--plane0", "-o", "x.Pack"},
+       1,
+       "not a BDF"},
+      {"pack of nothing drawn",
+       {"pack", "--from", "fixture.hex", "--range", "E000", "-o", "x.Pack"},
+       1,
+       "none of the chosen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,9 +357,11 @@ TEST_F(HanfontTest, FailuresAreOneLineWithTheirStatus) {
     EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
   }
   EXPECT_FALSE(FileExists("x.Fnt"));
+  EXPECT_FALSE(FileExists("x.Pack"));
 }
 
-// hantext's --family picks a carried face; unifont is the default's font.
+// hantext's --family picks a carried face, --families lists them; unifont is the
+// default's font.
 TEST_F(HanfontTest, HantextFamilyPicksACarriedFace) {
   const std::vector<std::string> data = {"--data", RunDir(), "-o"};
   auto run = [&](std::vector<std::string> more) {
@@ -294,10 +372,15 @@ TEST_F(HanfontTest, HantextFamilyPicksACarriedFace) {
   ASSERT_EQ(run({"default.png", "\xED\x95\x9C\xEA\xB8\x80 A"}).status, 0);
   ASSERT_EQ(run({"unifont.png", "--family", "unifont", "\xED\x95\x9C\xEA\xB8\x80 A"}).status, 0);
   EXPECT_EQ(ReadFile("unifont.png"), ReadFile("default.png"));
+  ASSERT_EQ(run({"galmuri.png", "--family", "galmuri", "\xED\x95\x9C\xEA\xB8\x80 A"}).status, 0);
+  EXPECT_NE(ReadFile("galmuri.png"), ReadFile("default.png"));
   const CliRun other = run({"gulim.png", "--family", "gulim", "A"});
   EXPECT_EQ(other.status, 2);
-  EXPECT_NE(other.errors.find("--family knows unifont, got 'gulim'"), std::string::npos)
+  EXPECT_NE(other.errors.find("--family knows unifont, galmuri, got 'gulim'"), std::string::npos)
       << other.errors;
+  const CliRun list = RunCli(HANTEXT_PATH, {"--families"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.output, "unifont\ngalmuri\n");
 }
 
 }  // namespace

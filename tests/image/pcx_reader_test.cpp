@@ -201,6 +201,82 @@ TEST_F(PcxReaderTest, RunsDecodeAndContinueIntoTheNextScanLine) {
   }
 }
 
+// Wide scan lines (64 bytes and more, where the decoder's fast loops run) fed
+// codes no encoder of ours writes: the literals 0xBF and 0x00, counts 0xC0 (a run
+// of nothing), 0xC1 and 0xFF with values 0xBF, 0xC0, 0xC1 and 0xFF, runs carried
+// across scan lines and split across the reader's 64 KB blocks; stretches of long
+// literals and of short codes alternate, so that each fast loop gets lines of
+// both. The pixels are checked against the file's bytes decoded by the format's
+// rule, one code at a time, and against a few fixed values.
+TEST_F(PcxReaderTest, WideLinesOfEdgeBytesDecodeByTheRule) {
+  struct Case {
+    int width, height, planes;
+  } const cases[] = {{64, 40, 1}, {65, 30, 1}, {130, 21, 3}, {640, 400, 1}, {200, 7, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " x " +
+                 std::to_string(c.planes));
+    const std::size_t lineBytes = static_cast<std::size_t>(c.width) * c.planes;
+    const std::size_t total = lineBytes * c.height;
+    std::string data;
+    Bytes decoded;  // by the rule: a count byte repeats the next byte, any other stands for itself
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16 & 0xFFFF) % n;
+    };
+    const std::uint8_t literals[] = {0xBF, 0x00, 0x7F, 0x01};
+    const std::uint8_t counts[] = {0xC0, 0xC1, 0xFF, 0xC2, 0xE0};
+    const std::uint8_t values[] = {0xBF, 0xC0, 0xC1, 0xFF, 0x00};
+    while (decoded.size() < total) {
+      // About a line's worth of one kind, then the other.
+      const bool longLiterals = (decoded.size() / (lineBytes + 37)) % 2 == 0;
+      if (longLiterals ? next(12) != 0 : next(2) == 0) {
+        const std::uint8_t literal = literals[next(4)];
+        data += static_cast<char>(literal);
+        decoded.push_back(literal);
+      } else {
+        const std::uint8_t count = counts[next(5)], value = values[next(5)];
+        data += static_cast<char>(count);
+        data += static_cast<char>(value);
+        decoded.insert(decoded.end(), count & 0x3Fu, value);
+      }
+    }
+    PcxHeader header = MakePcxHeader(c.width, c.height, 8, c.planes);
+    header.bytesPerLine = static_cast<std::int16_t>(c.width);  // odd widths too
+    const std::string file = RawFile(header, data) + EncodePcxPalette(TestPalette().rgb);
+    ASSERT_EQ(Load(file), 1);
+    ASSERT_EQ(image_.bpp, c.planes == 1 ? 8 : 24);
+    for (int y = 0; y < c.height; ++y) {
+      const std::uint8_t* line = &decoded[lineBytes * static_cast<std::size_t>(y)];
+      for (int x = 0; x < c.width; ++x) {
+        if (c.planes == 1) {
+          ASSERT_EQ(Row(y)[x], line[x]) << x << "," << y;
+        } else {
+          for (int k = 0; k < 3; ++k)  // blue, green, red from the third, second, first plane
+            ASSERT_EQ(Row(y)[3 * x + k], line[(2 - k) * c.width + x]) << x << "," << y << "," << k;
+        }
+      }
+      for (int x = c.width * c.planes; x < image_.stride; ++x) ASSERT_EQ(Row(y)[x], 0) << x;
+    }
+    if (c.width == 64) {  // fixed values: the file starts with a run of one 0xFF, then literals
+      EXPECT_EQ(std::string(data, 0, 3), "\xC1\xFF\x01");
+      EXPECT_EQ((Bytes{Row(0)[0], Row(0)[1], Row(0)[2]}), (Bytes{0xFF, 0x01, 0x7F}));
+    }
+  }
+  // A count byte that is the last byte of the reader's first 64 KB block, its
+  // value the first of the next, and its run of 63 passing the end of the line
+  // one pixel after it starts: 62 pixels go on in the next line.
+  std::string data;
+  for (int i = 0; i < 65535; ++i) data += static_cast<char>(i % 0xC0);
+  data += "\xFF\x99\x05\x06";
+  ASSERT_EQ(Load(EightBitRaw(64, 1025, data)), 1);
+  EXPECT_EQ(Row(1023)[62], 65534 % 0xC0);
+  EXPECT_EQ(Row(1023)[63], 0x99);
+  for (int x = 0; x < 62; ++x) ASSERT_EQ(Row(1024)[x], 0x99) << x;
+  EXPECT_EQ(Row(1024)[62], 0x05);
+  EXPECT_EQ(Row(1024)[63], 0x06);
+}
+
 // Encoding 0 stores the scan lines as they are: bytes of 0xC0 and above are
 // pixels, not counts. Both encodings of the same picture load the same.
 TEST_F(PcxReaderTest, PlainScanLinesAreReadAsTheyAre) {

@@ -27,8 +27,9 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "..", "scripts", "web_serve.py")
-WASM_LIMIT = 8 * 1024
-PAGE_LIMIT = 30 * 1024
+# The drawing core with its glue, and the 2-set input automaton (about 2 KB of it).
+WASM_LIMIT = 10 * 1024
+PAGE_LIMIT = 36 * 1024  # with typing.js and the automaton, about 5 KB of it
 REPLY_SECONDS = 60
 
 
@@ -237,6 +238,10 @@ CASES = [
      ["--width", "160", "--centre", "--scale", "2", "--bg", "transparent"]),
     ("ABCDEFGHIJKLMNOPQRST", {"width": "32"}, ["--width", "32", "--centre"]),
     ("가나\r\n다라\tAB\nC", {"width": "64"}, ["--width", "64", "--centre"]),
+    # Symbols, Hanja and jamo from the glyph pack, which the page then fetches.
+    ("※ “따옴표” 「한글」 ① 漢字 ㅠㅠ", {"scale": "2"}, ["--scale", "2"]),
+    ("ㄱㄴㄷ ㅏㅑ ㆅㆆㅥ … · ℃ ㈜ → ○ ½ Ω", {"bg": "transparent"}, ["--bg", "transparent"]),
+    ("漢字 韓國語 「文學」 … 끝 ㅋㅋ", {"width": "96"}, ["--width", "96", "--centre"]),
 ]
 
 INSPECTED = ["가", "각", "한", "하", "어", "원", "뷁", "힣"]
@@ -275,6 +280,25 @@ def choose_file(browser, selector, path):
                             " r(s) : setTimeout(wait, 10); }; wait(); })")
 
 
+def type_keys(browser, keys):
+    """Presses each key of `keys` in the page as a US keyboard sends it (\\b is
+    Backspace), over the DevTools protocol: key events, no text input."""
+    for key in keys:
+        if key == "\b":
+            event = {"key": "Backspace", "code": "Backspace", "windowsVirtualKeyCode": 8}
+        elif key.isalpha():
+            event = {"key": key, "code": "Key" + key.upper(), "text": key,
+                     "windowsVirtualKeyCode": ord(key.upper()),
+                     "modifiers": 8 if key.isupper() else 0}
+        else:
+            event = {"key": key, "code": "Space" if key == " " else "", "text": key,
+                     "windowsVirtualKeyCode": 32 if key == " " else 0}
+        browser.call("Input.dispatchKeyEvent", session=True, type="keyDown", **event)
+        event.pop("text", None)
+        browser.call("Input.dispatchKeyEvent", session=True, type="keyUp", **event)
+    browser.evaluate("new Promise(r => setTimeout(r, 50))")
+
+
 def picture_of(browser):
     data_url = browser.evaluate("playground.ready.then(() => playground.picture())")
     return decode_png(base64.b64decode(data_url.split(",", 1)[1]))
@@ -284,7 +308,7 @@ def run(args, browser, base, results):
     # Goals that are sizes.
     wasm = os.path.getsize(os.path.join(args.web, "han.wasm"))
     page = wasm + sum(os.path.getsize(os.path.join(args.web, name))
-                      for name in ("index.html", "playground.js", "playground.css"))
+                      for name in ("index.html", "playground.js", "playground.css", "typing.js"))
     print(f"han.wasm {wasm} bytes (at most {WASM_LIMIT}); page without fonts {page} bytes "
           f"(at most {PAGE_LIMIT})")
     results.check(wasm <= WASM_LIMIT, "han.wasm within its size", f"{wasm} bytes")
@@ -402,6 +426,30 @@ def run(args, browser, base, results):
     title = browser.evaluate("playground.ready.then(() => document.title)")
     results.check(title.startswith("not rendered"), "a picture past 32,767 pixels is refused",
                   title)
+
+    # Typing with the 2-set layout: key events (no input method) through the core's
+    # automaton, a backspace among them; the picture is hantext's of the same text,
+    # the last syllable still being composed and shown so.
+    browser.open(base + "index.html")
+    browser.evaluate("playground.ready.then(() => { const box = document.getElementById('text');"
+                     " document.getElementById('type2set').click(); box.value = ''; box.focus();"
+                     " box.dispatchEvent(new Event('input')); })")
+    sentence = "안녕하세요, 한글 입력기! 닭이 울면 값싼 꽃이 핀다"
+    type_keys(browser, "dkssudgktpdy, gksrmf dlqfurrl! ekfr\brdl dnfaus rkqtTks Rhcdl vlsek")
+    preedit = browser.evaluate("document.getElementById('preedit').textContent")
+    box = browser.evaluate("document.getElementById('text').value")
+    shown = picture_of(browser)
+    expected_path = os.path.join(tempfile.mkdtemp(prefix="han-web-typing-"), "typed.png")
+    made = subprocess.run([args.hantext, "--data", args.run, "-o", expected_path, sentence],
+                          capture_output=True, text=True)
+    difference = made.stderr.strip() or None
+    if made.returncode == 0:
+        with open(expected_path, "rb") as f:
+            difference = first_difference(shown, decode_png(f.read()))
+    shutil.rmtree(os.path.dirname(expected_path), ignore_errors=True)
+    results.check(box == sentence and preedit == "composing 다" and difference is None,
+                  "typing with the 2-set layout draws what hantext draws",
+                  f"box {box!r}, {preedit!r}, {difference}")
 
     # The inspector against ComposeGlyph's parts.
     made = subprocess.run([args.parts, "--dir", args.run, *INSPECTED], capture_output=True,

@@ -57,6 +57,31 @@ test('pixels equal hantext\'s for the same text and options', () => {
   }
 });
 
+test('draw puts the ink on an existing picture where render would, clipped', () => {
+  const text = '한글 draw\n둘째 줄';
+  const stamp = hb.render(text, {ink: 0x000080, background: null});
+  const [width, height] = [90, 40];
+  for (const [x, y] of [[3, 2], [-11, -5], [70, 30], [200, 0]]) {
+    const picture = {width, height, rgba: new Uint8ClampedArray(width * height * 4).fill(200)};
+    const expected = Uint8ClampedArray.from(picture.rgba);
+    for (let row = 0; row < stamp.height; ++row) {
+      for (let column = 0; column < stamp.width; ++column) {
+        const from = (row * stamp.width + column) * 4;
+        const [px, py] = [x + column, y + row];
+        if (stamp.rgba[from + 3] && px >= 0 && px < width && py >= 0 && py < height) {
+          expected.set(stamp.rgba.subarray(from, from + 4), (py * width + px) * 4);
+        }
+      }
+    }
+    const box = hb.draw(picture, x, y, text, {ink: 0x000080});
+    assert.ok(Buffer.from(picture.rgba).equals(Buffer.from(expected)), `at ${x}, ${y}`);
+    const [left, top] = [Math.max(x, 0), Math.max(y, 0)];
+    const w = Math.max(0, Math.min(x + stamp.width, width) - left);
+    const h = Math.max(0, Math.min(y + stamp.height, height) - top);
+    assert.deepEqual(box, {x: left, y: top, width: w && h ? w : 0, height: w && h ? h : 0});
+  }
+});
+
 test('a picture belongs to its caller: the next render leaves it alone', () => {
   const first = hb.render('가');
   const copy = Uint8ClampedArray.from(first.rgba);
@@ -91,6 +116,8 @@ test('bad options throw a TypeError or RangeError naming the option', () => {
     [() => hb.render('a', {colour: 1}), TypeError, /colour/],
     [() => hb.render('a', 'red'), TypeError, /options/],
     [() => hb.wrap('a', 0), RangeError, /width/],
+    [() => hb.draw({width: 2, height: 2, rgba: new Uint8ClampedArray(3)}, 0, 0, 'a'), TypeError, /rgba/],
+    [() => hb.draw({width: 1, height: 1, rgba: new Uint8ClampedArray(4)}, 0.5, 0, 'a'), TypeError, /x/],
     [() => hb.render('가'.repeat(3000), {scale: 8}), RangeError, /32,767/],
   ];
   for (const [call, kind, message] of bad) assert.throws(call, (e) => e instanceof kind && message.test(e.message));

@@ -133,7 +133,12 @@ class Font {
     std::vector<std::uint8_t> han, eng;
   };
 
-  HanCoreFont Core() const { return HanCoreFont{data_->han.data(), data_->eng.data()}; }
+  HanCoreFont Core() const {
+    HanCoreFont font{};
+    font.han = data_->han.data();
+    font.eng = data_->eng.data();
+    return font;
+  }
 
   // Pillow keeps an image's rows in blocks of several rows each: every run of rows
   // that follow one another in memory is one surface for the core.

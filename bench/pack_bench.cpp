@@ -1,0 +1,93 @@
+// What a glyph-pack character costs against a composed syllable, both drawn the
+// way users draw them: a line of 38 characters, UTF-8 into a 24-bit image
+// (PutUtf8StringXY) and Johab on an image control (DrawHanStringXY), once of
+// syllables and once of KS X 1001 symbols and Hanja from the installed Plane 0
+// pack (45,914 glyphs, so every look-up is the deepest binary search there is).
+// The goal: a pack character at most 1.5 times a syllable's time. Run with
+// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true and
+// compare the medians.
+//
+// Needs the data files and the packs in HAN_RUN_DIR (the build makes them).
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "hangul/hangul.h"
+#include "image/image.h"
+#include "platform/vcl_controls.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr int kCharacters = 38;
+const char kSyllables[] =
+    "가나다라마바사아자차카타파하각낙닥락막박삭악작착칵탁팍학값넋닭삶앉읽흙뷁똠쀍";
+const char kPackCharacters[] = "※“”「」①②漢字韓國語文學『』→←↑↓○●◎◇◆□■△▲▽▼◁◀▷▶♤♠♡";
+
+bool OpenLibrary() {
+  static const bool opened = [] {
+    if (chdir(HAN_RUN_DIR) != 0) return false;
+    if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) != 1) return false;
+    if (LoadHanPack("Plane0.Pack", HAN_PACK_FALLBACK) != 1) return false;
+    SetHanColor(0);
+    SetHanBkColor(255);
+    SetHanDrawMode(1);
+    SetHanConvert(0);
+    return true;
+  }();
+  return opened;
+}
+
+// `utf8` in EUC-KR, by the system's iconv.
+std::string EucKr(const char* utf8) {
+  iconv_t converter = iconv_open("EUC-KR", "UTF-8");
+  std::string in(utf8), out(2 * in.size() + 1, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  std::size_t srcLeft = in.size(), dstLeft = out.size();
+  iconv(converter, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(converter);
+  out.resize(out.size() - dstLeft);
+  return out;
+}
+
+void Utf8Line(benchmark::State& state, const char* text) {
+  if (!OpenLibrary()) return state.SkipWithError("no data files or packs");
+  DibImage image{};
+  CreateImage(&image, 16 * kCharacters, 16, 24);
+  for (auto _ : state) {
+    PutUtf8StringXY(&image, 0, 0, text);
+    benchmark::DoNotOptimize(image.pixels);
+  }
+  FreeImage(&image);
+  state.counters["characters/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kCharacters, benchmark::Counter::kIsRate);
+}
+
+void JohabLine(benchmark::State& state, const char* text) {
+  if (!OpenLibrary()) return state.SkipWithError("no data files or packs");
+  // The line in Johab, converted once from its EUC-KR form, as a program holding
+  // Johab text has it.
+  const std::string line = KsToJohab(EucKr(text).c_str());
+  TImage control(nullptr);
+  control.Width = 16 * kCharacters;
+  control.Height = 16;
+  for (auto _ : state) DrawHanStringXY(&control, 0, 0, line.c_str());
+  state.counters["characters/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kCharacters, benchmark::Counter::kIsRate);
+}
+
+void BM_Utf8Syllables(benchmark::State& state) { Utf8Line(state, kSyllables); }
+void BM_Utf8PackCharacters(benchmark::State& state) { Utf8Line(state, kPackCharacters); }
+void BM_JohabSyllables(benchmark::State& state) { JohabLine(state, kSyllables); }
+void BM_JohabPackCharacters(benchmark::State& state) { JohabLine(state, kPackCharacters); }
+
+}  // namespace
+
+BENCHMARK(BM_Utf8Syllables);
+BENCHMARK(BM_Utf8PackCharacters);
+BENCHMARK(BM_JohabSyllables);
+BENCHMARK(BM_JohabPackCharacters);
+BENCHMARK_MAIN();

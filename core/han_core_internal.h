@@ -1,0 +1,141 @@
+/* What the core's files share and no user sees: the fonts' layout, the
+ * helpers every file inlines, and the calls from one file into another (named
+ * han_core_internal_*). The rules these follow are the core's opening comment's
+ * (core/han_glyph.c): freestanding C99, no heap, no C library call, no
+ * writable static data, no division, no switch. */
+#ifndef HAN_CORE_INTERNAL_H
+#define HAN_CORE_INTERNAL_H
+
+#include "hanbitmap_core.h"
+
+/* ------------------------------------------------------------------------ */
+/* Font file layout                                                          */
+/* ------------------------------------------------------------------------ */
+/* Han.Fnt: initials (8 sets of 19), vowels (4 of 21), finals (4 of 27), one
+ * group after the other; within a group set after set, within a set glyph
+ * number 1 first. Eng.Fnt: codes 32..127, 16 bytes (rows) each. */
+
+enum {
+  GLYPH_ROWS = 16,
+  HAN_GLYPH_BYTES = 32, /* 16 rows of 2 bytes */
+  INITIAL_GLYPHS = 19,
+  VOWEL_GLYPHS = 21,
+  FINAL_GLYPHS = 27,
+  VOWEL_GROUP_OFFSET = 8 * INITIAL_GLYPHS * HAN_GLYPH_BYTES,                    /* 4864 */
+  FINAL_GROUP_OFFSET = VOWEL_GROUP_OFFSET + 4 * VOWEL_GLYPHS * HAN_GLYPH_BYTES, /* 7552 */
+  ENG_FIRST_CODE = 32,
+  ENG_LAST_CODE = 127,
+  ENG_GLYPH_BYTES = 16,
+  PLACEHOLDER = '?' /* what a code point without a glyph draws */
+};
+
+/* ------------------------------------------------------------------------ */
+/* Unicode                                                                   */
+/* ------------------------------------------------------------------------ */
+
+#define SYLLABLE_FIRST 0xAC00u   /* 가 */
+#define SYLLABLE_LAST 0xD7A3u    /* 힣 */
+#define JAMO_FIRST 0x3131u       /* ㄱ, the first compatibility consonant */
+#define JAMO_VOWEL_FIRST 0x314Fu /* ㅏ */
+#define JAMO_LAST 0x3163u        /* ㅣ */
+#define REPLACEMENT 0xFFFDu      /* a malformed UTF-8 sequence */
+#define BYTE_ORDER_MARK 0xFEFFu
+#define FINAL_ONLY 0x80u /* flag in CompatConsonantGlyph */
+
+/* What han_core_internal_next gives for a line break: no code point. */
+#define LINE_BREAK 0xFFFFFFFFu
+
+/* Keeps a function out of line where the compiler knows how. */
+#if defined(__GNUC__) || defined(__clang__)
+#define HAN_NOINLINE __attribute__((noinline))
+#else
+#define HAN_NOINLINE
+#endif
+
+/* Inlined even where the compiler optimises for size: small helpers of the
+ * glyph path, whose calls would cost more stack than their code. */
+#if defined(__GNUC__) || defined(__clang__)
+#define HAN_INLINE inline __attribute__((always_inline))
+#else
+#define HAN_INLINE inline
+#endif
+
+/* The largest int, from <stdint.h> and the usual two's complement alone. */
+#define HAN_INT_MAX ((int)(~0u >> 1))
+
+/* pen + step without overflow: a pen that would pass the largest int stays
+ * there, far beyond any surface. */
+static HAN_INLINE int AdvancePen(int pen, int step) {
+  return pen > HAN_INT_MAX - step ? HAN_INT_MAX : pen + step;
+}
+
+/* True for the code points drawn 16 pixels wide. */
+static HAN_INLINE int IsHangul(uint32_t c) {
+  return (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) || (c >= JAMO_FIRST && c <= JAMO_LAST);
+}
+
+/* The pen's advance for a code point: depends on the code point alone, so
+ * that text can be measured without a font. */
+static HAN_INLINE int CellWidth(uint32_t c) { return IsHangul(c) ? 16 : 8; }
+
+/* `restrict` where the language has it: C99 does, C++ does not (compilers
+ * give it as __restrict). */
+#if defined(__cplusplus) && (defined(__GNUC__) || defined(__clang__))
+#define HAN_RESTRICT __restrict
+#elif defined(__cplusplus)
+#define HAN_RESTRICT
+#else
+#define HAN_RESTRICT restrict
+#endif
+
+/* out = a | b | c, 32 bytes. `restrict` tells the compiler that the glyph
+ * being written is none of the font's bytes, so it may OR whole vectors. */
+static HAN_INLINE void OrGlyphs(uint8_t* HAN_RESTRICT out, const uint8_t* HAN_RESTRICT a,
+                                const uint8_t* HAN_RESTRICT b, const uint8_t* HAN_RESTRICT c) {
+  int i;
+  for (i = 0; i < HAN_GLYPH_BYTES; ++i) out[i] = (uint8_t)(a[i] | b[i] | c[i]);
+}
+
+/* ------------------------------------------------------------------------ */
+/* From one file to another                                                  */
+/* ------------------------------------------------------------------------ */
+
+/* The cell height of `font` in rows, 1..16 (0 in the struct means 16), or 0
+ * when it gives another: such a font draws nothing. */
+static HAN_INLINE int han_core_internal_rows(const HanCoreFont* font) {
+  return font->rows == 0 ? GLYPH_ROWS : font->rows > 0 && font->rows <= GLYPH_ROWS ? font->rows : 0;
+}
+
+/* out[0..n) |= more[0..n). */
+static HAN_INLINE void OrInto(uint8_t* out, const uint8_t* more, uint32_t n) {
+  uint32_t i;
+  for (i = 0; i < n; ++i) out[i] = (uint8_t)(out[i] | more[i]);
+}
+
+/* The glyph drawn for `c` in the fonts of `rows` rows, and the pen's advance
+ * over it (core/han_glyph.c): its own glyph, or the placeholder (U+FFFD's glyph
+ * from the pack, else the English font's '?'), or none (width 0). A Hangul
+ * glyph is the OR of parts[0..2], each `rows` rows of 2 bytes (a missing jamo
+ * repeats one that is there, which ORs to the same); an English glyph is
+ * parts[0], `rows` rows of 1 byte; a pack glyph is either, by its width, in all
+ * three. Glyphs read through the font's accessor are composed into `scratch`.
+ * Returns the glyph's width, 16 or 8, or 0. A syllable or compatibility jamo
+ * always advances 16 pixels, any other character by its own glyph's width, or
+ * the placeholder's, or 8. With `parts` NULL only the advance is found. */
+int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, uint32_t c,
+                                           const uint8_t* parts[3],
+                                           uint8_t scratch[HAN_GLYPH_BYTES], int* advance);
+
+/* Reads the next character of a text that ends in a 0 byte, *text not at its
+ * end, and moves *text past it (core/han_utf8.c): the code point it draws as,
+ * after the control rule (a blank cell is the English font's space, as the
+ * library draws it), or LINE_BREAK. A text's first character goes through
+ * han_core_internal_skip_bom first. */
+uint32_t han_core_internal_next(const uint8_t** text);
+
+/* A text without the byte-order mark it may start with. */
+static HAN_INLINE const uint8_t* han_core_internal_skip_bom(const uint8_t* text) {
+  return text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF ? text + 3 : text;
+}
+
+#endif /* HAN_CORE_INTERNAL_H */

@@ -1,0 +1,134 @@
+/* The embedded core's reading of text: strict UTF-8 and the control rule
+ * (what a line break, a carriage return, a tab or other control, and a
+ * byte-order mark draw), which the library and the page draw by too, and the
+ * width of a text measured by them. The core's rules are han_glyph.c's. */
+#include "han_core_internal.h"
+
+/* Reads the character at `p`, of which `n` bytes may be read (any large
+ * number for text that ends in a 0 byte: a 0 stops every sequence). Sets *c
+ * and returns the bytes taken, at least 1; n must be at least 1. A malformed
+ * sequence gives REPLACEMENT and takes the longest start of a well-formed
+ * sequence that breaks off, so that decoding resumes at the byte that broke
+ * it. Overlong forms, surrogates and values past U+10FFFF are malformed. */
+static HAN_INLINE int DecodeUtf8(const uint8_t* p, size_t n, uint32_t* c) {
+  const uint8_t b0 = p[0];
+  uint32_t value;
+  int extra, taken;
+  uint8_t low = 0x80, high = 0xBF; /* the second byte's range, narrowed where the
+                                      lead byte alone would allow an invalid value */
+  if (b0 < 0x80) {
+    *c = b0;
+    return 1;
+  }
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    extra = 1;
+    value = b0 & 0x1Fu;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    extra = 2;
+    value = b0 & 0x0Fu;
+    if (b0 == 0xE0) low = 0xA0;  /* overlong */
+    if (b0 == 0xED) high = 0x9F; /* surrogates */
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    extra = 3;
+    value = b0 & 0x07u;
+    if (b0 == 0xF0) low = 0x90;  /* overlong */
+    if (b0 == 0xF4) high = 0x8F; /* past U+10FFFF */
+  } else {
+    *c = REPLACEMENT; /* a continuation byte, C0, C1 or F5..FF */
+    return 1;
+  }
+  if ((size_t)extra < n) n = (size_t)extra + 1; /* else n cuts the sequence short */
+  for (taken = 1; (size_t)taken < n; ++taken) {
+    const uint8_t b = p[taken]; /* a terminating 0 fails the test and stops here */
+    if (b < low || b > high) break;
+    value = value << 6 | (b & 0x3Fu);
+    low = 0x80;
+    high = 0xBF;
+  }
+  *c = taken == extra + 1 ? value : REPLACEMENT;
+  return taken;
+}
+
+/* What a code point draws: an enum HanCoreControl. Ordinary characters, by far
+ * the most frequent, take one test of each kind. */
+static HAN_INLINE int ControlOf(uint32_t c) {
+  if (c >= 32) return c == BYTE_ORDER_MARK ? HAN_CORE_BYTE_ORDER_MARK : HAN_CORE_CHARACTER;
+  if (c == '\n') return HAN_CORE_LINE_BREAK;
+  return c == '\r' ? HAN_CORE_RETURN : HAN_CORE_BLANK;
+}
+
+/* See han_core_internal.h. */
+uint32_t han_core_internal_next(const uint8_t** text) {
+  uint32_t c;
+  int kind;
+  *text += DecodeUtf8(*text, (size_t)-1, &c);
+  kind = ControlOf(c);
+  if (kind == HAN_CORE_CHARACTER || kind == HAN_CORE_BYTE_ORDER_MARK) return c;
+  if (kind == HAN_CORE_LINE_BREAK) return LINE_BREAK;
+  if (kind == HAN_CORE_RETURN && **text == '\n') {
+    ++*text;
+    return LINE_BREAK;
+  }
+  return ' ';
+}
+
+int han_core_text_width(const char* utf8) {
+  const uint8_t* text = (const uint8_t*)utf8;
+  int line = 0, widest = 0;
+  if (utf8 == 0) return 0;
+  text = han_core_internal_skip_bom(text);
+  while (*text != 0) {
+    const uint32_t c = han_core_internal_next(&text);
+    if (c == LINE_BREAK) {
+      line = 0;
+      continue;
+    }
+    line = AdvancePen(line, CellWidth(c));
+    if (line > widest) widest = line;
+  }
+  return widest;
+}
+
+int han_core_text_width_font(const HanCoreFont* font, const char* utf8) {
+  const uint8_t* text = (const uint8_t*)utf8;
+  int line = 0, widest = 0, rows;
+  if (font == 0 || utf8 == 0) return 0;
+  rows = han_core_internal_rows(font);
+  if (rows == 0) return 0;
+  text = han_core_internal_skip_bom(text);
+  while (*text != 0) {
+    const uint32_t c = han_core_internal_next(&text);
+    int advance;
+    if (c == LINE_BREAK) {
+      line = 0;
+      continue;
+    }
+    han_core_internal_glyph_or_placeholder(font, rows, c, 0, 0, &advance);
+    line = AdvancePen(line, advance);
+    if (line > widest) widest = line;
+  }
+  return widest;
+}
+
+int han_core_advance(const void* font, uint32_t codepoint) {
+  const HanCoreFont* f = (const HanCoreFont*)font;
+  int rows, advance;
+  if (f == 0) return 0;
+  rows = han_core_internal_rows(f);
+  if (rows == 0) return 0;
+  if (codepoint == '\n') return 0;
+  if (codepoint < 32) codepoint = ' ';
+  han_core_internal_glyph_or_placeholder(f, rows, codepoint, 0, 0, &advance);
+  return advance;
+}
+
+int han_core_utf8_next(const char* s, size_t n, uint32_t* codepoint) {
+  uint32_t c;
+  int taken;
+  if (s == 0 || n == 0) return 0;
+  taken = DecodeUtf8((const uint8_t*)s, n, &c);
+  if (codepoint != 0) *codepoint = c;
+  return taken;
+}
+
+int han_core_control(uint32_t codepoint) { return ControlOf(codepoint); }

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The legibility judge: Tesseract's Korean model (Debian's tesseract-ocr-kor, its
+# output list widened to every syllable its codes spell) reads each face and the
+# source it was made from, and prints their figures for the README. Slow (about a
+# minute), so it is not part of the test command.
+#
+#   scripts/legibility.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh tesseract-ocr tesseract-ocr-kor python3
+build=build-legibility
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target legibility_judge data_files family_files galmuri_files
+
+work=$build/legibility
+rm -rf "$work"
+mkdir -p "$work/tessdata" "$work/lines"
+model=$(find /usr/share/tesseract-ocr -name kor.traineddata | head -n 1)
+python3 tests/legibility/widen_tessdata.py "$model" "$work/tessdata"
+
+galmuri=$(grep '^HAN_GALMURI_DIR:' "$build/CMakeCache.txt" | cut -d= -f2-)
+baekmuk=/usr/share/fonts/X11/75dpi
+run=$build/run
+"$build/tests/legibility/legibility_judge" --tessdata "$work/tessdata" \
+  --spellable "$work/tessdata/spellable.txt" --prose tests/legibility/prose.txt \
+  --work "$work/lines" \
+  --face unifont "$run/Han.Fnt" /usr/share/unifont/unifont.hex \
+  --face galmuri "$run/Galmuri.Fnt" "$galmuri/dist/Galmuri14.bdf" \
+  --face batang "$run/Batang.Fnt" "$baekmuk/batang16.pcf.gz" \
+  --face dotum "$run/Dotum.Fnt" "$baekmuk/dotum16.pcf.gz" \
+  --face gulim "$run/Gulim.Fnt" "$baekmuk/gulim16.pcf.gz" \
+  --face headline "$run/Headline.Fnt" "$baekmuk/hline16.pcf.gz" \
+  --face galmuri12 "$run/Han12.Fnt" "$galmuri/dist/Galmuri11.bdf"
