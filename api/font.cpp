@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "api/font_data.h"
 #include "api/hanbitmap/hanbitmap.hpp"
 #include "hanbitmap.h"
+#include "hangul/faces.h"
 #include "hangul/hangul.h"
 #include "platform/data_file_internal.h"
 
@@ -98,10 +100,21 @@ Font Font::open(std::string_view name) {
   const bool isPath = given.find('/') != std::string::npos || IsFolder(given);
   std::string folder;
   std::string hanName = "Han.Fnt";
+  std::string engName = "Eng.Fnt";
+  std::vector<std::string> packNames;
   if (!isPath) {
-    // The faces carried, by family name.
-    if (given != "unifont") Fail(call, "", "no font family '" + given + "' (known: unifont)");
+    // The faces carried, by family name: the same table as hantext --family.
+    const HanFace* face = FindHanFace(given.c_str());
+    if (face == nullptr) {
+      std::string known;
+      for (int i = 0; i < HanFaceCount(); ++i)
+        known += std::string(i ? ", " : "") + HanFaceAt(i)->name;
+      Fail(call, "", "no font family '" + given + "' (known: " + known + ")");
+    }
     folder = data_folder();
+    hanName = face->hanFile;
+    engName = face->engFile;
+    if (face->packFile != nullptr) packNames.push_back(face->packFile);
   } else if (IsFolder(given)) {
     folder = given;
   } else {
@@ -110,8 +123,10 @@ Font Font::open(std::string_view name) {
     hanName = given.substr(slash == std::string::npos ? 0 : slash + 1);
   }
   const std::string han = Join(folder, hanName);
-  const std::string eng = Join(folder, "Eng.Fnt");
-  return Make(call, han, ReadFile(call, han), eng, ReadFile(call, eng), {});
+  const std::string eng = Join(folder, engName);
+  std::vector<std::vector<std::uint8_t>> packs;
+  for (const std::string& pack : packNames) packs.push_back(ReadFile(call, Join(folder, pack)));
+  return Make(call, han, ReadFile(call, han), eng, ReadFile(call, eng), std::move(packs));
 }
 
 std::string Font::data_folder() { return HanDataDir(); }

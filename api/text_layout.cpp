@@ -95,8 +95,12 @@ Layout LayOut(const char* call, const Font& font, std::string_view utf8, const S
     std::size_t start = 0;
     for (;;) {
       const std::size_t feed = utf8.find('\n', start);
-      layout.lines.emplace_back(
-          utf8.substr(start, feed == std::string_view::npos ? feed : feed - start));
+      std::string_view line =
+          utf8.substr(start, feed == std::string_view::npos ? feed : feed - start);
+      // "\r\n" is one line break, as the core draws it.
+      if (feed != std::string_view::npos && !line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+      layout.lines.emplace_back(line);
       if (feed == std::string_view::npos) break;
       start = feed + 1;
     }

@@ -5,6 +5,7 @@
 #include "cli/hanfont_commands.h"
 #include "cli/hanfont_fonts.h"
 #include "tools/jamo_solver.h"
+#include "tools/jamo_split.h"
 #include "tools/legibility.h"
 #include "tools/syllable_source.h"
 
@@ -22,7 +23,9 @@ int RunHanfontMake(int argc, char** argv) {
   SyllableDrawings drawings;
   SourceReport source;
   if (!ReadSyllableDrawings(from, drawings, source)) return CLI_EXIT_FAILURE;
-  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings);
+  // Each glyph fitted to its own jamo's pixels of the drawings (tools/jamo_split.h).
+  const JamoSplit split = SplitSyllables(drawings);
+  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
 
   // Write and report.
   const std::vector<std::uint8_t> font = JamoFontBytes(bits);

@@ -98,8 +98,26 @@ static int SurfaceUsable(const HanSurface* s) {
     !defined(HAN_CORE_NO_VECTORS)
 #define HAN_WORD_VECTORS 1
 typedef uint32_t HanWords __attribute__((vector_size(16)));
+/* Built for a target with 32-byte vectors (AVX2: -mavx2, or -march= a processor
+ * that has it), eight pixels a store, chosen by a constant table of masks: one
+ * of eight lanes for each byte of ink bits. */
+#if defined(__AVX2__)
+#define HAN_WORD_OCTS 1
+typedef uint32_t HanOcts __attribute__((vector_size(32)));
+#define OCT_LANE(n, k) ((n) >> (7 - (k)) & 1 ? 0xFFFFFFFFu : 0u)
+#define OCT(n)                                                                                 \
+  {OCT_LANE(n, 0), OCT_LANE(n, 1), OCT_LANE(n, 2), OCT_LANE(n, 3), OCT_LANE(n, 4), OCT_LANE(n, 5), \
+   OCT_LANE(n, 6), OCT_LANE(n, 7)}
+#define OCT4(n) OCT(n), OCT(n + 1), OCT(n + 2), OCT(n + 3)
+#define OCT16(n) OCT4(n), OCT4(n + 4), OCT4(n + 8), OCT4(n + 12)
+#define OCT64(n) OCT16(n), OCT16(n + 16), OCT16(n + 32), OCT16(n + 48)
+static const HanOcts OctMasks[256] = {OCT64(0), OCT64(64), OCT64(128), OCT64(192)};
+#else
+#define HAN_WORD_OCTS 0
+#endif
 #else
 #define HAN_WORD_VECTORS 0
+#define HAN_WORD_OCTS 0
 #endif
 
 /* One call's drawing: where, with what, and the glyph under way. */
@@ -113,7 +131,9 @@ typedef struct GlyphJob {
   int columns; /* pixels of each row of the glyph inside the surface */
   int left, top, right, bottom; /* what was drawn: x, y up to but not including right, bottom */
   uint8_t scratch[HAN_GLYPH_BYTES]; /* a glyph read through the font's accessor */
-#if HAN_WORD_VECTORS
+#if HAN_WORD_OCTS
+  HanOcts inkOcts, backgroundOcts; /* eight pixels of ink, of background */
+#elif HAN_WORD_VECTORS
   HanWords quads[16]; /* four pixels for each four ink bits (bit 3 leftmost), opaque */
   HanWords masks[16]; /* the same with all ones for ink and zeros elsewhere */
 #endif
@@ -145,14 +165,18 @@ static HAN_INLINE uint32_t Doubled(unsigned bits) {
 /* A row onto a surface of whole bytes a pixel. */
 HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, uint32_t bits) {
   const HanSurface* s = job->surface;
-  const int bpp = BytesPerPixel(s->format);
+  const int bpp = BytesPerPixel(s->format), opaque = job->opaque;
+  const uint32_t ink = job->ink, background = job->background; /* the stores may alias the job */
   uint8_t* d = s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * bpp;
   int n;
   for (n = job->columns; n > 0; --n, bits <<= 1, d += bpp) {
-    const int ink = (bits & 0x80000000u) != 0;
     uint32_t v;
-    if (!ink && !job->opaque) continue;
-    v = ink ? job->ink : job->background;
+    if (bits & 0x80000000u)
+      v = ink;
+    else if (opaque)
+      v = background;
+    else
+      continue;
     /* Byte by byte, lowest first: no alignment needed, and compilers merge
      * the stores where the target allows. */
     d[0] = (uint8_t)v;
@@ -168,7 +192,30 @@ HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, uint3
  * else the background (opaque) or what was there (transparent). The vector
  * form writes four pixels at once, the plain twin one at a time; both give
  * the same bytes. */
-#if HAN_WORD_VECTORS
+#if HAN_WORD_OCTS
+/* Makes the job's eight-pixel ink and background. */
+static void MakeQuads(GlyphJob* job) {
+  int k;
+  for (k = 0; k < 8; ++k) {
+    job->inkOcts[k] = job->ink;
+    job->backgroundOcts[k] = job->background;
+  }
+}
+
+/* `n` pixels from `d` on (8 or 16), their ink bits from bit 15 of `bits`
+ * down, eight a store. */
+static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* job) {
+  const HanOcts ink = job->inkOcts;
+  const HanOcts base = job->opaque ? job->backgroundOcts : ink; /* replaced where transparent */
+  int i;
+  for (i = 0; i < n; i += 8, bits <<= 8) {
+    HanOcts v = base;
+    if (!job->opaque) __builtin_memcpy(&v, d + 4 * i, 32);
+    v ^= (v ^ ink) & OctMasks[bits >> 8 & 0xFFu];
+    __builtin_memcpy(d + 4 * i, &v, 32);
+  }
+}
+#elif HAN_WORD_VECTORS
 /* Makes the job's quads and masks from its ink and background. */
 static void MakeQuads(GlyphJob* job) {
   int n, k;
@@ -256,18 +303,17 @@ HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32
   const HanSurface* s = job->surface;
   const int vertical =
       !HAS_FORMAT(HAN_MONO_HLSB) || (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB);
+  const int opaque = job->opaque;
+  const unsigned ink = job->ink ? 0xFFu : 0u, background = job->background ? 0xFFu : 0u;
   uint8_t* byte = vertical ? s->pixels + (ptrdiff_t)(py >> 3) * s->stride + px
                            : s->pixels + (ptrdiff_t)py * s->stride + (px >> 3);
   unsigned mask = vertical ? 1u << (py & 7) : 0x80u >> (px & 7);
   int n;
   for (n = job->columns; n > 0; --n, bits <<= 1) {
-    const int ink = (bits & 0x80000000u) != 0;
-    if (ink || job->opaque) {
-      if (ink ? job->ink : job->background)
-        *byte = (uint8_t)(*byte | mask);
-      else
-        *byte = (uint8_t)(*byte & ~mask);
-    }
+    if (bits & 0x80000000u)
+      *byte = (uint8_t)((*byte & ~mask) | (ink & mask));
+    else if (opaque)
+      *byte = (uint8_t)((*byte & ~mask) | (background & mask));
     if (vertical) {
       ++byte;
     } else if ((mask >>= 1) == 0) {

@@ -124,16 +124,6 @@ void AppendUtf8(std::string* out, char32_t c) {
 
 unsigned JohabOfCharacter(char32_t c) { return JohabOf(c); }
 
-char32_t NextUtf8Character(const std::uint8_t* text, int* length) {
-  // A zero byte ends the text, so a sequence cut short by it is malformed.
-  std::size_t available = 0;
-  while (available < 4 && text[available] != 0) ++available;
-  std::uint32_t c = 0;
-  const int taken = han_core_utf8_next(reinterpret_cast<const char*>(text), available, &c);
-  *length = taken == 0 ? 1 : taken;
-  return taken == 0 ? char32_t{0} : static_cast<char32_t>(c);
-}
-
 std::string KsToJohab(const char* string) {
   return ConvertThroughTable(string, KS_TO_JOHAB_OFFSET);
 }

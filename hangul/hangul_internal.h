@@ -101,13 +101,8 @@ PackGlyphRows FindJohabPackGlyph(std::uint8_t lead, std::uint8_t trail);
 void ComposePackGlyph(DibImage* targetImage, const PackGlyphRows& glyph, int cellWidth);
 
 // ---------------------------------------------------------------------------
-// UTF-8, as Utf8ToJohab reads it (code_convert.cpp)
+// The Johab codes of Utf8ToJohab (code_convert.cpp)
 // ---------------------------------------------------------------------------
-
-// Decodes the character at `text` (zero-terminated) and sets `*length` to the
-// bytes it took: a malformed sequence (the longest start of a well-formed one
-// that breaks off, at least one byte) gives U+FFFD. Returns the character.
-char32_t NextUtf8Character(const std::uint8_t* text, int* length);
 
 // Returns the Johab code Utf8ToJohab gives a syllable or one of the 51 modern
 // compatibility jamo, 0 for every other character.

@@ -108,7 +108,9 @@ PadDocument::PadDocument() { han_ime_init(&ime_, &han_ime_2set); }
 
 void PadDocument::Insert(const uint32_t* text, int count) {
   if (count <= 0) return;
-  text_.insert(caret_, reinterpret_cast<const char32_t*>(text), static_cast<std::size_t>(count));
+  // Through iterators: inserting from a pointer makes GCC 12's optimiser warn
+  // of overlaps that cannot happen.
+  text_.insert(text_.begin() + static_cast<std::ptrdiff_t>(caret_), text, text + count);
   caret_ += static_cast<std::size_t>(count);
   modified_ = true;
 }

@@ -23,7 +23,3 @@ struct ParagraphLine {
 // text or a width under 32 pixels.
 std::vector<ParagraphLine> LayOutParagraph(const char* string, int width, int height,
                                            std::size_t byteLimit, std::size_t lineLimit);
-
-// The text that PutUtf8Paragraph lays out for `utf8` (each character as many
-// bytes as its width has cells), for a caller that sizes an area by the layout.
-std::string Utf8ParagraphText(const char* utf8);

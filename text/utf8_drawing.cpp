@@ -91,7 +91,8 @@ DrawableText DrawableWithPacks(const char* utf8, bool breaks) {
     return out;
   }
   const PackGlyphRows replacement = FindPackGlyph(REPLACEMENT);
-  const auto* p = reinterpret_cast<const std::uint8_t*>(utf8);
+  const char* p = utf8;
+  std::size_t left = std::strlen(utf8);
   auto put = [&](const char* bytes, std::size_t count, const PackGlyphRows& glyph) {
     out.text.append(bytes, count);
     out.pack.push_back(glyph);
@@ -101,11 +102,12 @@ DrawableText DrawableWithPacks(const char* utf8, bool breaks) {
     const char wide[2] = {PACK_WIDE_LEAD, PACK_NARROW};
     put(glyph.width == 16 ? wide : &PACK_NARROW, glyph.width == 16 ? 2 : 1, glyph);
   };
-  for (bool first = true; *p != 0; first = false) {
-    int length = 1;
-    const char32_t c = NextUtf8Character(p, &length);
+  for (bool first = true; left != 0; first = false) {
+    std::uint32_t c = 0;
+    const int length = han_core_utf8_next(p, left, &c);
     const bool breaksHere = breaks && p[0] == '\r' && p[1] == '\n';
     p += length;
+    left -= static_cast<std::size_t>(length);
     if (first && c == BYTE_ORDER_MARK) continue;
     if (c < 0x80) {
       if (breaksHere) continue;  // the line break that follows stands for both
@@ -244,10 +246,6 @@ int Utf8TextWidth(const char* utf8) {
   return static_cast<int>(std::min<std::int64_t>(widest, std::numeric_limits<int>::max()));
 }
 
-std::string Utf8ParagraphText(const char* utf8) {
-  return utf8 == nullptr ? std::string() : DrawableWithPacks(utf8, false).text;
-}
-
 void PutUtf8Paragraph(DibImage* image, const char* utf8) {
   if (image == nullptr || utf8 == nullptr) return;
   ImagePen pen{};
@@ -296,7 +294,7 @@ void DrawUtf8StringXY(TImage* imageControl, int x, int y, const char* utf8) {
 std::int64_t MeasureUtf8Paragraph(const char* utf8, int width, int height, std::int64_t* top) {
   if (top != nullptr) *top = 0;
   if (utf8 == nullptr) return 0;
-  const std::string text = DrawableJohab(utf8, false);
+  const std::string text = DrawableWithPacks(utf8, false).text;
   const std::vector<ParagraphLine> lines =
       LayOutParagraph(text.c_str(), width, height, std::numeric_limits<std::size_t>::max(),
                       std::numeric_limits<std::size_t>::max());

@@ -14,6 +14,7 @@
 
 #include "core/hanbitmap_core.h"
 #include "core/hanbitmap_ime.h"
+#include "web/han_web_internal.h"
 
 /* Exported under their own names: the page calls nothing else. */
 #define HAN_WEB_EXPORT(name) __attribute__((export_name(#name)))
@@ -39,10 +40,8 @@ static int PictureScale;
 static int PictureCentreWidth;
 static uint8_t* PicturePixels;
 
-/* A caller's picture to draw on (han_web_canvas), and its size. */
-static int CanvasWidth;
-static int CanvasHeight;
-static uint8_t* CanvasPixels;
+/* Memory kept for the package's calls below the text (han_web_keep_room). */
+static size_t KeptBytes;
 
 /* Memory past the static data: the glyph pack (when the page fetched one), the text,
  * then the pictures. */
@@ -52,7 +51,7 @@ static const uint8_t* Pack; /* a checked pack, or 0 */
 static size_t TextCapacity;
 
 static HanCoreFont PageFont(void) {
-  HanCoreFont font = {HanFont, EngFont, 0, 0, 0, 0, 0};
+  HanCoreFont font = {HanFont, EngFont, Pack, 0, 0, 0, 0};
   return font;
 }
 
@@ -69,7 +68,9 @@ static size_t AlignUp(size_t value) { return (value + 15) & ~(size_t)15; }
 
 static uint8_t* PackStart(void) { return (uint8_t*)AlignUp((size_t)&__heap_base); }
 
-static char* TextStart(void) { return (char*)(PackStart() + PackCapacity); }
+static uint8_t* KeptStart(void) { return PackStart() + PackCapacity; }
+
+static char* TextStart(void) { return (char*)(KeptStart() + KeptBytes); }
 
 /* Sets `count` RGBA pixels to `colour` (0xRRGGBB), or to transparent black. */
 static void FillPixels(uint8_t* pixels, size_t count, uint32_t colour, int opaque) {
@@ -104,7 +105,6 @@ HAN_WEB_EXPORT(han_web_han_font) uint8_t* han_web_han_font(void) { return HanFon
 HAN_WEB_EXPORT(han_web_eng_font) uint8_t* han_web_eng_font(void) { return EngFont; }
 
 HAN_WEB_EXPORT(han_web_text_buffer) char* han_web_text_buffer(int length) {
-  CanvasPixels = 0;
   if (length < 0) return 0;
   size_t capacity = AlignUp((size_t)length + 1);
   if (!ReserveMemory((size_t)TextStart() + capacity)) return 0;
@@ -118,6 +118,7 @@ HAN_WEB_EXPORT(han_web_pack_buffer) uint8_t* han_web_pack_buffer(int size) {
   PackCapacity = AlignUp((size_t)size);
   Pack = 0;
   TextCapacity = 0; /* the text moved: the page writes it again */
+  KeptBytes = 0;    /* and so does any memory kept below it */
   PicturePixels = 0;
   return PackStart();
 }
@@ -128,18 +129,6 @@ HAN_WEB_EXPORT(han_web_pack_ready) uint32_t han_web_pack_ready(int size) {
     glyphs = han_core_pack_check(PackStart(), (uint32_t)size);
   Pack = glyphs ? PackStart() : 0;
   return glyphs;
-}
-
-/* Where the pack gives a character, as the library's UTF-8 calls take it: every
- * character but ASCII and the syllables that the pack holds; a modern compatibility
- * jamo it lacks composed by the core; every other character it lacks as U+FFFD's
- * glyph when it has that. Returns the glyph's width (its rows in `*rows`), or 0 when
- * the core draws the character. */
-static int PackGlyph(uint32_t codepoint, const uint8_t** rows) {
-  if (!Pack || codepoint < 0x80 || (codepoint >= 0xAC00 && codepoint <= 0xD7A3)) return 0;
-  int width = han_core_pack_glyph(Pack, codepoint, rows);
-  if (width || (codepoint >= 0x3131 && codepoint <= 0x3163)) return width;
-  return han_core_pack_glyph(Pack, 0xFFFD, rows);
 }
 
 /* Reads one character of the text as the core draws it (strict UTF-8: a malformed
@@ -180,31 +169,8 @@ HAN_WEB_EXPORT(han_web_drawable_text) int han_web_drawable_text(int centred) {
 
 /* The width the core gives a code point: its glyph's, or the '?' it draws instead. */
 static int DrawnWidth(uint32_t codepoint) {
-  const uint8_t* rows;
-  int packWidth = PackGlyph(codepoint, &rows);
-  if (packWidth) return packWidth;
   HanCoreFont font = PageFont();
-  int width = han_core_glyph(&font, codepoint, GlyphScratch);
-  return width ? width : han_core_glyph(&font, '?', GlyphScratch);
-}
-
-/* Whether `at` is a byte-order mark at the very start of the text, which takes
- * nothing while a pack is in (as in the library). */
-static int LeadingMark(const char* at) {
-  return Pack && at == TextStart() && (uint8_t)at[0] == 0xEF && (uint8_t)at[1] == 0xBB &&
-         (uint8_t)at[2] == 0xBF;
-}
-
-/* The width of the widest line, as DrawLine draws them. */
-static int TextWidth(const char* text) {
-  if (!Pack) return han_core_text_width(text);
-  int widest = 0, line = 0;
-  for (const char* at = LeadingMark(text) ? text + 3 : text; *at;) {
-    uint32_t codepoint = NextCodePoint(&at);
-    line = codepoint == '\n' ? 0 : line + DrawnWidth(codepoint);
-    if (line > widest) widest = line;
-  }
-  return widest;
+  return han_core_advance(&font, codepoint);
 }
 
 /* One line of the picture: its characters from `start` to `end` (exclusive), drawn
@@ -255,54 +221,6 @@ static int NextLine(TextLine* line, int centreWidth) {
   return 1;
 }
 
-/* The ink of a pack glyph at (x, y) of the RGBA surface, clipped; the rest of its
- * cell already holds the background. */
-static void PaintPackGlyph(const HanSurface* surface, int x, int y, const uint8_t* rows, int width,
-                           uint32_t ink) {
-  int height = han_core_pack_height(Pack), rowBytes = width / 8;
-  for (int r = 0; r < height && y + r < surface->height; ++r)
-    for (int c = 0; c < width && x + c < surface->width; ++c) {
-      if (y + r < 0 || x + c < 0 || !(rows[r * rowBytes + c / 8] & (0x80 >> (c % 8)))) continue;
-      uint8_t* pixel = surface->pixels + (size_t)(y + r) * surface->stride + (size_t)(x + c) * 4;
-      pixel[0] = (uint8_t)(ink >> 16), pixel[1] = (uint8_t)(ink >> 8), pixel[2] = (uint8_t)ink;
-      pixel[3] = 0xFF;
-    }
-}
-
-/* One line: runs of what the core draws, given to it whole so that its rules hold
- * across them, and the pack's glyphs between them. A byte-order mark at the very
- * start of the text takes nothing while a pack is in. */
-static void DrawLine(const HanCoreFont* font, const HanSurface* surface, TextLine* line, int y,
-                     uint32_t ink, uint32_t background, int opaque) {
-  char* at = line->start;
-  int x = line->x;
-  if (LeadingMark(at)) at += 3;
-  while (at < line->end) {
-    char* run = at;
-    const uint8_t* rows = 0;
-    int width = 0;
-    while (at < line->end) {
-      const char* after = at;
-      width = PackGlyph(NextCodePoint(&after), &rows);
-      if (width) break;
-      at = (char*)after;
-    }
-    if (at > run) {
-      char kept = *at;
-      *at = 0;
-      x = han_core_draw_utf8(font, surface, x, y, run, ink, background, opaque);
-      *at = kept;
-    }
-    if (at < line->end) {
-      const char* after = at;
-      NextCodePoint(&after);
-      PaintPackGlyph(surface, x, y, rows, width, ink);
-      x += width;
-      at = (char*)after;
-    }
-  }
-}
-
 HAN_WEB_EXPORT(han_web_render)
 uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale, int centreWidth) {
   PictureWidth = PictureHeight = 0;
@@ -311,7 +229,8 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   if (centreWidth && (centreWidth < HAN_WEB_MIN_CENTRE || centreWidth > HAN_WEB_MAX_CENTRE))
     return 0;
   char* text = TextStart();
-  int width = centreWidth ? centreWidth : TextWidth(text);
+  HanCoreFont measured = PageFont();
+  int width = centreWidth ? centreWidth : han_core_text_width_font(&measured, text);
   int lines = 0;
   TextLine line = {text, text, text, 0, 0};
   /* Counted only as far as a picture can reach, so that no count overflows. */
@@ -333,7 +252,10 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   line.done = 0;
   for (int y = 0; NextLine(&line, centreWidth); y += LINE_HEIGHT) {
     /* Each line on its own: the text is the glue's, so its end is marked in place. */
-    DrawLine(&font, &surface, &line, y, ink, background, opaque);
+    char kept = *line.end;
+    *line.end = 0;
+    han_core_draw_utf8(&font, &surface, line.x, y, line.start, ink, background, opaque);
+    *line.end = kept;
   }
   if (scale > 1) ScalePixels(pixels, width, height, scale, output);
   PictureWidth = width;
@@ -344,42 +266,51 @@ uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale
   return output;
 }
 
-HAN_WEB_EXPORT(han_web_canvas) uint8_t* han_web_canvas(int width, int height) {
-  CanvasPixels = 0;
-  PicturePixels = 0;
-  if (!TextCapacity || width < 1 || height < 1 || width > MAX_PICTURE_SIDE ||
-      height > MAX_PICTURE_SIDE)
-    return 0;
-  uint8_t* pixels = (uint8_t*)(TextStart() + TextCapacity);
-  if (!ReserveMemory((size_t)pixels + (size_t)width * height * 4)) return 0;
-  CanvasWidth = width;
-  CanvasHeight = height;
-  CanvasPixels = pixels;
-  return pixels;
-}
+/* ------------------------------------------------------------------------ */
+/* For the package's own calls (han_web_internal.h); unused by the page, so its */
+/* build leaves them out.                                                    */
+/* ------------------------------------------------------------------------ */
 
-HAN_WEB_EXPORT(han_web_draw)
-int han_web_draw(uint32_t ink, uint32_t background, int opaque, int x, int y) {
-  if (!CanvasPixels) return 0;
+HanCoreFont han_web_font(void) { return PageFont(); }
+
+char* han_web_text_start(void) { return TextCapacity ? TextStart() : 0; }
+
+int han_web_text_width(void) {
   HanCoreFont font = PageFont();
-  HanSurface surface = {CanvasPixels, CanvasWidth, CanvasHeight, CanvasWidth * 4, HAN_RGBA8888};
-  return han_core_draw_utf8(&font, &surface, x, y, TextStart(), ink, background, opaque);
+  return TextCapacity ? han_core_text_width_font(&font, TextStart()) : 0;
 }
 
-static int MeasuredHeight;
-
-HAN_WEB_EXPORT(han_web_measure) int han_web_measure(void) {
-  MeasuredHeight = 0;
+uint8_t* han_web_room_after_text(size_t bytes) {
+  PicturePixels = 0;
   if (!TextCapacity) return 0;
-  const char* text = TextStart();
-  int lines = 1;
-  /* Counted only as far as a height can be told, so that no count overflows. */
-  for (const char* at = text; *at && lines < 0x7FFFFFFF / LINE_HEIGHT; ++at) lines += *at == '\n';
-  MeasuredHeight = lines * LINE_HEIGHT;
-  return han_core_text_width(text);
+  uint8_t* room = (uint8_t*)(TextStart() + TextCapacity);
+  return ReserveMemory((size_t)room + bytes) ? room : 0;
 }
 
-HAN_WEB_EXPORT(han_web_measured_height) int han_web_measured_height(void) { return MeasuredHeight; }
+uint8_t* han_web_keep_room(size_t bytes) {
+  TextCapacity = 0;
+  PicturePixels = 0;
+  KeptBytes = 0;
+  if (bytes && ReserveMemory((size_t)KeptStart() + AlignUp(bytes))) KeptBytes = AlignUp(bytes);
+  return KeptBytes ? KeptStart() : 0;
+}
+
+uint8_t* han_web_kept_room(void) { return KeptBytes ? KeptStart() : 0; }
+
+void han_web_draw_text(const HanSurface* surface, int x, int y, uint32_t ink, uint32_t background,
+                       int opaque) {
+  if (!TextCapacity) return;
+  HanCoreFont font = PageFont();
+  char* text = TextStart();
+  TextLine line = {text, text, text, 0, 0};
+  for (int top = y; top < surface->height && NextLine(&line, 0); top += LINE_HEIGHT) {
+    /* Each line on its own: the text is the glue's, so its end is marked in place. */
+    char kept = *line.end;
+    *line.end = 0;
+    han_core_draw_utf8(&font, surface, x, top, line.start, ink, background, opaque);
+    *line.end = kept;
+  }
+}
 
 HAN_WEB_EXPORT(han_web_picture_width) int han_web_picture_width(void) {
   return PictureWidth * PictureScale;

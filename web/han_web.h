@@ -66,27 +66,6 @@ int han_web_drawable_text(int centred);
  * a side would pass 32,767 pixels or memory cannot grow. */
 uint8_t* han_web_render(uint32_t ink, uint32_t background, int opaque, int scale, int centreWidth);
 
-/* Measures the text written at han_web_text_buffer's address as han_web_render draws
- * it with no centring width, at scale 1. Returns the width of its widest line in
- * pixels; han_web_measured_height gives the height. 0 when no text was given. */
-int han_web_measure(void);
-
-/* Returns the height han_web_measure found: 16 rows a line, one line more than the
- * text has line feeds. */
-int han_web_measured_height(void);
-
-/* Makes room for a caller's RGBA picture of width x height pixels past the text (so
- * write the text first), which the caller fills before han_web_draw draws on it.
- * Forgets the last picture. Returns its address, or 0 when a side is not 1..32,767
- * or memory cannot grow. */
-uint8_t* han_web_canvas(int width, int height);
-
-/* Draws the text on the picture han_web_canvas made, its pen starting at (x, y), as
- * han_web_render draws a line (line feeds go 16 rows down to x), clipped to the
- * picture; with `opaque` 0 only the ink pixels change. Returns the pen's x after the
- * last line, or 0 when there is no canvas. */
-int han_web_draw(uint32_t ink, uint32_t background, int opaque, int x, int y);
-
 /* Returns the last picture's width in pixels, scale included; 0 when none. */
 int han_web_picture_width(void);
 

@@ -94,7 +94,9 @@ struct FontMaker;
 // glyphs), immutable, safe to share between threads.
 class Font {
  public:
-  // Opens a face by family name ("unifont"), found in the data folder, or by
+  // Opens a face by family name ("unifont", "galmuri": the carried faces, as
+  // hantext --families lists them, with the face's own glyph pack where it has
+  // one), found in the data folder, or by
   // path: a folder holding Han.Fnt and Eng.Fnt (and any packs, *.hgp), or a
   // Hangul font file with Eng.Fnt beside it. The data folder is, in order: the
   // one given with data_folder, the environment variable HAN_DATA_DIR, the

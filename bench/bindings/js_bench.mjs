@@ -9,5 +9,7 @@ const addon = createRequire(import.meta.url)(resolve(addonPath));
 const {load} = await import(pathToFileURL(join(resolve(packageDir), 'hanbitmap.js')).href);
 const hb = await load({family: 'unifont'});
 const text = addon.lines().join('\n');
+const frame = hb.frame(608, 416);
 const screen = {width: 608, height: 416, rgba: new Uint8ClampedArray(608 * 416 * 4).fill(255)};
-addon.run(options, () => hb.draw(screen, 0, 0, text), () => hb.render(text));
+addon.run(options, () => frame.draw(0, 0, text), () => hb.draw(screen, 0, 0, text),
+          () => hb.render(text));

@@ -1,10 +1,12 @@
 // The benchmarks' text screen (26 lines of 76 cells, 608x416) through the JavaScript
 // module in Node, against the C library's text path, in one process: this Node-API
 // addon runs Google Benchmark inside Node (js_bench.mjs loads it). The JavaScript side
-// is called back once an iteration: hb.draw of the screen's text onto a 608x416
-// picture the program keeps (the same job as DrawHanString's 26 lines onto an image
-// control), and hb.render of it into a new picture. The C side is the text
-// benchmark's DrawHanString of the same lines, transparent.
+// is called back once an iteration: the screen's text drawn onto a 608x416 frame kept
+// in the module's memory (hb.frame().draw, the same job as DrawHanString's 26 lines
+// onto an image control), onto a picture the program keeps in its own memory
+// (hb.draw, which copies the picture's rows into the module's memory and back), and
+// rendered into a new picture (hb.render). The C side is the text benchmark's
+// DrawHanString of the same lines, transparent.
 #include <benchmark/benchmark.h>
 #include <node_api.h>
 #include <unistd.h>
@@ -20,7 +22,7 @@
 namespace {
 
 napi_env Env = nullptr;
-napi_value Draw = nullptr, Render = nullptr;
+napi_value Frame = nullptr, Draw = nullptr, Render = nullptr;
 
 bool OpenLibrary() {
   static const bool opened = [] {
@@ -46,8 +48,10 @@ void CallBack(benchmark::State& state, napi_value function) {
   }
 }
 
+void BM_JsScreenFrame(benchmark::State& state) { CallBack(state, Frame); }
 void BM_JsScreenDraw(benchmark::State& state) { CallBack(state, Draw); }
 void BM_JsScreenRender(benchmark::State& state) { CallBack(state, Render); }
+BENCHMARK(BM_JsScreenFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsScreenDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsScreenRender)->Unit(benchmark::kMicrosecond);
 
@@ -93,14 +97,16 @@ napi_value Lines(napi_env env, napi_callback_info) {
   return array;
 }
 
-// run(arguments, draw, render): Google Benchmark with the command line's arguments.
+// run(arguments, frame, draw, render): Google Benchmark with the command line's
+// arguments, calling back the three JavaScript ways of drawing the screen.
 napi_value Run(napi_env env, napi_callback_info info) {
-  std::size_t count = 3;
-  napi_value args[3];
+  std::size_t count = 4;
+  napi_value args[4];
   napi_get_cb_info(env, info, &count, args, nullptr, nullptr);
   Env = env;
-  Draw = args[1];
-  Render = args[2];
+  Frame = args[1];
+  Draw = args[2];
+  Render = args[3];
   std::vector<std::string> arguments{"js_bench"};
   std::uint32_t length = 0;
   napi_get_array_length(env, args[0], &length);

@@ -10,6 +10,8 @@ export interface LoadOptions {
   han?: Uint8Array;
   /** An English font file of your own (1,536 bytes) in place of the family's. */
   eng?: Uint8Array;
+  /** false: leave the glyph pack (1.7 MB) for loadPack(); loaded by default. */
+  pack?: boolean;
 }
 
 /** How render() draws. Colours are 0xRRGGBB. */
@@ -40,6 +42,16 @@ export interface Box extends Size {
   y: number;
 }
 
+/** A picture kept in the module's own memory, drawn on without copying. */
+export interface Frame extends Size {
+  /** A view of the module's memory, valid until the next call of the module. */
+  readonly rgba: Uint8ClampedArray;
+  /** Fills the frame; null: transparent. */
+  clear(background?: number | null): void;
+  /** Draws the text as HanBitmap.draw does. */
+  draw(x: number, y: number, text: string, options?: {ink?: number, background?: number | null}): Box;
+}
+
 /** One face in its own instance of han.wasm. */
 export interface HanBitmap {
   /** The names of the faces the package carries. */
@@ -56,6 +68,9 @@ export interface HanBitmap {
    *  Returns the box drawn, clipped. */
   draw(picture: Picture | ImageData, x: number, y: number, text: string,
        options?: {ink?: number, background?: number | null}): Box;
+  /** A frame kept in the module's memory (one an instance; a later call replaces it),
+   *  filled with `background` (white by default, null: transparent). */
+  frame(width: number, height: number, background?: number | null): Frame;
   /** render() as an ImageData, where ImageData exists (browsers). */
   renderImageData(text: string, options?: RenderOptions): ImageData;
   /** The size render() gives at scale 1: 8 pixels a single-byte character, 16 a
@@ -63,6 +78,11 @@ export interface HanBitmap {
   measure(text: string): Size;
   /** The text broken into lines no wider than `width` pixels by the library's word wrap. */
   wrap(text: string, width: number): string[];
+  /** Whether the text has characters that only the glyph pack draws. */
+  needsPack(text: string): boolean;
+  /** Loads the glyph pack once (symbols, Hanja, jamo ...: every character GNU Unifont
+   *  draws); a kept frame is given up. Resolves to its glyph count. */
+  loadPack(): Promise<number>;
   /** Puts font files of your own in place of the face's. */
   setFonts(han: Uint8Array, eng: Uint8Array): void;
 }

@@ -16,7 +16,10 @@ const MIN_CENTRE = 32;
 const MAX_CENTRE = 8192;
 const RENDER_OPTIONS = ['ink', 'background', 'scale', 'centre'];
 const DRAW_OPTIONS = ['ink', 'background'];
-const LOAD_OPTIONS = ['family', 'base', 'han', 'eng'];
+const LOAD_OPTIONS = ['family', 'base', 'han', 'eng', 'pack'];
+const PACK_FILE = 'fonts/Plane0.Pack';
+// What only the glyph pack draws: every character but ASCII and the syllables.
+const NEEDS_PACK = /[^\x00-\x7f\uac00-\ud7a3]/;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -85,12 +88,79 @@ function checkFont(name, bytes, size) {
   return bytes;
 }
 
+/** A picture kept in the module's own memory, so that drawing on it copies nothing:
+ *  a display's frame, drawn again and again. Made by HanBitmap.frame(). */
+class Frame {
+  constructor(hb, width, height, at) {
+    this.hb = hb;
+    this.width = width;
+    this.height = height;
+    this.at = at;
+  }
+
+  /** The frame's pixels, width x height x 4 bytes R G B A: a view of the module's
+   *  memory, valid until the next call of the module (take it again after one). */
+  get rgba() {
+    this.check();
+    return new Uint8ClampedArray(this.hb.exports.memory.buffer, this.at, this.width * this.height * 4);
+  }
+
+  /** Fills the frame with `background` (0xRRGGBB; null: transparent). */
+  clear(background = 0xffffff) {
+    this.check();
+    const colour = background === null ? null : checkColour('background', background);
+    const word = colour === null ? 0 :
+        (0xff000000 | (colour & 0xff) << 16 | (colour & 0xff00) | colour >> 16) >>> 0;
+    new Uint32Array(this.hb.exports.memory.buffer, this.at, this.width * this.height).fill(word);
+  }
+
+  /** Draws the text on the frame as HanBitmap.draw draws on a picture. */
+  draw(x, y, text, options) {
+    this.check();
+    return this.hb.drawOn(null, this.width, this.height, x, y, text, options);
+  }
+
+  check() {
+    if (this.hb.kept !== this) throw new TypeError('this frame was replaced by a later frame()');
+  }
+}
+
 /** One face loaded into its own instance of han.wasm. Made by load(). */
 class HanBitmap {
-  constructor(exports, families, family) {
+  constructor(exports, families, family, base) {
     this.exports = exports;  // han.wasm's own calls, for tools such as the playground
+    this.kept = null;        // the frame kept in the module's memory
+    this.base = base;
+    this.pack = null;        // the glyph pack's loading, once asked for
     this.families = families;
     this.family = family;
+  }
+
+  /** Whether the text has characters that only the glyph pack draws (symbols,
+   *  Hanja, jamo ...): without it they draw as '?'. */
+  needsPack(text) {
+    checkText(text);
+    return NEEDS_PACK.test(text);
+  }
+
+  /** Loads the glyph pack (fonts/Plane0.Pack, 1.7 MB: every character GNU Unifont
+   *  draws, as hantext draws with its packs) once; load() does it unless told
+   *  `pack: false`. A kept frame is given up. Resolves to the pack's glyph count. */
+  loadPack() {
+    if (!this.pack) {
+      this.pack = readBytes(new URL(PACK_FILE, this.base)).then((bytes) => {
+        const w = this.exports;
+        const at = w.han_web_pack_buffer(bytes.length);
+        if (!at) throw new RangeError('no memory for the glyph pack');
+        new Uint8Array(w.memory.buffer, at, bytes.length).set(bytes);
+        this.kept = null;
+        const glyphs = w.han_web_pack_ready(bytes.length);
+        if (!glyphs) throw new TypeError(PACK_FILE + ' is not a glyph pack');
+        return glyphs;
+      });
+      this.pack.catch(() => { this.pack = null; });  // a later call tries again
+    }
+    return this.pack;
   }
 
   /** Puts a Hangul font (11,008 bytes) and an English font (1,536 bytes) in place. */
@@ -102,25 +172,28 @@ class HanBitmap {
     new Uint8Array(w.memory.buffer, w.han_web_eng_font(), ENG_FILE_SIZE).set(eng);
   }
 
-  // Writes the text into the module's memory; throws when it cannot grow.
+  // Writes the text into the module's memory, UTF-8 and a zero byte after it, straight
+  // from the string; returns its address. Throws when memory cannot grow.
   putText(text, centred) {
-    const bytes = encoder.encode(text);
     const w = this.exports;
-    const at = w.han_web_text_buffer(bytes.length);
-    if (!at) throw new RangeError('text of ' + bytes.length + ' bytes does not fit in memory');
-    const memory = new Uint8Array(w.memory.buffer);
-    memory.set(bytes, at);
-    memory[at + bytes.length] = 0;
+    const room = text.length * 3;  // the most UTF-8 a UTF-16 string can take
+    const at = w.han_web_text_buffer(room);
+    if (!at) throw new RangeError('text of ' + text.length + ' characters does not fit in memory');
+    const memory = new Uint8Array(w.memory.buffer, at, room + 1);
+    const {written} = encoder.encodeInto(text, memory);
+    memory[written] = 0;
     w.han_web_drawable_text(centred ? 1 : 0);  // the core's control rule, as the library draws
+    return at;
   }
 
   /** The text's size as render() draws it at scale 1: 8 pixels a single-byte
    *  character, 16 a syllable or jamo, 16 rows a line. */
   measure(text) {
     checkText(text);
+    if (!this.exports.han_module_measure) throw new TypeError('this han.wasm cannot measure');
     this.putText(text, false);
-    const width = this.exports.han_web_measure();
-    return {width, height: this.exports.han_web_measured_height()};
+    const width = this.exports.han_module_measure(NEEDS_PACK.test(text) ? 0 : 1);
+    return {width, height: this.exports.han_module_measured_height()};
   }
 
   /** Draws the text into a new picture exactly its size (times `scale`). */
@@ -161,6 +234,26 @@ class HanBitmap {
         rgba.length !== width * height * 4) {
       throw new TypeError('picture.rgba must be a Uint8ClampedArray of width x height x 4 bytes');
     }
+    return this.drawOn(rgba, width, height, x, y, text, options);
+  }
+
+  /** A frame of width x height pixels kept in the module's memory, filled with
+   *  `background` (0xRRGGBB, null: transparent), to draw on without copying: one an
+   *  instance, a later call replaces it. */
+  frame(width, height, background = 0xffffff) {
+    checkInteger('width', width, 1, 32767);
+    checkInteger('height', height, 1, 32767);
+    if (background !== null) checkColour('background', background);
+    const at = this.exports.han_module_keep(width, height);
+    if (!at) throw new RangeError('a frame of ' + width + ' x ' + height + ' does not fit in memory');
+    this.kept = new Frame(this, width, height, at);
+    this.kept.clear(background);
+    return this.kept;
+  }
+
+  // Draws onto `rgba` (copied into the module's memory and back), or with rgba null
+  // onto the kept frame.
+  drawOn(rgba, width, height, x, y, text, options) {
     checkInteger('x', x, -0x40000000, 0x3fffffff);
     checkInteger('y', y, -0x40000000, 0x3fffffff);
     checkText(text);
@@ -169,20 +262,33 @@ class HanBitmap {
     const background = o.background === undefined || o.background === null ?
                            null :
                            checkColour('background', o.background);
-    const size = this.measure(text);
-    // Only the rows the text covers travel into the module's memory and back.
+    const opaque = background === null ? 0 : 1;
+    const plain = NEEDS_PACK.test(text) ? 0 : 1;  // nothing for the pack: the core alone draws it
+    const w = this.exports;
+    let size;
+    if (rgba === null) {
+      // The kept frame: drawn in place, the text measured on the way.
+      this.putText(text, false);
+      const textWidth = w.han_module_draw(0, 0, 0, ink, opaque ? background : 0, opaque, x, y, plain);
+      size = {width: textWidth, height: w.han_module_measured_height()};
+    } else {
+      // Only the rows the text covers travel into the module's memory and back.
+      size = this.measure(text);
+      const top = Math.max(y, 0), bottom = Math.min(y + size.height, height);
+      if (bottom > top) {
+        const at = w.han_module_canvas(width, bottom - top);
+        if (!at) throw new RangeError('the picture does not fit in memory');
+        const band = new Uint8Array(w.memory.buffer, at, width * (bottom - top) * 4);
+        const rows = new Uint8Array(rgba.buffer, rgba.byteOffset + top * width * 4, band.length);
+        band.set(rows);
+        w.han_module_draw(at, width, bottom - top, ink, opaque ? background : 0, opaque, x,
+                          y - top, plain);
+        rows.set(band);
+      }
+    }
     const top = Math.max(y, 0), bottom = Math.min(y + size.height, height);
     const left = Math.max(x, 0), right = Math.min(x + size.width, width);
     if (bottom <= top || right <= left) return {x: left, y: top, width: 0, height: 0};
-    const w = this.exports;
-    const at = w.han_web_canvas(width, bottom - top);
-    if (!at) throw new RangeError('the picture does not fit in memory');
-    const band = new Uint8Array(w.memory.buffer, at, width * (bottom - top) * 4);
-    const rows = new Uint8Array(rgba.buffer, rgba.byteOffset + top * width * 4, band.length);
-    band.set(rows);
-    w.han_web_draw(ink, background === null ? 0 : background, background === null ? 0 : 1, x,
-                   y - top);
-    rows.set(band);
     return {x: left, y: top, width: right - left, height: bottom - top};
   }
 
@@ -194,18 +300,25 @@ class HanBitmap {
     return new ImageData(rgba, width, height);
   }
 
-  /** The text broken into lines of at most `width` pixels by the library's word wrap. */
-  wrap(text, width) {
+  /** The text broken into lines of at most `width` pixels by the library's word wrap:
+   *  at spaces, inside a word only when it is wider than the line (mode "words"), or
+   *  between any two characters ("chars"); closing punctuation never starts a line and
+   *  opening punctuation never ends one. */
+  wrap(text, width, mode = 'words') {
     checkText(text);
     checkInteger('width', width, 1, 0x7fffffff);
+    if (mode !== 'words' && mode !== 'chars') {
+      throw new RangeError('mode must be "words" or "chars", got ' + String(mode));
+    }
     const w = this.exports;
-    if (!w.han_web_wrap) throw new TypeError('this han.wasm has no word wrap');
+    if (!w.han_module_wrap) throw new TypeError('this han.wasm has no word wrap');
     this.putText(text, false);
     const lines = [];
-    const memory = () => new Uint8Array(w.memory.buffer);
-    for (let at = w.han_web_wrap(width); at; at = w.han_web_wrap(width)) {
-      const length = w.han_web_wrap_length();
-      lines.push(decoder.decode(memory().subarray(at, at + length)));
+    const chars = mode === 'chars' ? 1 : 0;
+    for (let line = w.han_module_wrap(1, width, chars); line;
+         line = w.han_module_wrap(0, width, chars)) {
+      const bytes = new Uint8Array(w.memory.buffer, line, w.han_module_wrap_length());
+      lines.push(decoder.decode(bytes));
     }
     return lines;
   }
@@ -214,7 +327,8 @@ class HanBitmap {
 /**
  * Loads han.wasm and a face. Options: `family` (a name of `families`, "unifont" by
  * default), `base` (the URL of the package folder; by default the module's own),
- * `han` and `eng` (font files of your own, as Uint8Arrays, in place of the family's).
+ * `han` and `eng` (font files of your own, as Uint8Arrays, in place of the family's),
+ * `pack` (false: do not load the glyph pack now; see loadPack).
  */
 export async function load(options) {
   const o = checkKeys(options, LOAD_OPTIONS, 'load options');
@@ -239,7 +353,8 @@ export async function load(options) {
     o.han || readBytes(new URL(entry.han, base)),
     o.eng || readBytes(new URL(entry.eng, base)),
   ]);
-  const hb = new HanBitmap(instance.exports, list.map((f) => f.name), name);
+  const hb = new HanBitmap(instance.exports, list.map((f) => f.name), name, base);
   hb.setFonts(han, eng);
+  if (o.pack === undefined || o.pack) await hb.loadPack();
   return hb;
 }

@@ -50,6 +50,7 @@ class CMakeBuild(build_ext):
 setup(
     version=version(),
     packages=["hanbitmap"],
+    package_data={"hanbitmap": ["py.typed"]},
     ext_modules=[Extension("hanbitmap._hanbitmap", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
     zip_safe=False,

@@ -11,6 +11,7 @@
 #include "api/hanbitmap/classic.hpp"
 #include "api/hanbitmap/hanbitmap.hpp"
 #include "core/hanbitmap_core.h"
+#include "hangul/faces.h"
 #include "tests/support/test_support.h"
 
 namespace hb = hanbitmap;
@@ -194,6 +195,23 @@ TEST(ApiErrors, SayWhatIsWrongInOneLine) {
   EXPECT_NE(message([] { hb::Image().save_png("/tmp/x.png"); }).find("empty"), std::string::npos);
   EXPECT_NE(message([&] { hb::Image::load(tiny); }).find("neither a PNG nor a PCX"),
             std::string::npos);
+}
+
+// Every carried face opens by the name hantext --family takes, each drawing its own
+// glyphs.
+TEST(ApiFont, OpensEveryCarriedFaceByName) {
+  const std::string before = hb::Font::data_folder();
+  hb::Font::set_data_folder(RunDir());
+  std::vector<std::vector<std::uint8_t>> pictures;
+  for (int i = 0; i < HanFaceCount(); ++i) {
+    SCOPED_TRACE(HanFaceAt(i)->name);
+    const hb::Image image = hb::render(hb::Font::open(HanFaceAt(i)->name), "한글 ㅠㅠ");
+    ASSERT_FALSE(image.empty());
+    pictures.emplace_back(image.data(), image.data() + image.stride() * image.height());
+  }
+  hb::Font::set_data_folder(before);
+  ASSERT_GE(pictures.size(), 2u);
+  EXPECT_NE(pictures[0], pictures[1]);
 }
 
 TEST(ApiImage, PngRoundTripKeepsAlphaAndPcxLoads) {

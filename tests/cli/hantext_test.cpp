@@ -136,6 +136,29 @@ TEST_F(HantextTest, PictureIsTheTextsSizePlusMarginsTimesTheScale) {
   }
 }
 
+// Text from standard input with CR LF line breaks, as a Windows editor writes
+// it: each CR LF is one line break (no CR is drawn as a blank cell), and the
+// final ones are no lines of their own.
+TEST_F(HantextTest, StandardInputWithCrLfLineBreaks) {
+  struct Case {
+    std::string input;
+    int width, height;
+  } const cases[] = {
+      {"\xEA\xB0\x80\r\nAB\r\n", 16, 32},  // 가, AB
+      {"A\r\n\r\nBCD\r\n\r\n", 24, 48},    // a blank line between, two final breaks
+      {"AB\r\nC", 16, 32},                 // no final break
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const CliRun run = RunCli(HANTEXT_PATH, WithData({"-o", "out.png"}), c.input);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    RgbaPicture picture;
+    ASSERT_TRUE(ReadRgbaPng("out.png", &picture));
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
+  }
+}
+
 TEST_F(HantextTest, FontFileAndDataDirectoryChooseTheFiles) {
   // The same fonts under other names, found in the current directory, draw
   // the same picture as the default pair from the data directory.

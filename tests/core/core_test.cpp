@@ -16,6 +16,17 @@
 
 namespace {
 
+#ifdef HAN_TEST_NEEDS_AVX2
+// The core under test was built with -mavx2: on a processor without it, nothing runs.
+class NeedsAvx2 : public testing::Environment {
+ public:
+  void SetUp() override {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+  }
+};
+const auto* const kNeedsAvx2 = testing::AddGlobalTestEnvironment(new NeedsAvx2);
+#endif
+
 using Bytes = std::vector<std::uint8_t>;
 
 std::string Utf8Of(std::uint32_t c) {

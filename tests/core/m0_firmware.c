@@ -12,9 +12,14 @@ extern const uint8_t _binary_Eng_Fnt_start[];
  * the drawing from being optimised away. */
 static uint8_t Display[128 * 64 / 8];
 
-/* The application may pick any format at run time, so all eight stay in. */
+/* The application may pick any format at run time, so all eight stay in;
+ * built with HAN_CORE_FORMATS, only the one display's. */
+#ifdef HAN_CORE_FORMATS
+static const HanPixelFormat Formats[] = {HAN_MONO_VLSB};
+#else
 static const HanPixelFormat Formats[] = {HAN_MONO_HLSB, HAN_MONO_VLSB, HAN_GS8,      HAN_RGB565,
                                          HAN_RGB565_BE, HAN_RGB888,    HAN_BGRA8888, HAN_RGBA8888};
+#endif
 
 int main(void) {
   HanCoreFont font;

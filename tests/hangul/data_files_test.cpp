@@ -122,7 +122,9 @@ TEST(DataFiles, DemoTextIsJohabInLinesTheDisplayReads) {
     } else if (byte >= 0x80) {
       ASSERT_LT(i + 1, text.size());
       const int johab = byte << 8 | Byte(text, i + 1);
-      EXPECT_TRUE(IsJohabSyllable(johab)) << std::hex << johab << " at byte " << std::dec << i;
+      // A syllable, or a KS X 1001 symbol or Hanja (Johab lead bytes 0xD9..0xF9).
+      EXPECT_TRUE(IsJohabSyllable(johab) || (byte >= 0xD9 && byte <= 0xF9))
+          << std::hex << johab << " at byte " << std::dec << i;
       ++i;
     } else {
       EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << byte << " at " << i;

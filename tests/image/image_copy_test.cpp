@@ -267,6 +267,61 @@ TEST(ImageCopy, BrokenRectanglesAreClipped) {
   }
 }
 
+// Scaled and unscaled copies whose source rectangle crosses an edge of the
+// source, from a 24-bit source whose every pixel has exactly one non-zero
+// channel (such a pixel is no transparent one). Each destination pixel shows the
+// source pixel at the fixed column and row given, or keeps its value (-1).
+TEST(ImageCopy, ScaledCopiesAcrossSourceEdgesAndSingleChannelPixels) {
+  Image source(6, 4, 24);
+  source.Fill(0);
+  auto pixel = [](int x, int y) {  // blue, green, red: one channel holds 10y + x + 1
+    std::vector<std::uint8_t> bgr(3, 0);
+    bgr[static_cast<std::size_t>((x + y) % 3)] = static_cast<std::uint8_t>(10 * y + x + 1);
+    return bgr;
+  };
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) std::memcpy(source.At(x, y), pixel(x, y).data(), 3);
+  struct Case {
+    const char* what;
+    int dx, dy, dw, dh, sx, sy, sw, sh;
+    std::vector<int> columns, rows;  // source column of each destination column from dx; -1: kept
+  };
+  const Case cases[] = {
+      {"enlarged across the left and top",
+       0,
+       0,
+       8,
+       4,
+       -2,
+       -1,
+       4,
+       2,
+       {-1, -1, -1, -1, 0, 0, 1, 1},
+       {-1, -1, 0, 0}},
+      {"shrunk across the right and bottom", 1, 1, 3, 2, 3, 2, 6, 4, {3, 5, -1}, {2, -1}},
+      {"enlarged across the right", 0, 0, 6, 2, 4, 1, 3, 1, {4, 4, 5, 5, -1, -1}, {1, 1}},
+      {"unscaled across the right and bottom", 0, 0, 4, 3, 4, 2, 4, 3, {4, 5, -1, -1}, {2, 3, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image destination(9, 5, 24);
+    destination.Fill(0xEE);
+    StretchCopyImage(&destination.d, c.dx, c.dy, c.dw, c.dh, &source.d, c.sx, c.sy, c.sw, c.sh);
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 9; ++x) {
+        const int i = x - c.dx, j = y - c.dy;
+        const bool inside = i >= 0 && j >= 0 && i < c.dw && j < c.dh;
+        const int column = inside ? c.columns[static_cast<std::size_t>(i)] : -1;
+        const int row = inside ? c.rows[static_cast<std::size_t>(j)] : -1;
+        const std::vector<std::uint8_t> want =
+            column < 0 || row < 0 ? std::vector<std::uint8_t>(3, 0xEE) : pixel(column, row);
+        ASSERT_EQ(std::vector<std::uint8_t>(destination.At(x, y), destination.At(x, y) + 3), want)
+            << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(ImageCopy, MismatchedOrEmptyImagesCopyNoPixels) {
   Image truecolour(8, 8, 24);
   truecolour.Fill(0x22);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -350,6 +351,35 @@ TEST(Sampling, DestinationPixelsWithoutASourcePixelStayAsTheyWere) {
   }
 }
 
+// Scaled blits whose source rectangle crosses the source's right and bottom
+// edges, from every depth: an enlarged 2 x 2 corner of a 3 x 3 bitmap, whose
+// last column and row lie outside it. Destination pixels sampling outside keep
+// their colour; the others show the source pixel given, fixed, in `picked`.
+TEST(Sampling, EnlargedAcrossTheFarEdges) {
+  // Enlarging 2 onto 5: destination i takes ((2i + 1)2 - 1) div 10 = 0, 0, 0, 1, 1
+  // of the rectangle, so source 2, 2, 2, 3, 3 from column (row) 2 on.
+  const int picked[5] = {2, 2, 2, -1, -1};
+  for (int bpp : {1, 8, 24}) {
+    for (bool blt : {false, true}) {
+      SCOPED_TRACE(testing::Message() << bpp << " bits" << (blt ? " StretchBlt" : ""));
+      if (blt && bpp != 24) continue;
+      Dib dib(3, 3, bpp, false);
+      const std::vector<COLORREF> colours = dib.FillCoded();
+      Dc source = ContextWith(3, 3, colours);
+      Dc dc = MakeDc(6, 6);
+      if (blt)
+        StretchBlt(dc.get(), 0, 0, 5, 5, source.get(), 2, 2, 2, 2, SRCCOPY);
+      else  // the rectangle's top row 2 is 3 - ySrc - 2: ySrc -1
+        StretchDIBits(dc.get(), 0, 0, 5, 5, 2, -1, 2, 2, dib.bits(), dib.info(), DIB_RGB_COLORS,
+                      SRCCOPY);
+      ExpectPixels(dc.get(), [&](int x, int y) {
+        if (x >= 5 || y >= 5 || picked[x] < 0 || picked[y] < 0) return MARK;
+        return colours[static_cast<std::size_t>(3 * picked[y] + picked[x])];
+      });
+    }
+  }
+}
+
 // The demo's start-up scaling: 640 x 480 onto 616 x 416 covers exactly that
 // rectangle, and each pixel takes the source pixel that the shrinking rules give.
 TEST(Sampling, PictureScaledToTheWindow) {
@@ -361,6 +391,22 @@ TEST(Sampling, PictureScaledToTheWindow) {
   SetStretchBltMode(dc.get(), COLORONCOLOR);
   StretchDIBits(dc.get(), 0, 0, 616, 416, 0, 0, 640, 480, dib.bits(), dib.info(), DIB_RGB_COLORS,
                 SRCCOPY);
+  // The source columns and rows that no destination pixel shows (the shrinking
+  // rule's own figures for these sizes); every other one shows once, in order.
+  const std::set<int> skippedColumns = {12,  39,  66,  92,  119, 146, 172, 199, 226, 252, 279, 306,
+                                        332, 359, 386, 412, 439, 466, 492, 519, 546, 572, 599, 626};
+  const std::set<int> skippedRows = {
+      4,   11,  19,  26,  34,  41,  49,  56,  64,  71,  79,  86,  94,  101, 109, 116,
+      124, 131, 139, 146, 154, 161, 169, 176, 184, 191, 199, 206, 214, 221, 229, 236,
+      244, 251, 259, 266, 274, 281, 289, 296, 304, 311, 319, 326, 334, 341, 349, 356,
+      364, 371, 379, 386, 394, 401, 409, 416, 424, 431, 439, 446, 454, 461, 469, 476};
+  std::vector<COLORREF> columns, rows;
+  for (int u = 0; u < 640; ++u)
+    if (skippedColumns.count(u) == 0) columns.push_back(static_cast<COLORREF>(u));
+  for (int v = 0; v < 480; ++v)
+    if (skippedRows.count(v) == 0) rows.push_back(static_cast<COLORREF>(v));
+  ASSERT_EQ(columns.size(), 616u);
+  ASSERT_EQ(rows.size(), 416u);
   for (int y = 0; y < 420; ++y) {
     for (int x = 0; x < 620; ++x) {
       const COLORREF c = GetPixel(dc.get(), x, y);
@@ -368,8 +414,8 @@ TEST(Sampling, PictureScaledToTheWindow) {
         ASSERT_EQ(c, RGB(0xFF, 0xFF, 0xFF)) << x << "," << y;
         continue;
       }
-      ASSERT_EQ(c >> 12, static_cast<COLORREF>(((2 * x + 2) * 640 - 616) / 1232)) << x;
-      ASSERT_EQ(c & 0xFFF, static_cast<COLORREF>((2 * y * 480 + 416) / 832)) << y;
+      ASSERT_EQ(c >> 12, columns[static_cast<std::size_t>(x)]) << x;
+      ASSERT_EQ(c & 0xFFF, rows[static_cast<std::size_t>(y)]) << y;
     }
   }
   EXPECT_EQ(GetPixel(dc.get(), 615, 415), static_cast<COLORREF>(639 << 12 | 479));

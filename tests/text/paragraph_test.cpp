@@ -61,6 +61,15 @@ TEST(DrawHanParagraph, LaysOutAndCentresLines) {
        std::string(254, 'A') + syllable + std::string(44, 'B'),
        {{9, 1024, 256}}},
       {"eighty lines at most", 32, 1602, std::string(100, 'A'), EightyLines()},
+      // Odd sizes: the centring halves round down, (97 - 16) / 2 = 40 and
+      // (65 - 16) / 2 + 1 = 25, lines of nine cells on 99 pixels at 13 and 41.
+      {"odd width and height", 97, 65, "AB", {{25, 40, 2}}},
+      {"odd width, three lines",
+       99,
+       63,
+       "ABCDEFGHIJKLMNOPQRST",
+       {{8, 13, 9}, {24, 13, 9}, {40, 41, 2}}},
+      {"odd width, syllables", 101, 65, Repeat(syllable, 10), {{9, 10, 10}, {25, 10, 10}}},
   };
   for (const LayoutCase& c : cases) {
     Control control(c.width, c.height);

@@ -165,8 +165,12 @@ TEST_F(Utf8Test, ClipsAtEveryEdgeAndSkipsWhatCannotTakeText) {
     FillImage(image, PAPER);
     PutUtf8StringXY(&image.d, at[0], at[1], "\xEA\xB0\x80\xEA\xB0\x80\nAB");
     DrawUtf8StringXY(control.get(), at[0], at[1], "\xEA\xB0\x80\xEA\xB0\x80\nAB");
-    if (at[0] == -12) {
-      EXPECT_EQ(FirstDifference(image, control, 36), "");
+    EXPECT_EQ(FirstDifference(image, control, 36), "") << at[0] << "," << at[1];
+    if (at[1] == -7 || at[1] == 10) {  // the two places where part of the text shows
+      bool inked = false;
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 36; ++x) inked = inked || PixelOf(image, x, y) != PAPER;
+      EXPECT_TRUE(inked) << at[0] << "," << at[1];
     }
   }
   Image oneBit(32, 16, 1);

@@ -27,9 +27,10 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "..", "scripts", "web_serve.py")
-# The drawing core with its glue, and the 2-set input automaton (about 2 KB of it).
-WASM_LIMIT = 10 * 1024
-PAGE_LIMIT = 36 * 1024  # with typing.js and the automaton, about 5 KB of it
+# The drawing core with its glue, the 2-set input automaton (about 2 KB of it) and
+# the glyph pack reader and drawing (about 1.5 KB).
+WASM_LIMIT = 12 * 1024
+PAGE_LIMIT = 40 * 1024  # with typing.js and the automaton, about 5 KB of it
 REPLY_SECONDS = 60
 
 

@@ -3,11 +3,11 @@
 //   HAN_JS_DIR=build/js HAN_HANTEXT=build/cli/hantext HAN_RUN_DIR=build/run node --test bindings/js/tests/
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {join, resolve} from 'node:path';
+import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
-import {pathToFileURL} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {decodePng} from './png.mjs';
 
@@ -24,9 +24,10 @@ before(async () => { hb = await load({family: 'unifont'}); });
 const hex = (colour) => '#' + colour.toString(16).padStart(6, '0');
 
 // hantext's picture of `text` with the same options, as RGBA.
-function hantextPicture(text, {ink = 0, background = 0xffffff, scale = 1, centre = 0} = {}) {
+function hantextPicture(text, {ink = 0, background = 0xffffff, scale = 1, centre = 0} = {},
+                        family = 'unifont') {
   const output = join(scratch, 'out.png');
-  const args = ['--data', runDir, '--family', 'unifont',
+  const args = ['--data', runDir, '--family', family,
                 '--fg', hex(ink), '--bg', background === null ? 'transparent' : hex(background),
                 '--scale', String(scale), '-o', output];
   if (centre) args.push('--width', String(centre), '--centre');
@@ -40,7 +41,8 @@ const CASES = [
   ['transparent', '투명한 배경 ok', {ink: 0x123456, background: null}],
   ['scaled', '확대 x3', {scale: 3, ink: 0xff0000}],
   ['lines, CR LF and controls', '첫 줄\n둘째 줄 ab\r\nthird\tline', {}],
-  ['jamo and characters without a glyph', 'ㄱㅏㅎ ㅠㅠ é€ 😀', {}],
+  ['jamo, symbols and Hanja from the glyph pack', 'ㄱㅏㅎ ㅠㅠ ※ “따옴표” 「한글」 ① 漢字 é€', {}],
+  ['characters no font or pack has, and a byte-order mark', '\ufeff가\u{10ffff}나\ue000', {}],
   ['centred on a width', '가운데 맞춘 문단은 한 줄에 다 들어가지 않습니다 long text here', {centre: 120}],
 ];
 
@@ -82,6 +84,21 @@ test('draw puts the ink on an existing picture where render would, clipped', () 
   }
 });
 
+test('a frame kept in the module draws as draw does on a picture, and is replaced by the next', () => {
+  const text = '프레임 frame\n둘째';
+  const frame = hb.frame(90, 40, 0x336699);
+  const picture = {width: 90, height: 40, rgba: Uint8ClampedArray.from(frame.rgba)};
+  for (const [x, y] of [[3, 2], [-7, 30]]) {
+    assert.deepEqual(frame.draw(x, y, text, {ink: 0xffff00}), hb.draw(picture, x, y, text, {ink: 0xffff00}));
+  }
+  hb.render('가'.repeat(500), {scale: 4});  // grows the module's memory past the frame
+  assert.ok(Buffer.from(frame.rgba).equals(Buffer.from(picture.rgba)));
+  frame.clear(null);
+  assert.ok(frame.rgba.every((byte) => byte === 0));
+  hb.frame(10, 10);
+  assert.throws(() => frame.draw(0, 0, 'a'), TypeError);
+});
+
 test('a picture belongs to its caller: the next render leaves it alone', () => {
   const first = hb.render('가');
   const copy = Uint8ClampedArray.from(first.rgba);
@@ -92,16 +109,29 @@ test('a picture belongs to its caller: the next render leaves it alone', () => {
 test('empty text and the families', () => {
   assert.deepEqual(hb.measure(''), {width: 0, height: 16});
   assert.equal(hb.render('').rgba.length, 0);
-  assert.deepEqual(hb.families, ['unifont']);
+  assert.ok(hb.families.includes('unifont'));
   assert.equal(hb.family, 'unifont');
 });
 
+test('every face the package carries draws as hantext --family draws it', async () => {
+  const text = '다람쥐 헌 쳇바퀴에 타고파 The quick brown fox';
+  for (const family of hb.families) {
+    const face = await load({family, pack: false});
+    const ours = face.render(text);
+    const theirs = hantextPicture(text, {}, family);
+    assert.deepEqual([ours.width, ours.height], [theirs.width, theirs.height], family);
+    assert.ok(Buffer.from(ours.rgba).equals(Buffer.from(theirs.rgba)), family + ': pixels differ');
+  }
+});
+
 test('wrap breaks between words and never passes the width', (t) => {
-  if (!hb.exports.han_web_wrap) return t.skip('this han.wasm has no word wrap');
+  if (!hb.exports.han_module_wrap) return t.skip('this han.wasm has no word wrap');
   const lines = hb.wrap('한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다.', 96);
   assert.ok(lines.length > 1);
   for (const line of lines) assert.ok(hb.measure(line).width <= 96, line);
   assert.equal(lines.join(' '), '한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다.');
+  assert.deepEqual(hb.wrap('가나다라마', 32, 'chars'), ['가나', '다라', '마']);
+  assert.deepEqual(hb.wrap('ab\ncd', 100), ['ab', 'cd']);
 });
 
 test('bad options throw a TypeError or RangeError naming the option', () => {
@@ -116,6 +146,7 @@ test('bad options throw a TypeError or RangeError naming the option', () => {
     [() => hb.render('a', {colour: 1}), TypeError, /colour/],
     [() => hb.render('a', 'red'), TypeError, /options/],
     [() => hb.wrap('a', 0), RangeError, /width/],
+    [() => hb.wrap('a', 10, 'lines'), RangeError, /mode/],
     [() => hb.draw({width: 2, height: 2, rgba: new Uint8ClampedArray(3)}, 0, 0, 'a'), TypeError, /rgba/],
     [() => hb.draw({width: 1, height: 1, rgba: new Uint8ClampedArray(4)}, 0.5, 0, 'a'), TypeError, /x/],
     [() => hb.render('가'.repeat(3000), {scale: 8}), RangeError, /32,767/],
@@ -127,4 +158,28 @@ test('load refuses an unknown family and font files of the wrong size', async ()
   await assert.rejects(load({family: 'nosuch'}), (e) => e instanceof RangeError && /family/.test(e.message));
   await assert.rejects(load({han: new Uint8Array(10)}), (e) => e instanceof RangeError && /han/.test(e.message));
   await assert.rejects(load({fmaily: 'unifont'}), (e) => e instanceof TypeError && /fmaily/.test(e.message));
+});
+
+test('the package as a user installs it: the README\'s PNG example runs and draws render\'s pixels', (t) => {
+  const project = join(scratch, 'project');
+  mkdirSync(join(project, 'node_modules'), {recursive: true});
+  symlinkSync(packageDir, join(project, 'node_modules', 'hanbitmap'));
+  const example = join(project, 'hello_png.mjs');
+  copyFileSync(join(dirname(fileURLToPath(import.meta.url)), '..', 'examples', 'hello_png.mjs'), example);
+  execFileSync(process.execPath, [example, join(project, 'hello.png')], {cwd: project});
+  const written = decodePng(readFileSync(join(project, 'hello.png')));
+  const expected = hb.render('안녕하세요, world!', {ink: 0x000080, background: null, scale: 2});
+  assert.deepEqual([written.width, written.height], [expected.width, expected.height]);
+  assert.ok(Buffer.from(written.rgba).equals(Buffer.from(expected.rgba)));
+  let npm = null;
+  try {
+    npm = execFileSync('npm', ['pack', '--dry-run', '--json'], {cwd: packageDir, stdio: ['ignore', 'pipe', 'ignore']});
+  } catch {
+    return t.skip('no npm here to pack the package');
+  }
+  const files = JSON.parse(npm)[0].files.map((f) => f.path);
+  for (const file of ['hanbitmap.js', 'hanbitmap.d.ts', 'han.wasm', 'package.json', 'fonts/families.json',
+                      'fonts/unifont/Han.Fnt', 'fonts/unifont/COPYING']) {
+    assert.ok(files.includes(file), file + ' is not in the package');
+  }
 });

@@ -1,5 +1,6 @@
 // Reads hantext's PNG files (8-bit RGB or RGBA, a tRNS colour for transparency) into
-// RGBA bytes, the keyed colour as four zero bytes, as the module gives transparency.
+// RGBA bytes, every transparent pixel (keyed, or of alpha 0) as four zero bytes, as the
+// module gives transparency.
 import {inflateSync} from 'node:zlib';
 
 export function decodePng(file) {
@@ -44,7 +45,7 @@ export function decodePng(file) {
     const [r, g, b] = rows.subarray(k * channels, k * channels + 3);
     const a = channels === 4 ? rows[k * channels + 3] : 255;
     const keyed = key && r === key[0] && g === key[1] && b === key[2];
-    rgba.set(keyed ? [0, 0, 0, 0] : [r, g, b, a], k * 4);
+    rgba.set(keyed || a === 0 ? [0, 0, 0, 0] : [r, g, b, a], k * 4);
   }
   return {width, height, rgba};
 }

@@ -9,7 +9,9 @@ Every syllable is composed at draw time from its jamo: 8 pixels a single-byte
 character, 16 a syllable or jamo, 16 rows a line, no antialiasing. A Font is immutable
 and may be shared by any number of threads; drawing releases the GIL.
 """
+import functools
 import os
+from typing import List, Tuple, Union
 
 from PIL import Image, ImageColor
 
@@ -17,14 +19,19 @@ from . import _hanbitmap
 from ._hanbitmap import Error
 
 __all__ = ["Error", "Font", "families"]
+Error.__module__ = __name__
 
 _DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 _MODES = {"1": 1, "L": 1, "RGB": 4, "RGBA": 4}
+# A colour as Pillow takes it: a name, "#rrggbb", (r, g, b[, a]), or for "1" and "L" a number.
+Colour = Union[str, int, Tuple[int, ...]]
+Box = Tuple[int, int, int, int]
 # Pillow's raw row access, where it has it; otherwise the text goes on as a mask.
 _DIRECT = True
+_hanbitmap.set_data_folder(_DATA_DIR)
 
 
-def families():
+def families() -> List[str]:
     """The names of the faces the package carries, as Font() takes them."""
     return _hanbitmap.families()
 
@@ -35,6 +42,16 @@ def _check_mode(mode):
 
 
 def _ink(colour, mode, what):
+    """_colour, remembered: a program draws with the same few colours again and again."""
+    try:
+        return _colour(colour, mode, what)
+    except TypeError:  # a colour that cannot be remembered (a list) is not one Pillow takes
+        raise ValueError(f"{what} must be a colour name, #rrggbb or (r, g, b[, a]), "
+                         f"got {colour!r}") from None
+
+
+@functools.lru_cache(maxsize=256)
+def _colour(colour, mode, what):
     """A colour as Pillow takes it (a name, "#rrggbb", an (r, g, b[, a]) tuple, or for
     modes "1" and "L" a number) as (value, alpha) for the engine: one byte for "1" and
     "L", else 0xRRGGBB."""
@@ -71,28 +88,34 @@ class Font:
     (an OSError) with the library's reason when the font does not open.
     """
 
-    def __init__(self, name_or_path="unifont"):
+    def __init__(self, name_or_path: Union[str, "os.PathLike[str]"] = "unifont") -> None:
         if not isinstance(name_or_path, (str, os.PathLike)):
             raise TypeError(f"name_or_path must be a str or path, got {type(name_or_path).__name__}")
         self.name = os.fspath(name_or_path)
-        self._font = _hanbitmap.Font(self.name, _DATA_DIR)
+        self._font = _hanbitmap.Font(self.name)
 
     def __repr__(self):
         return f"hanbitmap.Font({self.name!r})"
 
-    def measure(self, text):
+    def measure(self, text: str) -> Tuple[int, int]:
         """(width, height) of the text as render() makes it at scale 1."""
         _check_text(text)
         return self._font.measure(text)
 
-    def wrap(self, text, width):
-        """The text broken into lines of at most `width` pixels by the library's word wrap."""
+    def wrap(self, text: str, width: int, mode: str = "words") -> List[str]:
+        """The text broken into lines of at most `width` pixels by the library's word
+        wrap: at spaces, inside a word only when it is wider than the line ("words"),
+        or between any two characters ("chars"); closing punctuation never starts a
+        line and opening punctuation never ends one."""
         _check_text(text)
         if not isinstance(width, int) or width < 1:
             raise ValueError(f"width must be a whole number of pixels, 1 or more, got {width!r}")
-        return self._font.wrap(text, width)
+        if mode not in ("words", "chars"):
+            raise ValueError(f"mode must be 'words' or 'chars', got {mode!r}")
+        return self._font.wrap(text, width, mode == "words")
 
-    def render(self, text, ink="black", background="white", scale=1, mode="RGBA"):
+    def render(self, text: str, ink: Colour = "black", background: Union[Colour, None] = "white",
+               scale: int = 1, mode: str = "RGBA") -> Image.Image:
         """A new Pillow image of `mode` exactly the text's size (times `scale`, 1..16),
         the text drawn in `ink` on `background` (None: transparent, mode "RGBA" only)."""
         _check_text(text)
@@ -114,7 +137,8 @@ class Font:
             image = image.resize((size[0] * scale, size[1] * scale), Image.NEAREST)
         return image
 
-    def draw(self, image, xy, text, fill="white"):
+    def draw(self, image: Image.Image, xy: Tuple[float, float], text: str,
+             fill: Colour = "white") -> Box:
         """Draws the text into `image` (mode "1", "L", "RGB" or "RGBA") with its first
         glyph's top-left pixel at `xy`, only the ink pixels, as ImageDraw.text draws a
         font's mask (its default fill is white too). Returns the box drawn, clipped to

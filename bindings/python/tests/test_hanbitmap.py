@@ -30,9 +30,11 @@ def path(request, monkeypatch):
 
 
 def hantext(tmp_path, text, *options):
+    """hantext's picture with the same face. The namespaced API draws no glyph pack yet,
+    so neither does hantext here: symbols and Hanja are '?' in both."""
     output = tmp_path / "out.png"
-    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", "unifont", *options, "-o", str(output),
-                    "--", text], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", "unifont", "--no-packs", *options,
+                    "-o", str(output), "--", text], check=True, stdout=subprocess.DEVNULL)
     with Image.open(output) as picture:
         return picture.convert("RGBA")
 
@@ -125,19 +127,24 @@ def test_wrap(font):
 
 
 def test_errors(font, tmp_path):
+    empty = tmp_path / "nothing-here"
+    empty.mkdir()
     with pytest.raises(hanbitmap.Error) as missing:
-        hanbitmap.Font(str(tmp_path / "nothing-here"))
+        hanbitmap.Font(str(empty))
     assert isinstance(missing.value, OSError)
-    assert "nothing-here" in str(missing.value)
-    short = tmp_path / "Han.Fnt"
-    short.write_bytes(b"\0" * 100)
-    with pytest.raises(hanbitmap.Error, match="Han.Fnt"):
+    assert "nothing-here/" in str(missing.value) and "No such file" in str(missing.value)
+    with pytest.raises(hanbitmap.Error, match="no font family"):
+        hanbitmap.Font("nosuchfamily")
+    (tmp_path / "Han.Fnt").write_bytes(b"\0" * 100)
+    (tmp_path / "Eng.Fnt").write_bytes(open(os.path.join(RUN_DIR, "Eng.Fnt"), "rb").read())
+    with pytest.raises(hanbitmap.Error, match="Han.Fnt: not a font file"):
         hanbitmap.Font(str(tmp_path))
     bad = [
         (TypeError, lambda: font.render(b"bytes")),
         (TypeError, lambda: hanbitmap.Font(3)),
         (ValueError, lambda: font.render("a", mode="P")),
         (ValueError, lambda: font.render("a", ink="no such colour")),
+        (ValueError, lambda: font.render("a", ink=[0, 0, 0])),
         (ValueError, lambda: font.render("a", scale=0)),
         (ValueError, lambda: font.render("a", background=None, mode="L")),
         (ValueError, lambda: font.draw(Image.new("P", (8, 8)), (0, 0), "a")),

@@ -1,0 +1,95 @@
+// The split of drawn syllables into their jamo, and the solver bound to it, on a font
+// made for the test whose jamo have places of their own (initials top left, vowels
+// top right, finals at the bottom, the places touching), so the right split is known.
+#include "tools/jamo_split.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// Which jamo owns pixel p of the test font: 1 initial, 2 vowel, 3 final.
+int Owner(int p) {
+  const int x = p % 16, y = p / 16;
+  return y >= 11 ? 3 : x < 8 ? 1 : 2;
+}
+
+// Strokes in each jamo's place (three random straight ones, 3 to 6 pixels long, as a
+// pixel face draws them), the same shape in every set. Strokes of neighbours may touch.
+std::vector<std::uint8_t> MakePlacedFont(unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> font(kJamoFontBytes, 0);
+  auto draw = [&](int first, int sets, int count, int owner) {
+    for (int j = 0; j < count; ++j) {
+      std::vector<std::uint8_t> shape(kCellPixels, 0);
+      for (int stroke = 0; stroke < 3;) {
+        const int x = static_cast<int>(random() % 16), y = static_cast<int>(random() % 16);
+        const bool across = random() % 2 == 0;
+        const int length = 3 + static_cast<int>(random() % 4);
+        const int endX = across ? x + length - 1 : x, endY = across ? y : y + length - 1;
+        if (endX > 15 || endY > 15 || Owner(y * 16 + x) != owner ||
+            Owner(endY * 16 + endX) != owner)
+          continue;
+        for (int k = 0; k < length; ++k)
+          shape[(across ? y : y + k) * 16 + (across ? x + k : x)] = 1;
+        ++stroke;
+      }
+      for (int s = 0; s < sets; ++s)
+        for (int p = 0; p < kCellPixels; ++p)
+          if (shape[p])
+            font[(first + s * count + j) * kJamoGlyphBytes + p / 8] |=
+                static_cast<std::uint8_t>(0x80u >> (p % 8));
+    }
+  };
+  draw(0, kInitialSets, kInitials, 1);
+  draw(kFirstVowelGlyph, kVowelSets, kVowels, 2);
+  draw(kFirstFinalGlyph, kFinalSets, kFinals, 3);
+  return font;
+}
+
+SyllableDrawings DrawAll(const std::vector<std::uint8_t>& font) {
+  SyllableDrawings d = MakeSyllableDrawings();
+  for (int n = 0; n < kSyllables; ++n) {
+    d.drawn[n] = 1;
+    const std::vector<std::uint8_t> glyph = ComposeSyllable(font, n);
+    for (int p = 0; p < kCellPixels; ++p)
+      d.ink[static_cast<std::size_t>(p) * kSyllables + n] = (glyph[p / 8] >> (7 - p % 8)) & 1;
+  }
+  return d;
+}
+
+TEST(JamoSplitTest, EachInkPixelGoesToItsJamoAndTheFittedGlyphsAreTheJamo) {
+  const std::vector<std::uint8_t> font = MakePlacedFont(5);
+  const SyllableDrawings d = DrawAll(font);
+  const JamoSplit split = SplitSyllables(d);
+  long wrong = 0, ink = 0;
+  for (int n = 0; n < kSyllables; ++n)
+    for (int p = 0; p < kCellPixels; ++p) {
+      const int label = split.label[static_cast<std::size_t>(p) * kSyllables + n];
+      if (!d.ink[static_cast<std::size_t>(p) * kSyllables + n]) {
+        EXPECT_EQ(label, 0);
+        continue;
+      }
+      ++ink;
+      wrong += label != Owner(p);
+    }
+  // Where a short stroke touches a long one of a neighbour, the piece goes whole to the
+  // neighbour in a few syllables; the masks follow the majority of the syllables, so
+  // the glyphs still come out as the jamo.
+  EXPECT_LT(wrong * 500, ink) << wrong << " of " << ink << " ink pixels";
+
+  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(d, JamoMasks(split));
+  EXPECT_EQ(MeasureFidelity(d, bits).exact, kSyllables);
+  EXPECT_EQ(JamoFontBytes(bits), font);
+  EXPECT_EQ(GlyphsWithForeignInk(split, bits), 0);
+
+  // A stroke of a vowel carried by an initial glyph is foreign ink, counted once for
+  // the glyph however many pixels it has.
+  std::vector<std::uint8_t> smeared = bits;
+  for (int p = 0; p < kCellPixels; ++p)
+    if (Owner(p) == 2) smeared[static_cast<std::size_t>(p) * kJamoGlyphs + 3] = 1;
+  EXPECT_EQ(GlyphsWithForeignInk(split, smeared), 1);
+}
+
+}  // namespace
