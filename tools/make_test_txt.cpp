@@ -6,10 +6,10 @@
 //
 // The text may hold printable ASCII, Hangul syllables and the other characters of
 // KS X 1001 (its symbols and Hanja): the fonts compose the syllables, and the glyph
-// pack the demo loads draws the symbols and Hanja from their Johab codes. Every line ends in a line feed in the output, the last one too, so
-// that the display, which drops the last character of each line it reads, never
-// loses a letter; a carriage return before a line feed is dropped. A line may hold
-// at most 254 bytes, as the display reads 255 bytes a line, the line feed included.
+// pack the demo loads draws the symbols and Hanja from their Johab codes. Every line ends in a line
+// feed in the output, the last one too, so that the display, which drops the last character of each
+// line it reads, never loses a letter; a carriage return before a line feed is dropped. A line may
+// hold at most 254 bytes, as the display reads 255 bytes a line, the line feed included.
 #include <iconv.h>
 
 #include <cstdint>
