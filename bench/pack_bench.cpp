@@ -79,6 +79,28 @@ void JohabLine(benchmark::State& state, const char* text) {
       static_cast<double>(state.iterations()) * kCharacters, benchmark::Counter::kIsRate);
 }
 
+// ComposeGlyph alone, into a 32x16 one-bit image as the glyph canvases are: the
+// characters of the line in turn, so that the drawing's own cost (which grows with
+// a glyph's ink, and Hanja have more than syllables) is left out.
+void ComposeLine(benchmark::State& state, const char* text) {
+  if (!OpenLibrary()) return state.SkipWithError("no data files or packs");
+  const std::string line = KsToJohab(EucKr(text).c_str());
+  DibImage canvas{};
+  CreateImage(&canvas, 32, 16, 1);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
+      const char cell[3] = {line[i], line[i + 1], 0};
+      ComposeGlyph(&canvas, cell);
+      benchmark::DoNotOptimize(canvas.pixels);
+    }
+  }
+  FreeImage(&canvas);
+  state.counters["characters/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kCharacters, benchmark::Counter::kIsRate);
+}
+
+void BM_ComposeSyllables(benchmark::State& state) { ComposeLine(state, kSyllables); }
+void BM_ComposePackCharacters(benchmark::State& state) { ComposeLine(state, kPackCharacters); }
 void BM_Utf8Syllables(benchmark::State& state) { Utf8Line(state, kSyllables); }
 void BM_Utf8PackCharacters(benchmark::State& state) { Utf8Line(state, kPackCharacters); }
 void BM_JohabSyllables(benchmark::State& state) { JohabLine(state, kSyllables); }
@@ -86,6 +108,8 @@ void BM_JohabPackCharacters(benchmark::State& state) { JohabLine(state, kPackCha
 
 }  // namespace
 
+BENCHMARK(BM_ComposeSyllables);
+BENCHMARK(BM_ComposePackCharacters);
 BENCHMARK(BM_Utf8Syllables);
 BENCHMARK(BM_Utf8PackCharacters);
 BENCHMARK(BM_JohabSyllables);

@@ -16,7 +16,7 @@ set(HAN_CXX_PUBLIC_HEADERS
 set(HAN_CORE_PUBLIC_HEADERS core/hanbitmap_core.h core/hanbitmap_ime.h core/han_jamo_tables.h)
 set(HAN_PUBLIC_HEADERS hanbitmap.h ${HAN_CXX_PUBLIC_HEADERS} ${HAN_CORE_PUBLIC_HEADERS})
 # The namespaced C++ API's headers, installed as <hanbitmap/NAME.hpp>.
-set(HAN_API_HEADERS api/hanbitmap/hanbitmap.hpp api/hanbitmap/classic.hpp)
+set(HAN_API_HEADERS api/hanbitmap/hanbitmap.hpp api/hanbitmap/classic.hpp api/hanbitmap/typing.hpp)
 
 # hanbitmap.h must include exactly the C++ library's headers: a header added
 # to one place and not the other stops the configuration here.

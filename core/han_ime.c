@@ -50,12 +50,17 @@ enum {
   F_H
 };
 
-/* A layout's key: a jamo is 0xF000 with its kind in bits 8..9; anything else
- * is the character the key types. */
-#define JAMO_KEY 0xF000u
-#define INITIAL(n) (JAMO_KEY | KIND_INITIAL << 8 | (n))
-#define VOWEL(n) (JAMO_KEY | KIND_VOWEL << 8 | (n))
-#define FINAL(n) (JAMO_KEY | KIND_FINAL << 8 | (n))
+/* A layout's key: a jamo is JAMO_KEY with the jamo as HanIme.keys keeps it; a
+ * symbol of the 3-set layouts is its place in Symbols; anything else is the
+ * ASCII character the key types (0: the key's own). */
+#define JAMO_KEY 0x80u
+#define INITIAL(n) (JAMO_KEY | KIND_INITIAL << KIND_SHIFT | (n))
+#define VOWEL(n) (JAMO_KEY | KIND_VOWEL << KIND_SHIFT | (n))
+#define FINAL(n) (JAMO_KEY | KIND_FINAL << KIND_SHIFT | (n))
+enum { MIDDLE_DOT = 1, LEFT_QUOTE, RIGHT_QUOTE, REFERENCE_MARK };
+static const uint16_t Symbols[5] = {0, 0x00B7, 0x201C, 0x201D, 0x203B};
+/* How many jamo of each kind there are (none of kind 0). */
+static const uint8_t JamoCount[4] = {0, 19, 21, 27};
 #define KEY(c) [(c)-0x20]
 
 /* Jamo that type one: kind and first part, second part, result. REPEAT marks
@@ -126,22 +131,34 @@ const HanImeLayout han_ime_2set = {
   KEY('x') = FINAL(F_G), KEY('c') = VOWEL(E), KEY('v') = VOWEL(O), KEY('b') = VOWEL(U),        \
   KEY('n') = INITIAL(S), KEY('m') = INITIAL(H), KEY('/') = VOWEL(O)
 
-const HanImeLayout han_ime_3set_final = {
-    {THREE_SET_LETTERS,      KEY('-') = ')',         KEY('=') = '>',         KEY('[') = '(',
-     KEY(']') = '<',         KEY('\\') = ':',        KEY('`') = '*',         KEY('~') = 0x203B,
-     KEY('!') = FINAL(F_GG), KEY('@') = FINAL(F_LG), KEY('#') = FINAL(F_J),  KEY('$') = FINAL(F_LP),
-     KEY('%') = FINAL(F_LT), KEY('^') = '=',         KEY('&') = 0x201C,      KEY('*') = 0x201D,
-     KEY('(') = '\'',        KEY(')') = '~',         KEY('_') = ';',         KEY('+') = '+',
-     KEY('Q') = FINAL(F_P),  KEY('W') = FINAL(F_T),  KEY('E') = FINAL(F_NJ), KEY('R') = FINAL(F_LH),
-     KEY('T') = FINAL(F_LS), KEY('Y') = '5',         KEY('U') = '6',         KEY('I') = '7',
-     KEY('O') = '8',         KEY('P') = '9',         KEY('{') = '%',         KEY('}') = '/',
-     KEY('|') = '\\',        KEY('A') = FINAL(F_D),  KEY('S') = FINAL(F_NH), KEY('D') = FINAL(F_LB),
-     KEY('F') = FINAL(F_LM), KEY('G') = VOWEL(YAE),  KEY('H') = '0',         KEY('J') = '1',
-     KEY('K') = '2',         KEY('L') = '3',         KEY(':') = '4',         KEY('"') = 0x00B7,
-     KEY('Z') = FINAL(F_C),  KEY('X') = FINAL(F_BS), KEY('C') = FINAL(F_K),  KEY('V') = FINAL(F_GS),
-     KEY('B') = '?',         KEY('N') = '-',         KEY('M') = '"',         KEY('<') = ',',
-     KEY('>') = '.',         KEY('?') = '!'},
-    HAN_IME_DOUBLE_BY_REPEAT};
+const HanImeLayout han_ime_3set_final = {{THREE_SET_LETTERS,      KEY('-') = ')',
+                                          KEY('=') = '>',         KEY('[') = '(',
+                                          KEY(']') = '<',         KEY('\\') = ':',
+                                          KEY('`') = '*',         KEY('~') = REFERENCE_MARK,
+                                          KEY('!') = FINAL(F_GG), KEY('@') = FINAL(F_LG),
+                                          KEY('#') = FINAL(F_J),  KEY('$') = FINAL(F_LP),
+                                          KEY('%') = FINAL(F_LT), KEY('^') = '=',
+                                          KEY('&') = LEFT_QUOTE,  KEY('*') = RIGHT_QUOTE,
+                                          KEY('(') = '\'',        KEY(')') = '~',
+                                          KEY('_') = ';',         KEY('+') = '+',
+                                          KEY('Q') = FINAL(F_P),  KEY('W') = FINAL(F_T),
+                                          KEY('E') = FINAL(F_NJ), KEY('R') = FINAL(F_LH),
+                                          KEY('T') = FINAL(F_LS), KEY('Y') = '5',
+                                          KEY('U') = '6',         KEY('I') = '7',
+                                          KEY('O') = '8',         KEY('P') = '9',
+                                          KEY('{') = '%',         KEY('}') = '/',
+                                          KEY('|') = '\\',        KEY('A') = FINAL(F_D),
+                                          KEY('S') = FINAL(F_NH), KEY('D') = FINAL(F_LB),
+                                          KEY('F') = FINAL(F_LM), KEY('G') = VOWEL(YAE),
+                                          KEY('H') = '0',         KEY('J') = '1',
+                                          KEY('K') = '2',         KEY('L') = '3',
+                                          KEY(':') = '4',         KEY('"') = MIDDLE_DOT,
+                                          KEY('Z') = FINAL(F_C),  KEY('X') = FINAL(F_BS),
+                                          KEY('C') = FINAL(F_K),  KEY('V') = FINAL(F_GS),
+                                          KEY('B') = '?',         KEY('N') = '-',
+                                          KEY('M') = '"',         KEY('<') = ',',
+                                          KEY('>') = '.',         KEY('?') = '!'},
+                                         HAN_IME_DOUBLE_BY_REPEAT};
 
 const HanImeLayout han_ime_3set_390 = {
     {THREE_SET_LETTERS,      KEY('!') = FINAL(F_J),  KEY('Q') = FINAL(F_P),  KEY('W') = FINAL(F_T),
@@ -278,12 +295,17 @@ int han_ime_key(HanIme* ime, int key, uint32_t commit[HAN_IME_COMMIT_MAX]) {
   int jamo, n = 0, done;
   if (key < 0x20 || key > 0x7E) return han_ime_flush(ime, commit);
   typed = ime->layout->keys[key - 0x20];
-  if ((typed & JAMO_KEY) != JAMO_KEY) {
+  jamo = (int)(typed & ~JAMO_KEY);
+  if (!(typed & JAMO_KEY) || (jamo & NUMBER_MASK) == 0 ||
+      (jamo & NUMBER_MASK) > JamoCount[jamo >> KIND_SHIFT]) {
+    /* A character, or what no jamo is (a layout of the caller's may hold
+     * anything): the key types it, or itself. */
     n = han_ime_flush(ime, commit);
-    commit[n++] = typed ? typed : (uint32_t)key;
+    commit[n++] = typed >= 0x20 && typed < 0x7F                         ? typed
+                  : typed && typed < sizeof Symbols / sizeof Symbols[0] ? Symbols[typed]
+                                                                        : (uint32_t)key;
     return n;
   }
-  jamo = (int)(typed >> 8 & 3) << KIND_SHIFT | (int)(typed & NUMBER_MASK);
   done = put(ime, jamo);
   if (done == SPLIT) {
     /* The final's last part begins the next syllable, with the vowel. */

@@ -40,11 +40,13 @@ extern "C" {
 #define HAN_IME_PREEDIT_MAX 3
 
 /* A keyboard layout: what each key of a US keyboard types, and how its jamo
- * combine. Use one of the three below; the fields are the automaton's. */
+ * combine. Use one of the three below; the fields are the automaton's (a key
+ * that holds no valid jamo or character types itself). */
 typedef struct HanImeLayout {
-  uint16_t keys[95]; /* ASCII 0x20..0x7E: a jamo (0xF100 initial, 0xF200 vowel,
-                        0xF300 final, plus its number), a character, or 0 */
-  uint8_t flags;     /* HAN_IME_MOVING_FINALS, HAN_IME_DOUBLE_BY_REPEAT */
+  uint8_t keys[95]; /* ASCII 0x20..0x7E: 0x80 with a jamo (kind << 5 | number),
+                       an ASCII character, 1..4 a symbol of the 3-set layouts
+                       (· “ ” ※), or 0 (the key types itself) */
+  uint8_t flags;    /* HAN_IME_MOVING_FINALS, HAN_IME_DOUBLE_BY_REPEAT */
 } HanImeLayout;
 
 /* Layout flags. A 2-set layout has one key for a consonant, initial or final:

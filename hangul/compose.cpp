@@ -300,13 +300,23 @@ void ComposePackGlyph(DibImage* targetImage, const PackGlyphRows& glyph, int cel
   if (targetImage == nullptr || targetImage->width <= 0 || targetImage->pixels == nullptr ||
       targetImage->size <= 0)
     return;
-  if (glyph.width == 16 && cellWidth == 16 && glyph.height == GLYPH_ROWS && targetImage->bpp == 1 &&
-      IsOneBlockTarget(*targetImage)) {
+  if (glyph.height == GLYPH_ROWS && targetImage->bpp == 1 && IsOneBlockTarget(*targetImage)) {
     // A full glyph into a glyph canvas, the hot path: each row's two bytes, then
-    // two blank ones, in one store.
+    // two blank ones, in one store; a glyph 8 wide in a cell of 16 centred.
+    std::uint8_t* pixels = targetImage->pixels;
+    const std::uint8_t* rows = glyph.rows;
+    if (glyph.width == 16) {
+      for (int r = 0; r < GLYPH_ROWS; ++r) {
+        const std::uint8_t row[4] = {rows[2 * r], rows[2 * r + 1], 0, 0};
+        std::memcpy(pixels + 4 * r, row, 4);
+      }
+      return;
+    }
+    const int shift = cellWidth == 16 ? 4 : 0;
     for (int r = 0; r < GLYPH_ROWS; ++r) {
-      const std::uint8_t row[4] = {glyph.rows[2 * r], glyph.rows[2 * r + 1], 0, 0};
-      std::memcpy(targetImage->pixels + 4 * r, row, 4);
+      const std::uint8_t row[4] = {static_cast<std::uint8_t>(rows[r] >> shift),
+                                   static_cast<std::uint8_t>(rows[r] << (8 - shift)), 0, 0};
+      std::memcpy(pixels + 4 * r, row, 4);
     }
     return;
   }

@@ -58,11 +58,14 @@ bool PackSlotUsable(const char* call, int slot) {
   return false;
 }
 
-// The glyph of each KS X 1001 character as last found, for the Johab and KS calls,
-// which would otherwise search the packs for every symbol and Hanja they draw: by
-// KS index (94 * row + column), with the slot it was found for (plus 2; 0: not yet
-// looked up, so that a slot change looks again). Made when a pack comes in and
-// emptied whenever the packs change, so drawing never allocates.
+// The pack glyph of each Johab code of the symbol and Hanja area as last found, for
+// the Johab and KS calls, which would otherwise go through CodeTable and search the
+// packs for every symbol and Hanja they draw: by (lead - 0xD9) * 256 + trail, with
+// the slot it was found for (plus 2; 0: not yet looked up, so that a slot change
+// looks again). Made when a pack comes in and emptied whenever the packs change, so
+// drawing never allocates.
+constexpr std::uint8_t JOHAB_AREA_FIRST = 0xD9, JOHAB_AREA_LAST = 0xF9;
+constexpr std::size_t JOHAB_AREA_CODES = (JOHAB_AREA_LAST - JOHAB_AREA_FIRST + 1) * 256;
 struct CachedGlyph {
   const std::uint8_t* rows;
   std::uint8_t width, height;
@@ -79,7 +82,7 @@ void Recount() {
   if (count == 0)
     std::vector<CachedGlyph>().swap(KsGlyphCache);
   else
-    KsGlyphCache.assign(94 * 94, CachedGlyph{nullptr, 0, 0, 0});
+    KsGlyphCache.assign(JOHAB_AREA_CODES, CachedGlyph{nullptr, 0, 0, 0});
 }
 
 // The KS index (94 * (row - 1) + column - 1) of the character that the Johab code
@@ -136,16 +139,19 @@ std::uint32_t JohabPackCodePoint(std::uint8_t lead, std::uint8_t trail) {
 }
 
 PackGlyphRows FindJohabPackGlyph(std::uint8_t lead, std::uint8_t trail) {
-  const int index = JohabKsIndex(lead, trail);
-  if (index < 0 || KsX1001Unicode[index] == 0 || KsGlyphCache.empty()) return PackGlyphRows{};
-  CachedGlyph& cached = KsGlyphCache[static_cast<std::size_t>(index)];
+  PackGlyphRows glyph;
+  if (lead < JOHAB_AREA_FIRST || lead > JOHAB_AREA_LAST || KsGlyphCache.empty()) return glyph;
+  CachedGlyph& cached =
+      KsGlyphCache[static_cast<std::size_t>(lead - JOHAB_AREA_FIRST) * 256u + trail];
   if (cached.slotPlus2 != CurrentFontSlot + 2) {
-    const PackGlyphRows glyph = FindPackGlyph(KsX1001Unicode[index]);
-    cached = CachedGlyph{glyph.rows, static_cast<std::uint8_t>(glyph.width),
-                         static_cast<std::uint8_t>(glyph.height),
+    // Before "Code.Dat" is read nothing is found, and nothing is remembered.
+    if (CodeTable[KS_TO_JOHAB_OFFSET] == 0) return glyph;
+    const std::uint32_t codepoint = JohabPackCodePoint(lead, trail);
+    const PackGlyphRows found = codepoint != 0 ? FindPackGlyph(codepoint) : PackGlyphRows{};
+    cached = CachedGlyph{found.rows, static_cast<std::uint8_t>(found.width),
+                         static_cast<std::uint8_t>(found.height),
                          static_cast<std::int8_t>(CurrentFontSlot + 2)};
   }
-  PackGlyphRows glyph;
   glyph.rows = cached.rows;
   glyph.width = cached.width;
   glyph.height = cached.height;

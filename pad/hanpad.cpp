@@ -7,6 +7,7 @@
 //
 // The keys are listed in pad/pad_form.h and the README.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
     }
   }
   if (path.empty()) return ReportCliUsageError("no file: give FILE");
+  // Without a display the window would open in memory and close at once; only a
+  // script of keys (HAN_HEADLESS_SCRIPT, as for screenshots) has a use for it.
+  if (!PlatformDisplayAvailable() && std::getenv("HAN_HEADLESS_SCRIPT") == nullptr)
+    return ReportCliFailure("no display to open the window on (DISPLAY or WAYLAND_DISPLAY)");
 
   CaptureCliMessages();
   if (!dataDir.empty()) SetHanDataDir(dataDir.c_str());

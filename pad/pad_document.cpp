@@ -11,25 +11,6 @@
 
 namespace {
 
-// Appends a code point as UTF-8.
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool DecodeUtf8(const std::string& bytes, std::u32string& text) {
   text.clear();
@@ -74,6 +55,24 @@ bool Iconv(const char* to, const char* from, const std::string& in, std::string&
 
 }  // namespace
 
+void PadAppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 const char* PadEncodingName(PadEncoding encoding) {
   return encoding == PadEncoding::Utf8 ? "UTF-8" : "EUC-KR";
 }
@@ -89,12 +88,12 @@ bool PadEncode(const std::u32string& text, PadEncoding encoding, std::string& by
   bytes.clear();
   for (char32_t c : text) {
     if (encoding == PadEncoding::Utf8) {
-      AppendUtf8(c, bytes);
+      PadAppendUtf8(c, bytes);
       continue;
     }
     // A character at a time, so the one without a code can be named.
     std::string one, coded;
-    AppendUtf8(c, one);
+    PadAppendUtf8(c, one);
     if (!Iconv("EUC-KR", "UTF-8", one, coded)) {
       bad = c;
       return false;
@@ -207,7 +206,7 @@ bool PadDocument::Save(std::string& error) {
   char32_t bad = 0;
   if (!PadEncode(CommittedText(), encoding_, bytes, bad)) {
     std::string character;
-    AppendUtf8(bad, character);
+    PadAppendUtf8(bad, character);
     error = "\"" + character + "\" has no " + PadEncodingName(encoding_) + " code; not saved";
     return false;
   }

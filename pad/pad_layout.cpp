@@ -3,26 +3,9 @@
 #include <cstdint>
 
 #include "core/hanbitmap_core.h"
+#include "pad/pad_document.h"
 
 namespace {
-
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 int WidthOf(const void* /*context*/, uint32_t codepoint) {
   return PadCharWidth(static_cast<char32_t>(codepoint));
@@ -46,7 +29,7 @@ std::vector<PadRow> PadLayOut(const std::u32string& text, int width) {
     std::vector<std::size_t> starts;
     for (std::size_t i = lineStart; i < lineEnd; ++i) {
       starts.push_back(utf8.size());
-      AppendUtf8(text[i], utf8);
+      PadAppendUtf8(text[i], utf8);
     }
     starts.push_back(utf8.size());
     auto indexOf = [&](std::size_t byte) {

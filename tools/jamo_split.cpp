@@ -142,7 +142,7 @@ void SplitOne(const SyllableDrawings& d, int n, const std::array<int, 3>& glyphs
     best[p] = k;
   }
   // The pieces: each goes to the jamo with the greatest score over it, whole when that
-  // jamo is also the best of at least four in five of its pixels.
+  // jamo is also the best of at least seven in ten of its pixels.
   std::array<int, kCellPixels> piece{};
   piece.fill(-1);
   std::array<int, kCellPixels> stack{};
@@ -172,7 +172,7 @@ void SplitOne(const SyllableDrawings& d, int n, const std::array<int, 3>& glyphs
     int k = 0;
     for (int j = 1; j < jamo; ++j)
       if (total[j] > total[k]) k = j;
-    const bool whole = votes[k] * 5 >= size * 4;
+    const bool whole = votes[k] * 10 >= size * 7;
     for (int i = 0; i < size; ++i)
       label[InkAt(members[i], n)] = static_cast<std::uint8_t>(1 + (whole ? k : best[members[i]]));
   }

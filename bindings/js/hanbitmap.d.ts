@@ -25,6 +25,13 @@ export interface RenderOptions {
   /** Break the text into lines centred on this many pixels, 32..8192, as
    *  `hantext --width N --centre` does; the picture is that wide. */
   centre?: number;
+  /** Wrap the text to this many pixels, 1..32767, by the library's line-break rule; the
+   *  picture is that wide (or as wide as a single glyph wider than it). */
+  width?: number;
+  /** Where each line stands in the picture: "left" (the default), "centre" or "right". */
+  align?: 'left' | 'centre' | 'center' | 'right';
+  /** With `width`: break at spaces ("words", the default) or anywhere ("chars"). */
+  wrap?: 'words' | 'chars';
 }
 
 export interface Size {

@@ -14,7 +14,8 @@ const ENG_FILE_SIZE = 1536;
 const MAX_SCALE = 8;
 const MIN_CENTRE = 32;
 const MAX_CENTRE = 8192;
-const RENDER_OPTIONS = ['ink', 'background', 'scale', 'centre'];
+const RENDER_OPTIONS = ['ink', 'background', 'scale', 'centre', 'width', 'align', 'wrap'];
+const ALIGNS = ['left', 'centre', 'center', 'right'];
 const DRAW_OPTIONS = ['ink', 'background'];
 const LOAD_OPTIONS = ['family', 'base', 'han', 'eng', 'pack'];
 const PACK_FILE = 'fonts/Plane0.Pack';
@@ -207,6 +208,10 @@ class HanBitmap {
     const scale = o.scale === undefined ? 1 : checkInteger('scale', o.scale, 1, MAX_SCALE);
     const centre = o.centre === undefined ? 0 : checkInteger('centre', o.centre, MIN_CENTRE,
                                                              MAX_CENTRE);
+    if (o.width !== undefined || o.align !== undefined || o.wrap !== undefined) {
+      if (centre) throw new TypeError('render options: centre and width (or align, wrap) both lay the text out; give one');
+      return this.renderWrapped(text, ink, background, scale, o);
+    }
     this.putText(text, centre > 0);
     const w = this.exports;
     const at = w.han_web_render(ink, background === null ? 0 : background,
@@ -216,6 +221,47 @@ class HanBitmap {
     const height = w.han_web_picture_height();
     const rgba = new Uint8ClampedArray(w.memory.buffer.slice(at, at + width * height * 4));
     return {width, height, rgba};
+  }
+
+  // The text wrapped to `width` pixels by the library's line-break rule (the picture
+  // that wide) or in its own lines (the picture as wide as the widest), each line
+  // placed in it by `align`, then enlarged `scale` times.
+  renderWrapped(text, ink, background, scale, o) {
+    const boxWidth = o.width === undefined ? 0 : checkInteger('width', o.width, 1, 32767);
+    const align = o.align === undefined ? 'left' : o.align;
+    if (o.wrap !== undefined && o.wrap !== 'words' && o.wrap !== 'chars') {
+      throw new RangeError('wrap must be "words" or "chars", got ' + String(o.wrap));
+    }
+    if (!ALIGNS.includes(align)) {
+      throw new RangeError('align must be "left", "centre" or "right", got ' + String(align));
+    }
+    const lines = boxWidth ? this.wrap(text, boxWidth, o.wrap === undefined ? 'words' : o.wrap) :
+                             drawable(text, false).split('\n');
+    const widths = lines.map((line) => this.measure(line).width);
+    const width = Math.max(boxWidth, ...widths);
+    const height = 16 * lines.length;
+    if (width * scale > 32767 || height * scale > 32767) {
+      throw new RangeError('the picture of the text would pass 32,767 pixels a side');
+    }
+    const picture = {width, height, rgba: new Uint8ClampedArray(width * height * 4)};
+    if (background !== null) {
+      new Uint32Array(picture.rgba.buffer).fill(
+          (0xff000000 | (background & 0xff) << 16 | (background & 0xff00) | background >> 16) >>> 0);
+    }
+    lines.forEach((line, k) => {
+      const free = width - widths[k];
+      const x = align === 'right' ? free : align === 'left' ? 0 : Math.floor(free / 2);
+      if (width && line) this.draw(picture, x, 16 * k, line, {ink});
+    });
+    if (scale === 1) return picture;
+    const from = new Uint32Array(picture.rgba.buffer);
+    const rgba = new Uint8ClampedArray(width * scale * height * scale * 4);
+    const to = new Uint32Array(rgba.buffer);
+    for (let y = 0; y < height * scale; ++y) {
+      const row = Math.floor(y / scale) * width;
+      for (let x = 0; x < width * scale; ++x) to[y * width * scale + x] = from[row + Math.floor(x / scale)];
+    }
+    return {width: width * scale, height: height * scale, rgba};
   }
 
   /** Draws the text on an existing picture ({width, height, rgba}, or an ImageData),

@@ -567,10 +567,10 @@ TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
       << std::hex << PixelDigest(HanWin->HanImage);
   HeadlessKeyPress(HanWin, '\r');
   ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xfcbdfe23c66a0e62u)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xc60f2a265e59bcfeu)
       << std::hex << PixelDigest(HanWin->HanImage);
   for (int tick = 2; tick <= 40; ++tick) ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x9a66e39aa7598d36u)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xa190b015637153edu)
       << std::hex << PixelDigest(HanWin->HanImage);
 }
 

@@ -159,6 +159,48 @@ TEST_F(HantextTest, StandardInputWithCrLfLineBreaks) {
   }
 }
 
+// The installed glyph packs draw symbols, Hanja and jamo at their own widths; a text
+// that is not UTF-8 is still drawn (U+FFFD for each bad sequence) with one line on
+// standard error naming the first bad byte, and status 0.
+TEST_F(HantextTest, GlyphPacksAndMalformedUtf8) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string input;
+    int width;
+    const char* says;  // on standard error, "" for nothing
+  };
+  const Case cases[] = {
+      {{"※漢ㅠ"}, "", 8 + 16 + 16, ""},               // Unifont: ※ 8 wide, 漢 and ㅠ 16
+      {{"--no-packs", "※漢ㅠ"}, "", 8 + 8 + 16, ""},  // without: '?' '?' and a composed ㅠ
+      {{},
+       "ab\xFF\xFE"
+       "cd",
+       8 * 6,
+       "not valid UTF-8 (byte 2)"},  // two U+FFFD, 8 wide each
+      {{},
+       "\xEF\xBB\xBF"
+       "A",
+       8,
+       ""},  // a byte-order mark draws nothing
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = WithData(c.arguments);
+    arguments.insert(arguments.begin(), {"-o", "out.png"});
+    SCOPED_TRACE(c.input.empty() ? arguments.back() : c.input);
+    const CliRun run = RunCli(HANTEXT_PATH, arguments, c.input);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    RgbaPicture picture;
+    ASSERT_TRUE(ReadRgbaPng("out.png", &picture));
+    EXPECT_EQ(picture.width, c.width);
+    if (*c.says == 0) {
+      EXPECT_EQ(run.errors, "");
+    } else {
+      EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+      EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    }
+  }
+}
+
 TEST_F(HantextTest, FontFileAndDataDirectoryChooseTheFiles) {
   // The same fonts under other names, found in the current directory, draw
   // the same picture as the default pair from the data directory.

@@ -59,6 +59,10 @@ TEST(DataFiles, CodeTableHoldsTheCorrespondenceAndNoZeroByte) {
       {"ga, Johab to KS", kJohabToKs, 0x88, 0x61, 0xB0A1},
       {"no KS code: blank cell", kKsToJohab, 0x80, 0x00, 0x8441},
       {"ttom, not in KS: full-width space", kJohabToKs, 0x99, 0xB1, 0xA1A1},
+      {"gak", kKsToJohab, 0xB0, 0xA2, 0x8862},
+      {"hing, the last KS syllable", kKsToJohab, 0xC8, 0xFE, 0xD3B7},
+      {"hing back", kJohabToKs, 0xD3, 0xB7, 0xC8FE},
+      {"ggwaeng", kKsToJohab, 0xB2, 0xD1, 0x8DF7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,10 +78,13 @@ TEST(DataFiles, EveryKsSyllableGoesToJohabAndBack) {
   const std::string code = RunFile("Code.Dat");
   ASSERT_EQ(code.size(), 131072u);
   int checked = 0;
+  int previous = 0;  // both codes follow the syllables' order: Johab codes only grow
   for (int lead = 0xB0; lead <= 0xC8; ++lead)
     for (int trail = 0xA1; trail <= 0xFE; ++trail) {
       const int johab = Entry(code, kKsToJohab, lead, trail);
       ASSERT_TRUE(IsJohabSyllable(johab)) << std::hex << lead << ' ' << trail << " -> " << johab;
+      ASSERT_GT(johab, previous) << std::hex << lead << ' ' << trail;
+      previous = johab;
       ASSERT_EQ(Entry(code, kJohabToKs, johab >> 8, johab & 0xFF), lead << 8 | trail)
           << std::hex << johab;
       ++checked;

@@ -43,7 +43,9 @@ Quad EntryOf(const DibImage& canvas, int entry) {
   return {q.rgbRed, q.rgbGreen, q.rgbBlue, q.rgbReserved};
 }
 
-TEST_F(SettingsTest, DrawModeAndConversion) {
+// What SetHanConvert does is shown by drawing (the paragraph test draws a KS
+// banner with conversion on as its Johab form draws without).
+TEST_F(SettingsTest, DrawMode) {
   struct Case {
     int argument;
     std::uint32_t rop;
@@ -51,10 +53,6 @@ TEST_F(SettingsTest, DrawModeAndConversion) {
   for (const Case& c : {Case{1, SRCAND}, Case{2, SRCAND}, Case{-1, SRCAND}, Case{0, SRCCOPY}}) {
     SetHanDrawMode(c.argument);
     EXPECT_EQ(GlyphRop, c.rop) << c.argument;
-  }
-  for (int value : {1, 2, 0, -7}) {
-    SetHanConvert(value);
-    EXPECT_EQ(ConvertMode, value);
   }
 }
 

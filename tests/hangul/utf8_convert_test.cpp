@@ -81,6 +81,23 @@ TEST(Utf8ToJohab, AllSyllablesRoundTrip) {
   EXPECT_EQ(codes.size(), 11172u);
 }
 
+// The Johab code of every syllable against the fixed field values of the
+// encoding: 19 initials as 2..20, 21 vowels as 3..7, 10..15, 18..23, 26..29, and
+// 27 finals as 2..17, 19..29 (1 for none), bit 15 set. A round trip alone would
+// pass a table both directions share, however wrong.
+TEST(Utf8ToJohab, EverySyllableHasTheFixedFieldsOfItsJamo) {
+  const unsigned vowels[21] = {3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15,
+                               18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
+  for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) {
+    const unsigned s = static_cast<unsigned>(c - 0xAC00);
+    const unsigned initial = s / 588 + 2, vowel = vowels[s % 588 / 28], last = s % 28;
+    const unsigned final = last == 0 ? 1 : last < 17 ? last + 1 : last + 2;
+    const std::string utf8 = Utf8Of(c);
+    ASSERT_EQ(CodeOf(Utf8ToJohab(utf8.c_str())), 0x8000u | initial << 10 | vowel << 5 | final)
+        << std::hex << static_cast<unsigned>(c);
+  }
+}
+
 TEST(Utf8ToJohab, AllJamoRoundTrip) {
   std::set<unsigned> codes;
   for (char32_t c = 0x3131; c <= 0x3163; ++c) {

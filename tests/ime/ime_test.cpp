@@ -82,6 +82,16 @@ TEST(Ime, IncompleteThreeSetSyllablesAsConjoiningJamo) {
   EXPECT_EQ(TypeKeys(han_ime_3set_final, "f"), U"ㅏ");
 }
 
+TEST(Ime, AKeyOfACallersLayoutThatHoldsNoJamoTypesItself) {
+  HanImeLayout layout = han_ime_2set;
+  layout.keys['q' - 0x20] = 0x80 | 2 << 5 | 30;  // vowel number 30
+  layout.keys['w' - 0x20] = 0x80 | 3 << 5;       // final number 0
+  layout.keys['e' - 0x20] = 0x80 | 1;            // kind 0
+  layout.keys['t' - 0x20] = 9;                   // no symbol
+  layout.keys['y' - 0x20] = 0x7F;                // no character
+  EXPECT_EQ(Utf8(TypeKeys(layout, "rkqwetyrk")), "가qwety가");
+}
+
 TEST(Ime, LayoutsByName) {
   EXPECT_EQ(han_ime_layout("2"), &han_ime_2set);
   EXPECT_EQ(han_ime_layout("3f"), &han_ime_3set_final);

@@ -24,7 +24,7 @@ std::u32string TypeKeys(const HanImeLayout& layout, const std::string& keys) {
 
 namespace {
 
-constexpr unsigned kJamo = 0xF000;
+constexpr unsigned kJamo = 0x80;  // a layout's jamo key: kJamo | kind << 5 | number
 
 // The key that types `value` (a layout's key value), or 0.
 char KeyTyping(const HanImeLayout& layout, unsigned value) {
@@ -56,7 +56,7 @@ bool AppendJamo(const HanImeLayout& layout, unsigned kind, unsigned number, std:
   unsigned key_kind = kind, key_number = number;
   if (two_set && kind == 3) key_kind = 1, key_number = kFinalAsInitial[number];
   if (key_number) {
-    if (char key = KeyTyping(layout, kJamo | key_kind << 8 | key_number)) {
+    if (char key = KeyTyping(layout, kJamo | key_kind << 5 | key_number)) {
       keys += key;
       return true;
     }

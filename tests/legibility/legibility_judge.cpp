@@ -53,6 +53,12 @@ bool IsKsX1001(int n) {
   return iconv(cd, &ip, &il, &op, &ol) != static_cast<std::size_t>(-1) && il == 0;
 }
 
+std::string Utf8Syllable(int n) {
+  const unsigned c = kFirstSyllable + static_cast<unsigned>(n);
+  return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (c & 0x3F))};
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -121,6 +127,14 @@ bool ReadLines(const std::string& tessdata, const std::string& work, const std::
   }
   const std::string listPath = work + "/" + name + ".list";
   std::ofstream(listPath) << list;
+  // What was drawn, line by line, beside what is read (NAME.txt), for a look at the
+  // misreadings.
+  std::string shown;
+  for (const Line& line : lines) {
+    for (const int n : line) shown += n < 0 ? std::string(" ") : Utf8Syllable(n);
+    shown += "\n";
+  }
+  std::ofstream(work + "/" + name + ".shown") << shown;
   const std::string out = work + "/" + name;
   const std::string command = "tesseract " + listPath + " " + out + " --tessdata-dir " + tessdata +
                               " -l kor --psm 7 >/dev/null 2>&1";

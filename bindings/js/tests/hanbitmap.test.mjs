@@ -132,6 +132,16 @@ test('wrap breaks between words and never passes the width', (t) => {
   assert.equal(lines.join(' '), '한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다.');
   assert.deepEqual(hb.wrap('가나다라마', 32, 'chars'), ['가나', '다라', '마']);
   assert.deepEqual(hb.wrap('ab\ncd', 100), ['ab', 'cd']);
+  // Wrapped and aligned: each line of wrap() where the alignment puts it.
+  for (const [align, offset] of [['left', () => 0], ['centre', (w) => Math.floor((96 - w) / 2)],
+                                 ['right', (w) => 96 - w]]) {
+    const ours = hb.render(lines.join(' '), {width: 96, align, ink: 0x000080});
+    const expected = {width: 96, height: 16 * lines.length,
+                      rgba: new Uint8ClampedArray(96 * 16 * lines.length * 4).fill(255)};
+    lines.forEach((line, k) => hb.draw(expected, offset(hb.measure(line).width), 16 * k, line, {ink: 0x000080}));
+    assert.deepEqual([ours.width, ours.height], [expected.width, expected.height], align);
+    assert.ok(Buffer.from(ours.rgba).equals(Buffer.from(expected.rgba)), align);
+  }
 });
 
 test('bad options throw a TypeError or RangeError naming the option', () => {
@@ -147,6 +157,8 @@ test('bad options throw a TypeError or RangeError naming the option', () => {
     [() => hb.render('a', 'red'), TypeError, /options/],
     [() => hb.wrap('a', 0), RangeError, /width/],
     [() => hb.wrap('a', 10, 'lines'), RangeError, /mode/],
+    [() => hb.render('a', {width: 64, align: 'middle'}), RangeError, /align/],
+    [() => hb.render('a', {width: 64, centre: 64}), TypeError, /centre/],
     [() => hb.draw({width: 2, height: 2, rgba: new Uint8ClampedArray(3)}, 0, 0, 'a'), TypeError, /rgba/],
     [() => hb.draw({width: 1, height: 1, rgba: new Uint8ClampedArray(4)}, 0.5, 0, 'a'), TypeError, /x/],
     [() => hb.render('가'.repeat(3000), {scale: 8}), RangeError, /32,767/],

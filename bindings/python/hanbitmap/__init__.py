@@ -33,7 +33,7 @@ _hanbitmap.set_data_folder(_DATA_DIR)
 
 def families() -> List[str]:
     """The names of the faces the package carries, as Font() takes them."""
-    return _hanbitmap.families()
+    return _hanbitmap.families(_DATA_DIR)
 
 
 def _check_mode(mode):
@@ -75,6 +75,20 @@ def _colour(colour, mode, what):
     return colour[0] << 16 | colour[1] << 8 | colour[2], alpha
 
 
+_ALIGNS = {"left": 0, "centre": 1, "center": 1, "right": 2}
+
+
+def _layout(width, align, wrap):
+    """The layout options as the engine takes them: (width, align, words)."""
+    if not isinstance(width, int) or width < 0:
+        raise ValueError(f"width must be a whole number of pixels, 0 (no wrap) or more, got {width!r}")
+    if align not in _ALIGNS:
+        raise ValueError(f"align must be 'left', 'centre' or 'right', got {align!r}")
+    if wrap not in ("words", "chars"):
+        raise ValueError(f"wrap must be 'words' or 'chars', got {wrap!r}")
+    return width, _ALIGNS[align], wrap == "words"
+
+
 def _check_text(text):
     if not isinstance(text, str):
         raise TypeError(f"text must be a str, got {type(text).__name__}")
@@ -97,10 +111,12 @@ class Font:
     def __repr__(self):
         return f"hanbitmap.Font({self.name!r})"
 
-    def measure(self, text: str) -> Tuple[int, int]:
-        """(width, height) of the text as render() makes it at scale 1."""
+    def measure(self, text: str, *, width: int = 0, align: str = "left",
+                wrap: str = "words") -> Tuple[int, int]:
+        """(width, height) of the text as render() makes it at scale 1, with the same
+        layout options."""
         _check_text(text)
-        return self._font.measure(text)
+        return self._font.measure(text, *_layout(width, align, wrap))
 
     def wrap(self, text: str, width: int, mode: str = "words") -> List[str]:
         """The text broken into lines of at most `width` pixels by the library's word
@@ -115,9 +131,13 @@ class Font:
         return self._font.wrap(text, width, mode == "words")
 
     def render(self, text: str, ink: Colour = "black", background: Union[Colour, None] = "white",
-               scale: int = 1, mode: str = "RGBA") -> Image.Image:
+               scale: int = 1, mode: str = "RGBA", *, width: int = 0, align: str = "left",
+               wrap: str = "words") -> Image.Image:
         """A new Pillow image of `mode` exactly the text's size (times `scale`, 1..16),
-        the text drawn in `ink` on `background` (None: transparent, mode "RGBA" only)."""
+        the text drawn in `ink` on `background` (None: transparent, mode "RGBA" only).
+        With a `width` the text is wrapped to it as wrap() breaks it (the image is that
+        wide) and each line placed by `align` ("left", "centre", "right"); without one
+        the lines are the text's own, aligned in the widest."""
         _check_text(text)
         _check_mode(mode)
         if not isinstance(scale, int) or not 1 <= scale <= 16:
@@ -130,27 +150,30 @@ class Font:
             value, alpha = _ink(background, mode, "background")
             paper = value if mode in ("1", "L") else (value >> 16, value >> 8 & 255, value & 255, alpha)
         ink_value = _ink(ink, mode, "ink")
-        size = self._font.measure(text)
+        layout = _layout(width, align, wrap)
+        size = self._font.measure(text, *layout)
         image = Image.new(mode, size, paper[:3] if mode == "RGB" else paper)
-        self._put(image, 0, 0, text, ink_value)
+        self._put(image, 0, 0, text, ink_value, layout)
         if scale > 1:
             image = image.resize((size[0] * scale, size[1] * scale), Image.NEAREST)
         return image
 
     def draw(self, image: Image.Image, xy: Tuple[float, float], text: str,
-             fill: Colour = "white") -> Box:
-        """Draws the text into `image` (mode "1", "L", "RGB" or "RGBA") with its first
-        glyph's top-left pixel at `xy`, only the ink pixels, as ImageDraw.text draws a
-        font's mask (its default fill is white too). Returns the box drawn, clipped to
-        the image: (left, top, right, bottom), empty when nothing of it is inside."""
+             fill: Colour = "white", *, width: int = 0, align: str = "left",
+             wrap: str = "words") -> Box:
+        """Draws the text into `image` (mode "1", "L", "RGB" or "RGBA") with its box's
+        top-left pixel at `xy`, only the ink pixels, as ImageDraw.text draws a font's
+        mask (its default fill is white too); the layout options as render() takes
+        them. Returns the box drawn, clipped to the image: (left, top, right, bottom),
+        empty when nothing of it is inside."""
         if not isinstance(image, Image.Image):
             raise TypeError(f"image must be a PIL.Image.Image, got {type(image).__name__}")
         _check_text(text)
         _check_mode(image.mode)
         x, y = (int(round(v)) for v in xy)
-        return self._put(image, x, y, text, _ink(fill, image.mode, "fill"))
+        return self._put(image, x, y, text, _ink(fill, image.mode, "fill"), _layout(width, align, wrap))
 
-    def _put(self, image, x, y, text, ink):
+    def _put(self, image, x, y, text, ink, layout=(0, 0, True)):
         value, alpha = ink
         width, height = image.size
         if width == 0 or height == 0:
@@ -161,13 +184,13 @@ class Font:
         core = image.im
         if _DIRECT and hasattr(core, "unsafe_ptrs"):
             rows = dict(core.unsafe_ptrs)["image"]
-            return self._font.draw(rows, width, height, pixel_size, x, y, text, value, alpha)
+            return self._font.draw(rows, width, height, pixel_size, x, y, text, value, alpha, *layout)
         # The portable way: the text as a mask of its own, pasted with the ink.
-        text_width, text_height = self._font.measure(text)
+        text_width, text_height = self._font.measure(text, *layout)
         if text_width == 0:
             return (max(x, 0), max(y, 0)) * 2
         mask = bytearray(text_width * text_height)
-        self._font.draw_buffer(mask, text_width, text_height, 0, 0, text)
+        self._font.draw_buffer(mask, text_width, text_height, 0, 0, text, *layout)
         stamp = Image.frombuffer("L", (text_width, text_height), bytes(mask), "raw", "L", 0, 1)
         colour = value if pixel_size == 1 else (value >> 16, value >> 8 & 255, value & 255, alpha)
         image.paste(colour[:3] if image.mode == "RGB" else colour, (x, y), stamp)

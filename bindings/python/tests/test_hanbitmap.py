@@ -29,11 +29,11 @@ def path(request, monkeypatch):
     return request.param
 
 
-def hantext(tmp_path, text, *options):
+def hantext(tmp_path, text, *options, family="unifont"):
     """hantext's picture with the same face. The namespaced API draws no glyph pack yet,
     so neither does hantext here: symbols and Hanja are '?' in both."""
     output = tmp_path / "out.png"
-    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", "unifont", "--no-packs", *options,
+    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", family, "--no-packs", *options,
                     "-o", str(output), "--", text], check=True, stdout=subprocess.DEVNULL)
     with Image.open(output) as picture:
         return picture.convert("RGBA")
@@ -69,6 +69,15 @@ def test_render_equals_hantext(font, path, tmp_path, name, text, options, flags)
     assert canonical(ours) == canonical(theirs)
     if "scale" not in options:
         assert font.measure(text) == ours.size
+
+
+def test_every_face_draws_as_hantext_draws_it(tmp_path):
+    names = hanbitmap.families()
+    assert "unifont" in names
+    text = "다람쥐 헌 쳇바퀴에 타고파 The quick brown fox"
+    for name in names:
+        assert canonical(hanbitmap.Font(name).render(text)) == canonical(
+            hantext(tmp_path, text, family=name)), name
 
 
 @pytest.mark.parametrize("mode,fill,value", [
@@ -116,14 +125,22 @@ def test_oled_frame(font, tmp_path):
     assert data == expected.tobytes()
 
 
-def test_wrap(font):
-    if not hasattr(font._font, "wrap"):
-        pytest.skip("this build has no word wrap")
+def test_wrap_and_wrapped_render(font, path):
     text = "한글 비트맵 글꼴 라이브러리는 조합형 코드로 글자를 그립니다."
     lines = font.wrap(text, 96)
     assert len(lines) > 1
     assert all(font.measure(line)[0] <= 96 for line in lines)
     assert " ".join(lines) == text
+    assert font.wrap("가나다라마", 32, mode="chars") == ["가나", "다라", "마"]
+    # Wrapped and aligned: each line of wrap() where the alignment puts it.
+    for align, offset in (("left", lambda w: 0), ("centre", lambda w: (96 - w) // 2),
+                          ("right", lambda w: 96 - w)):
+        ours = font.render(text, width=96, align=align)
+        expected = Image.new("RGBA", (96, 16 * len(lines)), "white")
+        for k, line in enumerate(lines):
+            expected.paste(font.render(line), (offset(font.measure(line)[0]), 16 * k))
+        assert ours.size == expected.size == font.measure(text, width=96, align=align), align
+        assert ours.tobytes() == expected.tobytes(), align
 
 
 def test_errors(font, tmp_path):
@@ -150,6 +167,9 @@ def test_errors(font, tmp_path):
         (ValueError, lambda: font.draw(Image.new("P", (8, 8)), (0, 0), "a")),
         (ValueError, lambda: font.draw(Image.new("L", (8, 8)), (0, 0), "a", fill=300)),
         (TypeError, lambda: font.draw(b"not an image", (0, 0), "a")),
+        (ValueError, lambda: font.render("a", width=-1)),
+        (ValueError, lambda: font.render("a", width=64, align="middle")),
+        (ValueError, lambda: font.wrap("a", 64, mode="lines")),
     ]
     for kind, call in bad:
         with pytest.raises(kind):
