@@ -21,8 +21,8 @@ constexpr int MAX_GLYPH_BLOCKS = 3;  // initial, vowel, final
 // The jamo of a double-byte character: glyph numbers (0: the character has no
 // such jamo) and the variant set of each.
 struct JamoChoice {
-  int initial, vowel, final;
-  int initialSet, vowelSet, finalSet;
+  std::uint8_t initial, vowel, final;
+  std::uint8_t initialSet, vowelSet, finalSet;
 };
 
 // The choice as the core's rule book makes it: the Johab fields' jamo (bit 15

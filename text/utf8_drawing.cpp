@@ -32,6 +32,19 @@ bool IsLead(char byte) { return (static_cast<std::uint8_t>(byte) & 0x80) != 0; }
 // false every control character, line breaks included, becomes one space, so
 // that the text keeps the byte count of Utf8ToJohab's (and lays out as it
 // would). Trail bytes are never touched: Utf8ToJohab puts none below 0x41.
+// What a character below 0x80 draws as, by the core's control rule: itself, a
+// line feed for a line break (with `breaks`; without, a blank), a blank for
+// every other control character, and 0 (nothing) for a carriage return whose
+// line feed, right after it, stands for both.
+char DrawnAscii(std::uint32_t c, bool breaks, bool lineFeedNext) {
+  switch (han_core_control(c)) {
+    case HAN_CORE_CHARACTER: return static_cast<char>(c);
+    case HAN_CORE_LINE_BREAK: return breaks ? '\n' : ' ';
+    case HAN_CORE_RETURN: return breaks && lineFeedNext ? 0 : ' ';
+    default: return ' ';  // a blank cell
+  }
+}
+
 std::string DrawableJohab(const char* utf8, bool breaks) {
   if (std::strncmp(utf8, "\xEF\xBB\xBF", 3) == 0) utf8 += 3;
   const std::string johab = Utf8ToJohab(utf8);
@@ -44,15 +57,9 @@ std::string DrawableJohab(const char* utf8, bool breaks) {
       text += johab[++i];
       continue;
     }
-    switch (han_core_control(static_cast<std::uint8_t>(byte))) {
-      case HAN_CORE_CHARACTER: text += byte; break;
-      case HAN_CORE_LINE_BREAK: text += breaks ? '\n' : ' '; break;
-      case HAN_CORE_RETURN:
-        // Before a line feed, the line break that follows stands for both.
-        if (!(breaks && i + 1 < johab.size() && johab[i + 1] == '\n')) text += ' ';
-        break;
-      default: text += ' '; break;  // a blank cell
-    }
+    const char drawn = DrawnAscii(static_cast<std::uint8_t>(byte), breaks,
+                                  i + 1 < johab.size() && johab[i + 1] == '\n');
+    if (drawn != 0) text += drawn;
   }
   return text;
 }
@@ -105,14 +112,12 @@ DrawableText DrawableWithPacks(const char* utf8, bool breaks) {
   for (bool first = true; left != 0; first = false) {
     std::uint32_t c = 0;
     const int length = han_core_utf8_next(p, left, &c);
-    const bool breaksHere = breaks && p[0] == '\r' && p[1] == '\n';
     p += length;
     left -= static_cast<std::size_t>(length);
     if (first && c == BYTE_ORDER_MARK) continue;
     if (c < 0x80) {
-      if (breaksHere) continue;  // the line break that follows stands for both
-      const char byte = (c == '\n' && breaks) || c >= 32 ? static_cast<char>(c) : ' ';
-      put(&byte, 1, PackGlyphRows{});
+      const char byte = DrawnAscii(c, breaks, left != 0 && p[0] == '\n');
+      if (byte != 0) put(&byte, 1, PackGlyphRows{});
       continue;
     }
     if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) {
