@@ -323,6 +323,80 @@ HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32
   }
 }
 
+/* The 8x8 bit transpose: rows a[0..7] (bit 7 of each the leftmost pixel) to
+ * columns, out[k] holding column k's pixels with row i in bit i, as a
+ * HAN_MONO_VLSB page stores them. Three swaps of bit blocks in two words. */
+HAN_NOINLINE static void TransposeBlock(const uint8_t* a, uint8_t out[8]) {
+  uint32_t x = (uint32_t)a[7] << 24 | (uint32_t)a[6] << 16 | (uint32_t)a[5] << 8 | a[4];
+  uint32_t y = (uint32_t)a[3] << 24 | (uint32_t)a[2] << 16 | (uint32_t)a[1] << 8 | a[0];
+  uint32_t t;
+  t = (x ^ (x >> 7)) & 0x00AA00AAu;
+  x ^= t ^ (t << 7);
+  t = (y ^ (y >> 7)) & 0x00AA00AAu;
+  y ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCCu;
+  x ^= t ^ (t << 14);
+  t = (y ^ (y >> 14)) & 0x0000CCCCu;
+  y ^= t ^ (t << 14);
+  t = (x & 0xF0F0F0F0u) | ((y >> 4) & 0x0F0F0F0Fu);
+  y = ((x << 4) & 0xF0F0F0F0u) | (y & 0x0F0F0F0Fu);
+  out[0] = (uint8_t)(t >> 24);
+  out[1] = (uint8_t)(t >> 16);
+  out[2] = (uint8_t)(t >> 8);
+  out[3] = (uint8_t)t;
+  out[4] = (uint8_t)(y >> 24);
+  out[5] = (uint8_t)(y >> 16);
+  out[6] = (uint8_t)(y >> 8);
+  out[7] = (uint8_t)y;
+}
+
+/* Rows r0 .. r1 - 1 and columns c0 .. c0 + columns - 1 of the job's glyph of
+ * `width` pixels at 1x onto a HAN_MONO_VLSB surface, the glyph's top-left
+ * pixel at (x, y): a column at a time, up to three page bytes each, from
+ * columns made by transposing the glyph in blocks of 8x8. */
+HAN_NOINLINE static void DrawPagedGlyph(const GlyphJob* job, int x, int y, int width, int c0,
+                                        int r0, int r1) {
+  const HanSurface* s = job->surface;
+  const int opaque = job->opaque, rows = job->rows, halves = width >> 3;
+  const unsigned ink = job->ink ? 0xFFu : 0u, background = job->background ? 0xFFu : 0u;
+  const unsigned visible = ((1u << r1) - 1u) & ~((1u << r0) - 1u);
+  const int top = y + r0; /* the first row drawn, inside the surface */
+  const unsigned shift = (unsigned)top & 7u;
+  const ptrdiff_t stride = s->stride;
+  uint8_t glyph[2][16];  /* the left and the right byte of each row; 0 past the glyph's rows */
+  uint8_t column[2][16]; /* each column's rows 0..7 and 8..15 */
+  uint8_t* page = s->pixels + (ptrdiff_t)(top >> 3) * stride + x + c0;
+  int r, k;
+  for (r = 0; r < 16; ++r) {
+    if (r >= rows) {
+      glyph[0][r] = glyph[1][r] = 0;
+    } else if (width == 16) {
+      glyph[0][r] = (uint8_t)(job->parts[0][2 * r] | job->parts[1][2 * r] | job->parts[2][2 * r]);
+      glyph[1][r] = (uint8_t)(job->parts[0][2 * r + 1] | job->parts[1][2 * r + 1] |
+                              job->parts[2][2 * r + 1]);
+    } else {
+      glyph[0][r] = job->parts[0][r];
+    }
+  }
+  for (k = 0; k < halves; ++k) {
+    TransposeBlock(glyph[k], column[0] + 8 * k);
+    TransposeBlock(glyph[k] + 8, column[1] + 8 * k);
+  }
+  for (k = c0; k < c0 + job->columns; ++k, ++page) {
+    uint32_t w = ((uint32_t)column[0][k] | (uint32_t)column[1][k] << 8) & visible;
+    uint32_t m = visible >> r0 << shift;
+    uint8_t* d = page;
+    w = w >> r0 << shift;
+    for (; m != 0; m >>= 8, w >>= 8, d += stride) {
+      const unsigned mb = m & 0xFFu, wb = w & 0xFFu;
+      if (opaque)
+        *d = (uint8_t)((*d & ~mb) | (ink & wb) | (background & mb & ~wb));
+      else
+        *d = (uint8_t)((*d & ~wb) | (ink & wb));
+    }
+  }
+}
+
 /* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
  * at the job's scale, clipped to the surface, and adds what it covers to the
  * job's rectangle. */
@@ -341,6 +415,10 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   if (y + r < job->top) job->top = y + r;
   if (x + c0 + job->columns > job->right) job->right = x + c0 + job->columns;
   if (y + r1 > job->bottom) job->bottom = y + r1;
+  if (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB && shift == 0) {
+    DrawPagedGlyph(job, x, y, width, c0, r, r1);
+    return;
+  }
 #if HAN_WORD_ROWS
   if (bpp == 4 && shift == 0 && ((HAN_CORE_FORMATS & (1u << HAN_BGRA8888 | 1u << HAN_RGBA8888)) != 0)) {
     DrawWordGlyph(job, x, y, width, c0, r, r1);

@@ -25,15 +25,63 @@ struct JamoChoice {
   int initialSet, vowelSet, finalSet;
 };
 
-JamoChoice ChooseJamo(std::uint8_t lead, std::uint8_t trail) {
-  // The core's rule book: the Johab fields' jamo (bit 15 is not examined, so
-  // every pair with a non-zero trail is split) and the sets their neighbours
-  // choose.
+// The choice as the core's rule book makes it: the Johab fields' jamo (bit 15
+// is not examined, so every pair with a non-zero trail is split) and the sets
+// their neighbours choose.
+JamoChoice AskRuleBook(unsigned code) {
   HanCoreJamo jamo;
-  han_core_jamo_of_johab(lead * 256u + trail, &jamo);
+  han_core_jamo_of_johab(code, &jamo);
   std::uint8_t sets[3];
   han_core_jamo_sets(&jamo, sets);
   return {jamo.initial, jamo.vowel, jamo.final, sets[0], sets[1], sets[2]};
+}
+
+// Bit f set when final field f names a final jamo, so that whether a syllable has
+// one costs a shift, not a load.
+constexpr std::uint32_t MakeFinalFieldBits() {
+  std::uint32_t bits = 0;
+  for (int f = 0; f < 32; ++f)
+    if (FinalIndexTable[f] != 0) bits |= 1u << f;
+  return bits;
+}
+constexpr std::uint32_t FINAL_FIELD_BITS = MakeFinalFieldBits();
+
+// The rule book's answers for every Johab field, asked once at start-up, so that
+// a character costs two look-ups: the initial's and the vowel's glyph and set by
+// [has a final][initial field][vowel field], the final's by [vowel field][final
+// field]. The fields' other bits do not change them.
+struct ChoiceTables {
+  std::uint8_t initialVowel[2][32][32][4];
+  std::uint8_t final[32][32][2];
+};
+ChoiceTables MakeChoiceTables() {
+  ChoiceTables t{};
+  constexpr unsigned NO_FINAL = 1, SOME_FINAL = 2;  // the fill field, and the final ㄱ
+  for (unsigned hasFinal = 0; hasFinal < 2; ++hasFinal)
+    for (unsigned i = 0; i < 32; ++i)
+      for (unsigned v = 0; v < 32; ++v) {
+        const JamoChoice j = AskRuleBook(i << 10 | v << 5 | (hasFinal ? SOME_FINAL : NO_FINAL));
+        std::uint8_t* entry = t.initialVowel[hasFinal][i][v];
+        entry[0] = static_cast<std::uint8_t>(j.initial);
+        entry[1] = static_cast<std::uint8_t>(j.initialSet);
+        entry[2] = static_cast<std::uint8_t>(j.vowel);
+        entry[3] = static_cast<std::uint8_t>(j.vowelSet);
+      }
+  for (unsigned v = 0; v < 32; ++v)
+    for (unsigned f = 0; f < 32; ++f) {
+      const JamoChoice j = AskRuleBook(v << 5 | f);
+      t.final[v][f][0] = static_cast<std::uint8_t>(j.final);
+      t.final[v][f][1] = static_cast<std::uint8_t>(j.finalSet);
+    }
+  return t;
+}
+const ChoiceTables CHOICE_TABLES = MakeChoiceTables();
+
+JamoChoice ChooseJamo(std::uint8_t lead, std::uint8_t trail) {
+  const unsigned i = (lead >> 2) & 31, v = ((lead * 256u + trail) >> 5) & 31, f = trail & 31;
+  const std::uint8_t* iv = CHOICE_TABLES.initialVowel[(FINAL_FIELD_BITS >> f) & 1][i][v];
+  const std::uint8_t* final = CHOICE_TABLES.final[v][f];
+  return {iv[0], iv[2], final[0], iv[1], iv[3], final[1]};
 }
 
 // Offsets in a slot of glyph number `glyphNumber` (1 and up) of set `set`.
@@ -140,16 +188,6 @@ bool IsOneBlockTarget(const DibImage& target) {
 }
 
 alignas(16) constexpr std::uint8_t BLANK_BLOCK[BIT_GLYPH_SIZE] = {};
-
-// Bit f set when final field f names a final jamo, so that whether a syllable has
-// one costs a shift, not a load.
-constexpr std::uint32_t MakeFinalFieldBits() {
-  std::uint32_t bits = 0;
-  for (int f = 0; f < 32; ++f)
-    if (FinalIndexTable[f] != 0) bits |= 1u << f;
-  return bits;
-}
-constexpr std::uint32_t FINAL_FIELD_BITS = MakeFinalFieldBits();
 
 // The block `block` of `slot`, or the blank block for NO_BLOCK. Written as a
 // select so that the compiler may make it a conditional move: whether a syllable

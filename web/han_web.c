@@ -12,7 +12,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "core/han_jamo_tables.h"
 #include "core/hanbitmap_core.h"
 #include "core/hanbitmap_ime.h"
 #include "web/han_web_internal.h"
@@ -28,10 +27,6 @@ enum {
   MAX_PICTURE_SIDE = 32767, /* the largest canvas side a browser draws */
   MAX_PICTURE_BYTES = 512 * 1024 * 1024
 };
-
-/* Where each jamo group starts in Han.Fnt, and its glyphs a set. */
-static const int GroupOffset[3] = {0, 4864, 7552};
-static const int GroupGlyphs[3] = {19, 21, 27};
 
 static uint8_t HanFont[HAN_FILE_SIZE];
 static uint8_t EngFont[ENG_FILE_SIZE];
@@ -136,16 +131,40 @@ HAN_WEB_EXPORT(han_web_pack_ready) uint32_t han_web_pack_ready(int size) {
   return glyphs;
 }
 
-/* Reads one UTF-8 sequence of the page's own (well-formed) text; returns its code
- * point and moves `text` past it. */
+/* Reads one character of the text as the core draws it (strict UTF-8: a malformed
+ * sequence is one U+FFFD); returns its code point and moves `text` past it. Called
+ * only before the text's terminating 0. */
 static uint32_t NextCodePoint(const char** text) {
-  const uint8_t* s = (const uint8_t*)*text;
-  uint32_t c = *s++;
-  int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  if (more) c &= 0x3F >> more;
-  for (; more > 0 && (*s & 0xC0) == 0x80; --more) c = (c << 6) | (*s++ & 0x3F);
-  *text = (const char*)s;
+  size_t n = 0;
+  while (n < 4 && (*text)[n] != 0) ++n; /* a sequence is at most 4 bytes */
+  uint32_t c = 0;
+  *text += han_core_utf8_next(*text, n, &c);
   return c;
+}
+
+HAN_WEB_EXPORT(han_web_drawable_text) int han_web_drawable_text(int centred) {
+  if (!TextCapacity) return -1;
+  char* text = TextStart();
+  const char* from = text;
+  char* to = text;
+  if (from[0] == '\xEF' && from[1] == '\xBB' && from[2] == '\xBF') from += 3;
+  while (*from) {
+    const char* start = from;
+    const uint32_t c = NextCodePoint(&from);
+    switch (han_core_control(c)) {
+      case HAN_CORE_CHARACTER:
+      case HAN_CORE_BYTE_ORDER_MARK: /* past the start, a character */
+        while (start < from) *to++ = *start++;
+        break;
+      case HAN_CORE_LINE_BREAK: *to++ = centred ? ' ' : '\n'; break;
+      case HAN_CORE_RETURN:
+        if (centred || *from != '\n') *to++ = ' '; /* before a line feed, that stands for both */
+        break;
+      default: *to++ = ' '; break; /* a blank cell */
+    }
+  }
+  *to = 0;
+  return (int)(to - text);
 }
 
 /* The width the core gives a code point: its glyph's, or the '?' it draws instead. */
@@ -327,9 +346,8 @@ HAN_WEB_EXPORT(han_web_glyph) uint8_t* han_web_glyph(uint32_t codepoint) {
 }
 
 HAN_WEB_EXPORT(han_web_jamo) uint8_t* han_web_jamo(int group, int set, int number) {
-  if (group < 0 || group > 2 || number < 1 || number > GroupGlyphs[group]) return 0;
-  if (set < 0 || set >= (group == 0 ? 8 : 4)) return 0;
-  return HanFont + GroupOffset[group] + (set * GroupGlyphs[group] + number - 1) * 32;
+  uint32_t offset = han_core_jamo_offset(group, set, number);
+  return offset == HAN_CORE_NO_OFFSET ? 0 : HanFont + offset;
 }
 
 static void CopyGlyph(uint8_t* target, const uint8_t* source) {
@@ -338,18 +356,17 @@ static void CopyGlyph(uint8_t* target, const uint8_t* source) {
 
 HAN_WEB_EXPORT(han_web_inspect) uint8_t* han_web_inspect(uint32_t codepoint) {
   if (codepoint < 0xAC00 || codepoint > 0xD7A3) return 0;
-  int index = (int)codepoint - 0xAC00;
-  int c = index / 588 + 1, v = index % 588 / 28 + 1, f = index % 28;
+  /* The core's rule book: the syllable's jamo and the sets their neighbours choose. */
+  HanCoreJamo jamo;
+  han_core_jamo_of_codepoint(codepoint, &jamo);
   uint8_t* out = InspectScratch;
-  out[0] = (uint8_t)c;
-  out[1] = (uint8_t)v;
-  out[2] = (uint8_t)f;
-  out[3] = JamoSetTable[(f ? JAMO_ROW_B : JAMO_ROW_A) + v];
-  out[4] = JamoSetTable[(f ? JAMO_ROW_D : JAMO_ROW_C) + c];
-  out[5] = f ? JamoSetTable[JAMO_ROW_E + v] : 0;
-  CopyGlyph(out + 8, han_web_jamo(0, out[3], c));
-  CopyGlyph(out + 40, han_web_jamo(1, out[4], v));
-  CopyGlyph(out + 72, f ? han_web_jamo(2, out[5], f) : 0);
+  out[0] = jamo.initial;
+  out[1] = jamo.vowel;
+  out[2] = jamo.final;
+  han_core_jamo_sets(&jamo, out + 3);
+  CopyGlyph(out + 8, han_web_jamo(HAN_CORE_INITIAL, out[3], jamo.initial));
+  CopyGlyph(out + 40, han_web_jamo(HAN_CORE_VOWEL, out[4], jamo.vowel));
+  CopyGlyph(out + 72, jamo.final ? han_web_jamo(HAN_CORE_FINAL, out[5], jamo.final) : 0);
   HanCoreFont font = PageFont();
   han_core_glyph(&font, codepoint, out + 104);
   return out;

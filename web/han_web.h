@@ -44,6 +44,15 @@ uint32_t han_web_pack_ready(int size);
  * Returns the text's address, or 0 when memory cannot grow or `length` is negative. */
 char* han_web_text_buffer(int length);
 
+/* Rewrites the text written at han_web_text_buffer's address, in place, as the
+ * library draws UTF-8 by the core's control rule (han_core_control): a CR LF
+ * becomes one line feed and every other control character a blank, and a
+ * byte-order mark at the very start goes; with `centred` every control character,
+ * a line feed too, is one blank (a CR LF two), as the library's centred paragraph
+ * lays them out. The page calls it before han_web_render and han_web_measure.
+ * Returns the text's new length in bytes, or -1 when no text was given. */
+int han_web_drawable_text(int centred);
+
 /* Draws the text through the core into RGBA bytes, each pixel enlarged to scale x
  * scale. With `centreWidth` 0 the picture is as wide as the text's widest line and 16
  * rows a line, the text drawn from (0, 0). With a `centreWidth` of HAN_WEB_MIN_CENTRE

@@ -154,14 +154,6 @@ function centreWidth() {
   return width >= 32 && width <= 8192 ? width : 0;
 }
 
-// The text as the library draws UTF-8: a CR LF is one line break and every other
-// control character a blank; in a centred paragraph every control character, a line
-// break too, is one blank (a CR LF two).
-function drawableText(text, centred) {
-  if (centred) return text.replace(/[\x00-\x1f]/g, ' ');
-  return text.replace(/\r\n/g, '\n').replace(/[\x00-\x09\x0b-\x1f]/g, ' ');
-}
-
 // The glyph pack (fonts/Plane0.Pack, every character the library draws beyond ASCII
 // and the syllables, as hantext draws with its packs) is fetched only when a text
 // needs it, so a text without such characters draws as fast as ever: null, then
@@ -206,12 +198,13 @@ function draw() {
   if (waitForPack(currentText())) return null;
   const started = performance.now();
   const centre = centreWidth();
-  const bytes = encoder.encode(drawableText(currentText(), centre > 0));
+  const bytes = encoder.encode(currentText());
   const textAt = wasm.han_web_text_buffer(bytes.length);
   if (!textAt) return fail('the text does not fit in memory');
   const memory = new Uint8Array(wasm.memory.buffer);
   memory.set(bytes, textAt);
   memory[textAt + bytes.length] = 0;
+  wasm.han_web_drawable_text(centre > 0 ? 1 : 0);  // the control rule, the core's
   const scale = +ui.scale.value;
   const pixelsAt = wasm.han_web_render(colourValue(ui.fg), colourValue(ui.bg),
                                        ui.transparent.checked ? 0 : 1, scale, centre);

@@ -89,15 +89,6 @@ function checkFont(name, bytes, size) {
   return bytes;
 }
 
-// The text as the glue takes it. A CR LF is one line break (the glue's lines end at
-// the line feed, so the CR goes); the core draws every other control character as a
-// blank. The centred paragraph lays every control character out as one blank, a line
-// break too (a CR LF two).
-function drawable(text, centred) {
-  if (centred) return text.replace(/[\x00-\x1f]/g, ' ');
-  return text.includes('\r') ? text.replace(/\r\n/g, '\n') : text;
-}
-
 /** A picture kept in the module's own memory, so that drawing on it copies nothing:
  *  a display's frame, drawn again and again. Made by HanBitmap.frame(). */
 class Frame {
@@ -185,14 +176,14 @@ class HanBitmap {
   // Writes the text into the module's memory, UTF-8 and a zero byte after it, straight
   // from the string; returns its address. Throws when memory cannot grow.
   putText(text, centred) {
-    const source = drawable(text, centred);
     const w = this.exports;
-    const room = source.length * 3;  // the most UTF-8 a UTF-16 string can take
+    const room = text.length * 3;  // the most UTF-8 a UTF-16 string can take
     const at = w.han_web_text_buffer(room);
-    if (!at) throw new RangeError('text of ' + source.length + ' characters does not fit in memory');
+    if (!at) throw new RangeError('text of ' + text.length + ' characters does not fit in memory');
     const memory = new Uint8Array(w.memory.buffer, at, room + 1);
-    const {written} = encoder.encodeInto(source, memory);
+    const {written} = encoder.encodeInto(text, memory);
     memory[written] = 0;
+    w.han_web_drawable_text(centred ? 1 : 0);  // the core's control rule, as the library draws
     return at;
   }
 

@@ -157,6 +157,26 @@ TEST_F(PackTest, Utf8CallsDrawEveryCharacterThePackHoldsAtItsWidth) {
   EXPECT_EQ(line.width, x);
 }
 
+// On a control, through the glyph canvases, and laid out as a centred paragraph: the
+// same pack glyphs as PutUtf8StringXY draws.
+TEST_F(PackTest, ControlsAndParagraphsDrawThePackGlyphsToo) {
+  ASSERT_EQ(LoadInstalledHanPacks(), 1);
+  const std::string text = "가※漢「ㅠ」·";
+  const Ink expected = DrawnUtf8(text);
+  Control control(expected.width, 16);
+  DrawUtf8StringXY(control.get(), 0, 0, text.c_str());
+  EXPECT_EQ(Shown(control, 0, expected.width), expected);
+  // Centred on an image as wide as the text plus three cells: one line at (12, 1).
+  Image image(expected.width + 24, 17, 24);
+  image.Fill(0xFF);
+  PutUtf8Paragraph(&image.d, text.c_str());
+  Ink centred{expected.width,
+              std::vector<std::vector<bool>>(16, std::vector<bool>(expected.width))};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < expected.width; ++x) centred.pixels[y][x] = *image.At(x + 12, y + 1) == 0;
+  EXPECT_EQ(centred, expected);
+}
+
 TEST_F(PackTest, TheNinetyFourJamoAloneAreUnifontsOwnDrawings) {
   ASSERT_EQ(LoadInstalledHanPacks(), 1);
   const std::map<std::uint32_t, std::string> unifont = UnifontHex(0x3131, 0x318E);

@@ -33,7 +33,7 @@ _hanbitmap.set_data_folder(_DATA_DIR)
 
 def families() -> List[str]:
     """The names of the faces the package carries, as Font() takes them."""
-    return _hanbitmap.families()
+    return _hanbitmap.families(_DATA_DIR)
 
 
 def _check_mode(mode):

@@ -4,6 +4,7 @@
 // (colours, modes, making images) is hanbitmap/__init__.py.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,15 +15,22 @@
 #include <vector>
 
 #include "api/hanbitmap/hanbitmap.hpp"
+#include "hangul/faces.h"
 
 namespace py = pybind11;
 
 namespace {
 
-// The faces the package carries, by the names hanbitmap::Font::open takes.
-const std::vector<std::string>& Families() {
-  static const std::vector<std::string> families = {"unifont"};
-  return families;
+// The carried faces (the library's one table of them, as hantext --families lists
+// them) whose files are in the data folder `folder`: the names Font takes.
+std::vector<std::string> Families(const std::string& folder) {
+  std::vector<std::string> names;
+  for (int i = 0; i < HanFaceCount(); ++i) {
+    const HanFace* face = HanFaceAt(i);
+    struct stat status {};
+    if (stat((folder + "/" + face->hanFile).c_str(), &status) == 0) names.push_back(face->name);
+  }
+  return names;
 }
 
 // Where drawing goes: a Pillow image's rows (an array of row addresses, as the
@@ -142,7 +150,8 @@ class Font {
 PYBIND11_MODULE(_hanbitmap, m) {
   m.doc() = "The engine of the hanbitmap module; use hanbitmap, not this.";
   py::register_exception<hanbitmap::Error>(m, "Error", PyExc_OSError);
-  m.def("families", &Families, "The names of the faces the package carries.");
+  m.def("families", &Families, "The names of the carried faces whose files are in `folder`.",
+        py::arg("folder"));
   m.def(
       "set_data_folder",
       [](const std::string& folder) {

@@ -29,11 +29,11 @@ def path(request, monkeypatch):
     return request.param
 
 
-def hantext(tmp_path, text, *options):
+def hantext(tmp_path, text, *options, family="unifont"):
     """hantext's picture with the same face. The namespaced API draws no glyph pack yet,
     so neither does hantext here: symbols and Hanja are '?' in both."""
     output = tmp_path / "out.png"
-    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", "unifont", "--no-packs", *options,
+    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", family, "--no-packs", *options,
                     "-o", str(output), "--", text], check=True, stdout=subprocess.DEVNULL)
     with Image.open(output) as picture:
         return picture.convert("RGBA")
@@ -69,6 +69,15 @@ def test_render_equals_hantext(font, path, tmp_path, name, text, options, flags)
     assert canonical(ours) == canonical(theirs)
     if "scale" not in options:
         assert font.measure(text) == ours.size
+
+
+def test_every_face_draws_as_hantext_draws_it(tmp_path):
+    names = hanbitmap.families()
+    assert "unifont" in names
+    text = "다람쥐 헌 쳇바퀴에 타고파 The quick brown fox"
+    for name in names:
+        assert canonical(hanbitmap.Font(name).render(text)) == canonical(
+            hantext(tmp_path, text, family=name)), name
 
 
 @pytest.mark.parametrize("mode,fill,value", [
