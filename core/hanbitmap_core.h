@@ -13,13 +13,15 @@
  *   code point   a Unicode character. The fonts have glyphs for the Hangul
  *                syllables U+AC00..U+D7A3, the compatibility jamo
  *                U+3131..U+3163 (drawn alone) and ASCII 32..127.
- *   glyph        16 rows of 2 bytes, top row first, the leftmost pixel in
- *                bit 7 of the first byte of a row; a 1 bit is ink. A syllable
- *                or jamo is 16 pixels wide, an ASCII character 8 (its second
- *                byte of each row is 0).
+ *   glyph        16 rows (the font's `rows`) of 2 bytes, top row first, the
+ *                leftmost pixel in bit 7 of the first byte of a row; a 1 bit
+ *                is ink. A syllable or jamo is 16 pixels wide, an ASCII
+ *                character 8 (its second byte of each row is 0), a pack's
+ *                glyph as wide as the pack says.
  *   pen          the top-left corner of the next glyph. A syllable or jamo
- *                moves it 16 pixels right, every other character 8, a line
- *                feed back to the x of the call and 16 rows down.
+ *                moves it 16 pixels right, an ASCII character 8, a pack's
+ *                glyph its width; a line feed back to the x of the call and
+ *                a line (16 rows, or the font's `rows`) down.
  *   surface      a caller's pixel buffer: `height` rows of `stride` bytes (for
  *                HAN_MONO_VLSB, `height` / 8 pages rounded up, of `stride`
  *                bytes). Pixels outside it are never touched.
@@ -100,11 +102,14 @@ typedef struct HanSurface {
  *
  * Syllables are put together from their jamo as the 8x4x4 layout says, each
  * jamo in the variant set its neighbours choose; a compatibility jamo is drawn
- * alone. `glyph` receives 16 rows of 2 bytes (see the glossary); when there is
- * no glyph it is left untouched.
+ * alone (or taken from the pack when it has it); other code points come from
+ * the pack. `glyph` receives the font's `rows` rows of 2 bytes (see the
+ * glossary), the rest of it untouched; when there is no glyph it is left
+ * untouched. This is the code point's own glyph: no placeholder.
  *
- * Returns the glyph's width: 16 for a syllable or jamo, 8 for ASCII 32..127, 0
- * when the fonts have no glyph (controls, other code points, a NULL font). */
+ * Returns the glyph's width: 16 for a syllable or jamo, 8 for ASCII 32..127, a
+ * pack glyph's width, 0 when the fonts have no glyph (controls, other code
+ * points, a NULL font, a read that failed). */
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]);
 
 /* Draws UTF-8 text with its pen starting at (x, y), the glyph's top-left pixel.

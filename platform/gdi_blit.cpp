@@ -397,32 +397,64 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
 
 namespace {
 
-using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
-
 // memmove of `count` pixels with each one's fourth byte written as 0, at the
-// speed of memmove: four pixels a load and a store. Overlap is safe, since
-// every block is loaded before it is stored and the blocks are taken in the
-// order that never stores over a pixel not yet read.
-void MovePixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
-  const Pixels4 mask = {WHITE_PIXEL, WHITE_PIXEL, WHITE_PIXEL, WHITE_PIXEL};
-  auto move16 = [&](std::size_t i) {  // 16 pixels: four blocks loaded, then stored
-    Pixels4 v[4];
-    std::memcpy(v, from + i, sizeof v);
-    for (Pixels4& p : v) p &= mask;
-    std::memcpy(to + i, v, sizeof v);
+// speed of memmove: four vectors of pixels a turn, loaded, masked, stored.
+// Overlap is safe, since every block is loaded before it is stored and the blocks
+// are taken in the order that never stores over a pixel not yet read. Inline, so
+// that each caller below compiles it for its own vector width.
+using Pixels16 = std::uint32_t __attribute__((vector_size(16)));
+using Pixels32 = std::uint32_t __attribute__((vector_size(32)));
+
+template <class Vector>
+__attribute__((always_inline)) inline void MovePixelsBy(std::uint32_t* to,
+                                                        const std::uint32_t* from,
+                                                        std::size_t count) {
+  constexpr std::size_t bytes = sizeof(Vector), lanes = bytes / 4, block = 4 * lanes;
+  const Vector mask = Vector{} + WHITE_PIXEL;
+  auto moveBlock = [&](std::size_t i) {
+    Vector a, b, c, d;  // in registers (an array would go through memory)
+    std::memcpy(&a, from + i, bytes);
+    std::memcpy(&b, from + i + lanes, bytes);
+    std::memcpy(&c, from + i + 2 * lanes, bytes);
+    std::memcpy(&d, from + i + 3 * lanes, bytes);
+    a &= mask, b &= mask, c &= mask, d &= mask;
+    std::memcpy(to + i, &a, bytes);
+    std::memcpy(to + i + lanes, &b, bytes);
+    std::memcpy(to + i + 2 * lanes, &c, bytes);
+    std::memcpy(to + i + 3 * lanes, &d, bytes);
   };
   if (to <= from) {
     std::size_t i = 0;
-    for (; i + 16 <= count; i += 16) move16(i);
+    for (; i + block <= count; i += block) moveBlock(i);
     for (; i < count; ++i) to[i] = from[i] & WHITE_PIXEL;
   } else {
     std::size_t i = count;
-    for (; i >= 16; i -= 16) move16(i - 16);
+    for (; i >= block; i -= block) moveBlock(i - block);
     while (i > 0) {
       --i;
       to[i] = from[i] & WHITE_PIXEL;
     }
   }
+}
+
+void MovePixelsPortable(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
+  MovePixelsBy<Pixels16>(to, from, count);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void MovePixelsAvx2(std::uint32_t* to, const std::uint32_t* from,
+                                                    std::size_t count) {
+  MovePixelsBy<Pixels32>(to, from, count);
+}
+#endif
+
+// The widest form the processor runs, chosen once.
+void MovePixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+  if (avx2) return MovePixelsAvx2(to, from, count);
+#endif
+  MovePixelsPortable(to, from, count);
 }
 
 // The one-for-one SRCCOPY: whole rows moved as memmove would, in the order that
