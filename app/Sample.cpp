@@ -126,11 +126,14 @@ void THanWin::FormShow(TObject* /*Sender*/) {
   // The symbols and Hanja of the text from the installed glyph packs; without them
   // those cells stay blank, as they always did.
   LoadInstalledHanPacks();
-  // The other carried faces go into the next slots, for a program to select; slot 0
-  // stays the one drawn. A face whose files are missing leaves its slot empty.
+  // The other carried faces (with their own glyph packs) go into the next slots, for
+  // a program to select; slot 0 stays the one drawn. A face whose files are missing
+  // leaves its slot empty.
   for (int slot = 1; slot < HanFaceCount() && slot < FONT_SLOT_COUNT; ++slot) {
     const HanFace* face = HanFaceAt(slot);
-    if (LoadHanFont(face->hanFile, slot)) LoadEngFont(face->engFile, slot);
+    if (!LoadHanFont(face->hanFile, slot)) continue;
+    LoadEngFont(face->engFile, slot);
+    if (face->packFile != nullptr) LoadHanPack(face->packFile, slot);
   }
   SetHanColor(0);      // black ink
   SetHanBkColor(255);  // on white

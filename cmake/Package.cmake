@@ -93,6 +93,12 @@ if(HAN_DATA_FILES)
                 ${HAN_RUN_DIR}/KSX1001.Pack ${HAN_RUN_DIR}/Plane0.Pack
                 ${PROJECT_SOURCE_DIR}/cmake/FONTS.txt
           DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap)
+  # The galmuri face and the 12-pixel face, each file with the Galmuri fonts' licence
+  # (their copyright and the SIL Open Font License) beside it.
+  foreach(galmuri Galmuri.Fnt Galmuri.Pack Han12.Fnt Eng12.Fnt)
+    install(FILES ${HAN_RUN_DIR}/${galmuri} ${HAN_RUN_DIR}/${galmuri}.Copyright
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap)
+  endforeach()
   # Debian's statement of GNU Unifont's copyright and licence, beside the fonts
   # derived from it.
   set(han_unifont_copyright /usr/share/doc/unifont/copyright)

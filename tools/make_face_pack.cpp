@@ -8,7 +8,10 @@
 //
 // With --english it writes instead the face's English font: 96 glyphs for the codes
 // 32..127, one byte a row, 16 rows each (1,536 bytes, as Eng.Fnt) or, with 12, 12 rows
-// placed as the 12-pixel face's syllables are (tools/face_cell.h; 1,152 bytes).
+// placed as the 12-pixel face's syllables are (tools/face_cell.h; 1,152 bytes): Galmuri11's
+// capitals are 11 rows high, so one row is left below the baseline and the lowest row of
+// the descenders (g, j, p, q, y) is cut rather than the capitals' tops; the six glyphs 9
+// pixels wide (M, W, m, w, %, @) lose their last column. 40 ink pixels in all.
 //
 // usage: make_face_pack FONT OUT.Pack
 //        make_face_pack --english 16|12 FONT Eng.Fnt
