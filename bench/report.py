@@ -18,7 +18,10 @@ def load(folder):
     runs = {}
     context = {}
     for path in sorted(pathlib.Path(folder).glob("*.json")):
-        data = json.loads(path.read_text())
+        text = path.read_text()
+        if not text.strip():  # a program none of whose benchmarks the filter chose
+            continue
+        data = json.loads(text)
         context = data.get("context", context)
         for run in data.get("benchmarks", []):
             if run.get("error_occurred"):
