@@ -236,7 +236,7 @@ class HanBitmap {
       throw new RangeError('align must be "left", "centre" or "right", got ' + String(align));
     }
     const lines = boxWidth ? this.wrap(text, boxWidth, o.wrap === undefined ? 'words' : o.wrap) :
-                             drawable(text, false).split('\n');
+                             text.replace(/\r\n/g, '\n').split('\n');  // each by the rule
     const widths = lines.map((line) => this.measure(line).width);
     const width = Math.max(boxWidth, ...widths);
     const height = 16 * lines.length;

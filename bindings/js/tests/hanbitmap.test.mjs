@@ -142,6 +142,12 @@ test('wrap breaks between words and never passes the width', (t) => {
     assert.deepEqual([ours.width, ours.height], [expected.width, expected.height], align);
     assert.ok(Buffer.from(ours.rgba).equals(Buffer.from(expected.rgba)), align);
   }
+  // Without a width the text's own lines, aligned in the widest.
+  const right = hb.render('가나다\r\nab', {align: 'right'});
+  const expected = {width: 48, height: 32, rgba: new Uint8ClampedArray(48 * 32 * 4).fill(255)};
+  hb.draw(expected, 0, 0, '가나다');
+  hb.draw(expected, 32, 16, 'ab');
+  assert.ok(Buffer.from(right.rgba).equals(Buffer.from(expected.rgba)));
 });
 
 test('bad options throw a TypeError or RangeError naming the option', () => {
