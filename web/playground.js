@@ -204,7 +204,8 @@ function draw() {
   const memory = new Uint8Array(wasm.memory.buffer);
   memory.set(bytes, textAt);
   memory[textAt + bytes.length] = 0;
-  wasm.han_web_drawable_text(centre > 0 ? 1 : 0);  // the control rule, the core's
+  // The control rule, the core's; line feeds stay line breaks, wrapped to a width or not.
+  wasm.han_web_drawable_text(0);
   const scale = +ui.scale.value;
   const pixelsAt = wasm.han_web_render(colourValue(ui.fg), colourValue(ui.bg),
                                        ui.transparent.checked ? 0 : 1, scale, centre);
