@@ -43,7 +43,7 @@ const CASES = [
   ['lines, CR LF and controls', '첫 줄\n둘째 줄 ab\r\nthird\tline', {}],
   ['jamo, symbols and Hanja from the glyph pack', 'ㄱㅏㅎ ㅠㅠ ※ “따옴표” 「한글」 ① 漢字 é€', {}],
   ['characters no font or pack has, and a byte-order mark', '\ufeff가\u{10ffff}나\ue000', {}],
-  ['centred on a width', '가운데 맞춘 문단은 한 줄에 다 들어가지 않습니다 long text here', {centre: 120}],
+  ['centred on a width, a line feed kept', '가운데 맞춘 문단은\n한 줄에 다 들어가지 않습니다 long text here', {centre: 120}],
 ];
 
 test('pixels equal hantext\'s for the same text and options', () => {
