@@ -120,6 +120,18 @@ static const HanOcts OctMasks[256] = {OCT64(0), OCT64(64), OCT64(128), OCT64(192
 #define HAN_WORD_OCTS 0
 #endif
 
+/* The one- and two-byte formats, drawn opaque, write two pixels at a time,
+ * a halfword or a word from a table of the four pairs of pixels made once a
+ * call, where the compiler lets such a store go into the caller's bytes
+ * (may_alias) and the pixels are aligned for it; elsewhere a byte at a time. */
+#if defined(__GNUC__) && (HAN_CORE_FORMATS & (1u << HAN_GS8 | 1u << HAN_RGB565 | 1u << HAN_RGB565_BE))
+#define HAN_PAIRS 1
+typedef uint32_t HanWord __attribute__((may_alias));
+typedef uint16_t HanHalf __attribute__((may_alias));
+#else
+#define HAN_PAIRS 0
+#endif
+
 /* One call's drawing: where, with what, and the glyph under way. */
 typedef struct GlyphJob {
   const HanSurface* surface; /* 0 when it cannot be drawn on: measure only */
@@ -131,6 +143,12 @@ typedef struct GlyphJob {
   int columns; /* pixels of each row of the glyph inside the surface */
   int left, top, right, bottom; /* what was drawn: x, y up to but not including right, bottom */
   uint8_t scratch[HAN_GLYPH_BYTES]; /* a glyph read through the font's accessor */
+#if HAN_PAIRS
+  /* For each two ink bits (bit 1 leftmost), the two pixels of a one- or
+   * two-byte format, opaque, as the surface holds them (a halfword's worth
+   * for one byte a pixel). */
+  HanWord pairs[4];
+#endif
 #if HAN_WORD_OCTS
   HanOcts inkOcts, backgroundOcts; /* eight pixels of ink, of background */
 #elif HAN_WORD_VECTORS
@@ -162,29 +180,113 @@ static HAN_INLINE uint32_t Doubled(unsigned bits) {
  * of line, leaves with few locals, so that the text loop and the pixel loop do
  * not share one frame: the stack stays small. */
 
-/* A row onto a surface of whole bytes a pixel. */
-HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, uint32_t bits) {
-  const HanSurface* s = job->surface;
-  const int bpp = BytesPerPixel(s->format), opaque = job->opaque;
+/* One pixel `v` (first byte lowest) at `d`, byte by byte: no alignment
+ * needed, and compilers merge the stores where the target allows. */
+static HAN_INLINE void PutPixel(uint8_t* d, uint32_t v, int bpp) {
+  d[0] = (uint8_t)v;
+  if (bpp >= 2) d[1] = (uint8_t)(v >> 8);
+  if (bpp >= 3) d[2] = (uint8_t)(v >> 16);
+  if (bpp == 4) d[3] = (uint8_t)(v >> 24);
+}
+
+/* `n` pixels of a row onto a surface of whole bytes a pixel, from `d` on;
+ * `bits` holds them from bit 31 down, 1 for ink. */
+HAN_NOINLINE static void DrawBytes(const GlyphJob* job, uint8_t* d, uint32_t bits, int n) {
+  const int bpp = BytesPerPixel(job->surface->format), opaque = job->opaque;
   const uint32_t ink = job->ink, background = job->background; /* the stores may alias the job */
-  uint8_t* d = s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * bpp;
-  int n;
-  for (n = job->columns; n > 0; --n, bits <<= 1, d += bpp) {
-    uint32_t v;
+#if HAN_PAIRS
+  if (opaque && bpp <= 2) {
+    /* Up to a boundary of two pixels one at a time (the whole row where the
+     * pixels never reach one), then two a step from the table. */
+    const uintptr_t align = 2u * (uintptr_t)bpp - 1u;
+    for (; n > 0 && ((uintptr_t)d & align) != 0; --n, bits <<= 1, d += bpp)
+      PutPixel(d, bits & 0x80000000u ? ink : background, bpp);
+    for (; n >= 2; n -= 2, bits <<= 2, d += 2 * bpp) {
+      const HanWord* pair = &job->pairs[bits >> 30];
+      if (bpp == 2)
+        *(HanWord*)(void*)d = *pair;
+      else
+        *(HanHalf*)(void*)d = *(const HanHalf*)(const void*)pair;
+    }
+  }
+#endif
+  for (; n > 0; --n, bits <<= 1, d += bpp) {
     if (bits & 0x80000000u)
-      v = ink;
+      PutPixel(d, ink, bpp);
     else if (opaque)
-      v = background;
-    else
-      continue;
-    /* Byte by byte, lowest first: no alignment needed, and compilers merge
-     * the stores where the target allows. */
-    d[0] = (uint8_t)v;
-    if (bpp >= 2) d[1] = (uint8_t)(v >> 8);
-    if (bpp >= 3) d[2] = (uint8_t)(v >> 16);
-    if (bpp == 4) d[3] = (uint8_t)(v >> 24);
+      PutPixel(d, background, bpp);
   }
 }
+
+/* A row onto a surface of whole bytes a pixel: job->columns pixels from (px, py). */
+static HAN_INLINE void DrawBytesRow(const GlyphJob* job, int px, int py, uint32_t bits) {
+  const HanSurface* s = job->surface;
+  DrawBytes(job,
+            s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * BytesPerPixel(s->format),
+            bits, job->columns);
+}
+
+#if HAN_PAIRS
+/* Makes the job's table of the four pairs of pixels. */
+static void MakePairs(GlyphJob* job, int bpp) {
+  int n, k, b;
+  for (n = 0; n < 4; ++n) {
+    uint8_t* bytes = (uint8_t*)&job->pairs[n];
+    for (k = 0; k < 2; ++k) {
+      const uint32_t v = n >> (1 - k) & 1 ? job->ink : job->background;
+      for (b = 0; b < bpp; ++b) bytes[k * bpp + b] = (uint8_t)(v >> (8 * b));
+    }
+  }
+}
+
+/* The pair of pixels at byte `index` of the table (the pair's number times 4). */
+#define PAIR(table, index) (*(const HanWord*)(const void*)((table) + (index)))
+
+/* Rows r .. r1 - 1 of the job's glyph of `width` pixels, whole and opaque,
+ * onto a surface of one or two bytes a pixel whose rows are aligned for
+ * stores of two pixels, the glyph's row r at `d`. */
+HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int width, int r, int r1) {
+  const ptrdiff_t stride = job->surface->stride;
+  const uint8_t* table = (const uint8_t*)job->pairs;
+  const unsigned entry = 3u << 2; /* a pair's byte offset, from its ink bits */
+  int n = r1 - r;
+  if (BytesPerPixel(job->surface->format) == 2 && width == 16) {
+    /* The usual case, kept apart so that its rows are straight code. */
+    const uint8_t *a = job->parts[0] + 2 * r, *b = job->parts[1] + 2 * r,
+                  *c = job->parts[2] + 2 * r;
+    for (; n > 0; --n, a += 2, b += 2, c += 2, d += stride) {
+      const unsigned bits = (unsigned)(a[0] | b[0] | c[0]) << 8 | (a[1] | b[1] | c[1]);
+      HanWord* w = (HanWord*)(void*)d;
+      w[0] = PAIR(table, bits >> 12 & entry);
+      w[1] = PAIR(table, bits >> 10 & entry);
+      w[2] = PAIR(table, bits >> 8 & entry);
+      w[3] = PAIR(table, bits >> 6 & entry);
+      w[4] = PAIR(table, bits >> 4 & entry);
+      w[5] = PAIR(table, bits >> 2 & entry);
+      w[6] = PAIR(table, bits & entry);
+      w[7] = PAIR(table, bits << 2 & entry);
+    }
+    return;
+  }
+  for (; n > 0; --n, ++r, d += stride) {
+    const int wide = BytesPerPixel(job->surface->format) == 2;
+    uint32_t bits = (uint32_t)RowBits(job->parts, width, r) << 16;
+    uint8_t* p = d;
+    int k;
+    for (k = width; k > 0; k -= 2, bits <<= 2) {
+      const unsigned index = bits >> 28 & entry;
+      if (wide) {
+        *(HanWord*)(void*)p = PAIR(table, index);
+        p += 4;
+      } else {
+        *(HanHalf*)(void*)p = *(const HanHalf*)(const void*)(table + index);
+        p += 2;
+      }
+    }
+  }
+}
+#endif
+
 
 #if HAN_WORD_ROWS
 /* Where the ink falls follows the glyph, nothing a branch predictor could
@@ -419,6 +521,15 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
     DrawPagedGlyph(job, x, y, width, c0, r, r1);
     return;
   }
+#if HAN_PAIRS
+  if (bpp != 0 && bpp <= 2 && job->opaque && shift == 0 && job->columns == width) {
+    uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * s->stride + (ptrdiff_t)x * bpp;
+    if ((((uintptr_t)d | (uintptr_t)s->stride) & (2u * (uintptr_t)bpp - 1u)) == 0) {
+      DrawPairGlyph(job, d, width, r, r1);
+      return;
+    }
+  }
+#endif
 #if HAN_WORD_ROWS
   if (bpp == 4 && shift == 0 && ((HAN_CORE_FORMATS & (1u << HAN_BGRA8888 | 1u << HAN_RGBA8888)) != 0)) {
     DrawWordGlyph(job, x, y, width, c0, r, r1);
@@ -461,6 +572,11 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
   job.right = job.bottom = -HAN_INT_MAX;
 #if HAN_WORD_VECTORS
   if (job.surface != 0 && BytesPerPixel(surface->format) == 4) MakeQuads(&job);
+#endif
+#if HAN_PAIRS
+  if (job.surface != 0 && job.opaque && BytesPerPixel(surface->format) != 0 &&
+      BytesPerPixel(surface->format) <= 2)
+    MakePairs(&job, BytesPerPixel(surface->format));
 #endif
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
