@@ -499,6 +499,76 @@ HAN_NOINLINE static void DrawPagedGlyph(const GlyphJob* job, int x, int y, int w
   }
 }
 
+/* One 8x8 block of a glyph onto a HAN_MONO_VLSB page: `x` holds the block's
+ * rows 7..4 and `y` its rows 3..0 (a row's leftmost pixel in its byte's bit
+ * 7), transposed in place to the eight columns' page bytes, written to
+ * d[0..7] in the job's colours: ink and background (opaque), or ink alone. */
+static HAN_INLINE void PutBlock(uint8_t* d, uint32_t x, uint32_t y, uint32_t ink,
+                                uint32_t background, int opaque) {
+  uint32_t t;
+  int k;
+  t = (x ^ (x >> 7)) & 0x00AA00AAu;
+  x ^= t ^ (t << 7);
+  t = (y ^ (y >> 7)) & 0x00AA00AAu;
+  y ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCCu;
+  x ^= t ^ (t << 14);
+  t = (y ^ (y >> 14)) & 0x0000CCCCu;
+  y ^= t ^ (t << 14);
+  t = (x & 0xF0F0F0F0u) | ((y >> 4) & 0x0F0F0F0Fu); /* columns 0..3, column 0 in bits 24..31 */
+  y = ((x << 4) & 0xF0F0F0F0u) | (y & 0x0F0F0F0Fu); /* columns 4..7 */
+  if (opaque) {
+    t = (t & ink) | (~t & background);
+    y = (y & ink) | (~y & background);
+    d[0] = (uint8_t)(t >> 24);
+    d[1] = (uint8_t)(t >> 16);
+    d[2] = (uint8_t)(t >> 8);
+    d[3] = (uint8_t)t;
+    d[4] = (uint8_t)(y >> 24);
+    d[5] = (uint8_t)(y >> 16);
+    d[6] = (uint8_t)(y >> 8);
+    d[7] = (uint8_t)y;
+  } else {
+    for (k = 0; k < 4; ++k, t <<= 8, y <<= 8) {
+      const unsigned a = t >> 24, b = y >> 24;
+      d[k] = (uint8_t)((d[k] & ~a) | (a & ink));
+      d[k + 4] = (uint8_t)((d[k + 4] & ~b) | (b & ink));
+    }
+  }
+}
+
+/* Row i of a block: the OR of the three parts' bytes, `step` bytes a row. */
+#define BLOCK_ROW(i) ((uint32_t)(a[(i) * step] | b[(i) * step] | c[(i) * step]))
+
+/* The block of 8x8 whose row 0 is at a, b, c (the three parts) onto d. */
+static HAN_INLINE void DrawBlock(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint8_t* c,
+                                 int step, uint32_t ink, uint32_t background, int opaque) {
+  PutBlock(d, BLOCK_ROW(7) << 24 | BLOCK_ROW(6) << 16 | BLOCK_ROW(5) << 8 | BLOCK_ROW(4),
+           BLOCK_ROW(3) << 24 | BLOCK_ROW(2) << 16 | BLOCK_ROW(1) << 8 | BLOCK_ROW(0), ink,
+           background, opaque);
+}
+
+/* The job's glyph of `width` pixels and 16 rows, whole, onto a HAN_MONO_VLSB
+ * surface at a page boundary, its top-left page byte at `d`: two pages of
+ * one or two blocks of 8x8, each transposed in registers and written whole. */
+HAN_NOINLINE static void DrawWholePages(const GlyphJob* job, uint8_t* d, int width) {
+  const ptrdiff_t stride = job->surface->stride;
+  const uint32_t ink = job->ink ? ~0u : 0u, background = job->background ? ~0u : 0u;
+  const int opaque = job->opaque;
+  const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
+  int block;
+  if (width == 16) {
+    for (block = 0; block < 4; ++block) { /* left, right; top page, bottom page */
+      const int page = block >> 1, half = block & 1, first = 16 * page + half;
+      DrawBlock(d + page * stride + 8 * half, a + first, b + first, c + first, 2, ink, background,
+                opaque);
+    }
+  } else {
+    DrawBlock(d, a, a, a, 1, ink, background, opaque);
+    DrawBlock(d + stride, a + 8, a + 8, a + 8, 1, ink, background, opaque);
+  }
+}
+
 /* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
  * at the job's scale, clipped to the surface, and adds what it covers to the
  * job's rectangle. */
@@ -518,7 +588,10 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   if (x + c0 + job->columns > job->right) job->right = x + c0 + job->columns;
   if (y + r1 > job->bottom) job->bottom = y + r1;
   if (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB && shift == 0) {
-    DrawPagedGlyph(job, x, y, width, c0, r, r1);
+    if (((unsigned)y & 7u) == 0 && r == 0 && r1 == GLYPH_ROWS && job->columns == width)
+      DrawWholePages(job, s->pixels + (ptrdiff_t)(y >> 3) * s->stride + x, width);
+    else
+      DrawPagedGlyph(job, x, y, width, c0, r, r1);
     return;
   }
 #if HAN_PAIRS
