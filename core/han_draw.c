@@ -425,12 +425,11 @@ HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32
   }
 }
 
-/* The 8x8 bit transpose: rows a[0..7] (bit 7 of each the leftmost pixel) to
- * columns, out[k] holding column k's pixels with row i in bit i, as a
- * HAN_MONO_VLSB page stores them. Three swaps of bit blocks in two words. */
-HAN_NOINLINE static void TransposeBlock(const uint8_t* a, uint8_t out[8]) {
-  uint32_t x = (uint32_t)a[7] << 24 | (uint32_t)a[6] << 16 | (uint32_t)a[5] << 8 | a[4];
-  uint32_t y = (uint32_t)a[3] << 24 | (uint32_t)a[2] << 16 | (uint32_t)a[1] << 8 | a[0];
+/* The 8x8 bit transpose: a block's rows 7..4 in x and 3..0 in y (row 0 in
+ * y's low byte; bit 7 of a row its leftmost pixel) become its columns, the
+ * page bytes of HAN_MONO_VLSB (row i in bit i): columns 0..3 in out[0] and
+ * 4..7 in out[1], the first in the high byte. Three swaps of bit blocks. */
+HAN_NOINLINE static void TransposeBlock(uint32_t x, uint32_t y, uint32_t out[2]) {
   uint32_t t;
   t = (x ^ (x >> 7)) & 0x00AA00AAu;
   x ^= t ^ (t << 7);
@@ -440,16 +439,13 @@ HAN_NOINLINE static void TransposeBlock(const uint8_t* a, uint8_t out[8]) {
   x ^= t ^ (t << 14);
   t = (y ^ (y >> 14)) & 0x0000CCCCu;
   y ^= t ^ (t << 14);
-  t = (x & 0xF0F0F0F0u) | ((y >> 4) & 0x0F0F0F0Fu);
-  y = ((x << 4) & 0xF0F0F0F0u) | (y & 0x0F0F0F0Fu);
-  out[0] = (uint8_t)(t >> 24);
-  out[1] = (uint8_t)(t >> 16);
-  out[2] = (uint8_t)(t >> 8);
-  out[3] = (uint8_t)t;
-  out[4] = (uint8_t)(y >> 24);
-  out[5] = (uint8_t)(y >> 16);
-  out[6] = (uint8_t)(y >> 8);
-  out[7] = (uint8_t)y;
+  out[0] = (x & 0xF0F0F0F0u) | ((y >> 4) & 0x0F0F0F0Fu);
+  out[1] = ((x << 4) & 0xF0F0F0F0u) | (y & 0x0F0F0F0Fu);
+}
+
+/* Four row bytes a[0..3] as a word, a[0] lowest. */
+static HAN_INLINE uint32_t RowsWord(const uint8_t* a) {
+  return (uint32_t)a[3] << 24 | (uint32_t)a[2] << 16 | (uint32_t)a[1] << 8 | a[0];
 }
 
 /* Rows r0 .. r1 - 1 and columns c0 .. c0 + columns - 1 of the job's glyph of
@@ -465,8 +461,8 @@ HAN_NOINLINE static void DrawPagedGlyph(const GlyphJob* job, int x, int y, int w
   const int top = y + r0; /* the first row drawn, inside the surface */
   const unsigned shift = (unsigned)top & 7u;
   const ptrdiff_t stride = s->stride;
-  uint8_t glyph[2][16];  /* the left and the right byte of each row; 0 past the glyph's rows */
-  uint8_t column[2][16]; /* each column's rows 0..7 and 8..15 */
+  uint8_t glyph[2][16];    /* the left and the right byte of each row; 0 past the glyph's rows */
+  uint32_t column[2][2][2]; /* by half, page (rows 0..7, 8..15): TransposeBlock's columns */
   uint8_t* page = s->pixels + (ptrdiff_t)(top >> 3) * stride + x + c0;
   int r, k;
   for (r = 0; r < 16; ++r) {
@@ -481,11 +477,13 @@ HAN_NOINLINE static void DrawPagedGlyph(const GlyphJob* job, int x, int y, int w
     }
   }
   for (k = 0; k < halves; ++k) {
-    TransposeBlock(glyph[k], column[0] + 8 * k);
-    TransposeBlock(glyph[k] + 8, column[1] + 8 * k);
+    TransposeBlock(RowsWord(glyph[k] + 4), RowsWord(glyph[k]), column[k][0]);
+    TransposeBlock(RowsWord(glyph[k] + 12), RowsWord(glyph[k] + 8), column[k][1]);
   }
   for (k = c0; k < c0 + job->columns; ++k, ++page) {
-    uint32_t w = ((uint32_t)column[0][k] | (uint32_t)column[1][k] << 8) & visible;
+    const uint32_t* block = column[k >> 3][0] + (k >> 2 & 1); /* its page 1 two words on */
+    const unsigned at = 24u - 8u * ((unsigned)k & 3u);
+    uint32_t w = ((block[0] >> at & 0xFFu) | (block[2] >> at & 0xFFu) << 8) & visible;
     uint32_t m = visible >> r0 << shift;
     uint8_t* d = page;
     w = w >> r0 << shift;
@@ -499,73 +497,50 @@ HAN_NOINLINE static void DrawPagedGlyph(const GlyphJob* job, int x, int y, int w
   }
 }
 
-/* One 8x8 block of a glyph onto a HAN_MONO_VLSB page: `x` holds the block's
- * rows 7..4 and `y` its rows 3..0 (a row's leftmost pixel in its byte's bit
- * 7), transposed in place to the eight columns' page bytes, written to
- * d[0..7] in the job's colours: ink and background (opaque), or ink alone. */
-static HAN_INLINE void PutBlock(uint8_t* d, uint32_t x, uint32_t y, uint32_t ink,
-                                uint32_t background, int opaque) {
-  uint32_t t;
-  int k;
-  t = (x ^ (x >> 7)) & 0x00AA00AAu;
-  x ^= t ^ (t << 7);
-  t = (y ^ (y >> 7)) & 0x00AA00AAu;
-  y ^= t ^ (t << 7);
-  t = (x ^ (x >> 14)) & 0x0000CCCCu;
-  x ^= t ^ (t << 14);
-  t = (y ^ (y >> 14)) & 0x0000CCCCu;
-  y ^= t ^ (t << 14);
-  t = (x & 0xF0F0F0F0u) | ((y >> 4) & 0x0F0F0F0Fu); /* columns 0..3, column 0 in bits 24..31 */
-  y = ((x << 4) & 0xF0F0F0F0u) | (y & 0x0F0F0F0Fu); /* columns 4..7 */
-  if (opaque) {
-    t = (t & ink) | (~t & background);
-    y = (y & ink) | (~y & background);
-    d[0] = (uint8_t)(t >> 24);
-    d[1] = (uint8_t)(t >> 16);
-    d[2] = (uint8_t)(t >> 8);
-    d[3] = (uint8_t)t;
-    d[4] = (uint8_t)(y >> 24);
-    d[5] = (uint8_t)(y >> 16);
-    d[6] = (uint8_t)(y >> 8);
-    d[7] = (uint8_t)y;
-  } else {
-    for (k = 0; k < 4; ++k, t <<= 8, y <<= 8) {
-      const unsigned a = t >> 24, b = y >> 24;
-      d[k] = (uint8_t)((d[k] & ~a) | (a & ink));
-      d[k + 4] = (uint8_t)((d[k + 4] & ~b) | (b & ink));
-    }
-  }
-}
-
-/* Row i of a block: the OR of the three parts' bytes, `step` bytes a row. */
-#define BLOCK_ROW(i) ((uint32_t)(a[(i) * step] | b[(i) * step] | c[(i) * step]))
-
-/* The block of 8x8 whose row 0 is at a, b, c (the three parts) onto d. */
-static HAN_INLINE void DrawBlock(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint8_t* c,
-                                 int step, uint32_t ink, uint32_t background, int opaque) {
-  PutBlock(d, BLOCK_ROW(7) << 24 | BLOCK_ROW(6) << 16 | BLOCK_ROW(5) << 8 | BLOCK_ROW(4),
-           BLOCK_ROW(3) << 24 | BLOCK_ROW(2) << 16 | BLOCK_ROW(1) << 8 | BLOCK_ROW(0), ink,
-           background, opaque);
-}
+/* Row i of a block: the OR of the three parts' bytes, rows of 2 bytes. */
+#define BLOCK_ROW(i) ((uint32_t)(a[2 * (i)] | b[2 * (i)] | c[2 * (i)]))
 
 /* The job's glyph of `width` pixels and 16 rows, whole, onto a HAN_MONO_VLSB
- * surface at a page boundary, its top-left page byte at `d`: two pages of
- * one or two blocks of 8x8, each transposed in registers and written whole. */
+ * surface at a page boundary, its top-left page byte at `d`: its blocks of
+ * 8x8 transposed in registers and each page byte written once. */
 HAN_NOINLINE static void DrawWholePages(const GlyphJob* job, uint8_t* d, int width) {
   const ptrdiff_t stride = job->surface->stride;
   const uint32_t ink = job->ink ? ~0u : 0u, background = job->background ? ~0u : 0u;
-  const int opaque = job->opaque;
   const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
-  int block;
-  if (width == 16) {
-    for (block = 0; block < 4; ++block) { /* left, right; top page, bottom page */
-      const int page = block >> 1, half = block & 1, first = 16 * page + half;
-      DrawBlock(d + page * stride + 8 * half, a + first, b + first, c + first, 2, ink, background,
-                opaque);
+  uint8_t narrow[HAN_GLYPH_BYTES]; /* an 8-pixel glyph as the left halves of 16 */
+  int block, k;
+  if (width == 8) {
+    for (k = 0; k < GLYPH_ROWS; ++k) {
+      narrow[2 * k] = a[k];
+      narrow[2 * k + 1] = 0;
     }
-  } else {
-    DrawBlock(d, a, a, a, 1, ink, background, opaque);
-    DrawBlock(d + stride, a + 8, a + 8, a + 8, 1, ink, background, opaque);
+    a = b = c = narrow;
+  }
+  /* Top then bottom page of the left half, then of the right (16 wide). */
+  for (block = 0; block < width >> 2; ++block, a += 16, b += 16, c += 16) {
+    uint8_t* out = d + (block & 1) * stride + 8 * (block >> 1);
+    uint32_t columns[2];
+    if (block == 2) a -= 31, b -= 31, c -= 31; /* back to row 0, right byte */
+    TransposeBlock(BLOCK_ROW(7) << 24 | BLOCK_ROW(6) << 16 | BLOCK_ROW(5) << 8 | BLOCK_ROW(4),
+                   BLOCK_ROW(3) << 24 | BLOCK_ROW(2) << 16 | BLOCK_ROW(1) << 8 | BLOCK_ROW(0),
+                   columns);
+    if (job->opaque) {
+      const uint32_t left = (columns[0] & ink) | (~columns[0] & background),
+                     right = (columns[1] & ink) | (~columns[1] & background);
+      out[0] = (uint8_t)(left >> 24);
+      out[1] = (uint8_t)(left >> 16);
+      out[2] = (uint8_t)(left >> 8);
+      out[3] = (uint8_t)left;
+      out[4] = (uint8_t)(right >> 24);
+      out[5] = (uint8_t)(right >> 16);
+      out[6] = (uint8_t)(right >> 8);
+      out[7] = (uint8_t)right;
+    } else {
+      for (k = 0; k < 8; ++k) {
+        const unsigned v = columns[k >> 2] >> (24 - 8 * (k & 3)) & 0xFFu;
+        out[k] = (uint8_t)((out[k] & ~v) | (v & ink));
+      }
+    }
   }
 }
 
