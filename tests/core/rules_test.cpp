@@ -9,23 +9,9 @@
 #include "core/hanbitmap_core.h"
 #include "hangul/hangul.h"
 #include "tests/support/test_support.h"
+#include "tests/support/utf8_of.h"
 
 namespace {
-
-std::string Utf8Of(std::uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 bool Same(const HanCoreJamo& a, const HanCoreJamo& b) {
   return a.initial == b.initial && a.vowel == b.vowel && a.final == b.final;
