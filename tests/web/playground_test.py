@@ -329,6 +329,10 @@ def run(args, browser, base, results):
           f"(at most {PAGE_LIMIT})")
     results.check(wasm <= WASM_LIMIT, "han.wasm within its size", f"{wasm} bytes")
     results.check(page <= PAGE_LIMIT, "page within its size", f"{page} bytes")
+    # The page draws through the JavaScript module, whose own size is the package's.
+    module = os.path.getsize(os.path.join(args.web, "hanbitmap.js"))
+    print(f"hanbitmap.js, the JavaScript module the page draws through, {module} bytes: "
+          f"{page + module} bytes in all")
 
     # Every case by link against hantext.
     workdir = tempfile.mkdtemp(prefix="han-web-test-")
