@@ -175,13 +175,13 @@ static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32
       if (parts != 0) parts[0] = font->eng + offset;
       return 8;
     }
-    if (font->read == 0 || font->eng_source == 0) return 0;
+    if (!HAN_CORE_HAS_READ || font->read == 0 || font->eng_source == 0) return 0;
     if (parts == 0) return 8;
     if (!font->read(font->eng_source, offset, scratch, (uint32_t)rows)) return 0;
     parts[0] = scratch;
     return 8;
   } else {
-    if (font->pack != 0 && han_core_pack_height(font->pack) == rows) {
+    if (HAN_CORE_HAS_PACKS && font->pack != 0 && han_core_pack_height(font->pack) == rows) {
       const uint8_t* found;
       const int width = han_core_pack_glyph(font->pack, c, &found);
       if (width != 0) {
@@ -214,7 +214,7 @@ static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32
     if (!jamo.initial) parts[0] = last;
     return 16;
   }
-  if (font->read == 0 || font->han_source == 0) return 0;
+  if (!HAN_CORE_HAS_READ || font->read == 0 || font->han_source == 0) return 0;
   if (parts == 0) return 16;
   index[0] = jamo.initial ? JamoIndex(HAN_CORE_INITIAL, InitialSet(jamo.vowel, hasFinal),
                                       jamo.initial)
@@ -230,7 +230,7 @@ static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32
 static HAN_INLINE int FindAnyGlyph(const HanCoreFont* font, int rows, uint32_t c,
                                    const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES]) {
 #ifdef __OPTIMIZE_SIZE__
-  return FindGlyph(font, rows, c, parts, scratch);
+  return FindGlyph(font, HAN_CORE_HAS_SHORT_ROWS ? rows : GLYPH_ROWS, c, parts, scratch);
 #else
   return rows == GLYPH_ROWS ? FindGlyph(font, GLYPH_ROWS, c, parts, scratch)
                             : FindGlyph(font, rows, c, parts, scratch);
