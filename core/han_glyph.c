@@ -157,9 +157,9 @@ HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, const size_t index
  * jamo come from the pack when it has them: drawings made to stand alone,
  * where jamo glyphs are made to be combined. */
 #ifdef __OPTIMIZE_SIZE__
-#define FIND_GLYPH_INLINE HAN_NOINLINE /* called from three places: once is smaller */
+#define FIND_GLYPH_INLINE HAN_NOINLINE /* called from several places: once is smaller */
 #else
-#define FIND_GLYPH_INLINE inline
+#define FIND_GLYPH_INLINE HAN_INLINE
 #endif
 static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
                             uint8_t scratch[HAN_GLYPH_BYTES]) {
@@ -237,6 +237,14 @@ static HAN_INLINE int FindAnyGlyph(const HanCoreFont* font, int rows, uint32_t c
 #endif
 }
 
+/* The placeholder's glyph, out of line: it is rarely drawn, and the glyph
+ * search inlined once more would only add code. */
+HAN_NOINLINE static int FindPlaceholder(const HanCoreFont* font, int rows, const uint8_t* parts[3],
+                                        uint8_t scratch[HAN_GLYPH_BYTES]) {
+  const int width = FindAnyGlyph(font, rows, REPLACEMENT, parts, scratch);
+  return width != 0 ? width : FindAnyGlyph(font, rows, PLACEHOLDER, parts, scratch);
+}
+
 int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, uint32_t c,
                                            const uint8_t* parts[3],
                                            uint8_t scratch[HAN_GLYPH_BYTES], int* advance) {
@@ -245,8 +253,7 @@ int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, ui
     *advance = width;
     return width;
   }
-  width = FindAnyGlyph(font, rows, REPLACEMENT, parts, scratch);
-  if (width == 0) width = FindAnyGlyph(font, rows, PLACEHOLDER, parts, scratch);
+  width = FindPlaceholder(font, rows, parts, scratch);
   *advance = IsHangul(c) ? 16 : width != 0 ? width : 8;
   return width;
 }
