@@ -326,14 +326,9 @@ static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* jo
 #elif HAN_WORD_VECTORS
 /* Makes the job's quads and masks from its ink and background. */
 static void MakeQuads(GlyphJob* job) {
-  int n, k;
-  for (n = 0; n < 16; ++n) {
-    for (k = 0; k < 4; ++k) {
-      const int set = n >> (3 - k) & 1;
-      job->quads[n][k] = set ? job->ink : job->background;
-      job->masks[n][k] = set ? ~0u : 0u;
-    }
-  }
+  /* Vector types alias their lanes, so the table is filled through them. */
+  han_core_nibble_pixels(job->ink, job->background, (uint32_t(*)[4])job->quads);
+  han_core_nibble_pixels(~0u, 0u, (uint32_t(*)[4])job->masks);
 }
 
 /* `n` pixels from `d` on (n a multiple of 4), their ink bits from bit 15 of

@@ -1,4 +1,5 @@
-// The playground: draws the text box through han.wasm onto the canvas as it is typed,
+// The playground: draws the text box through the JavaScript module (hanbitmap.js, over
+// han.wasm) onto the canvas as it is typed,
 // keeps the settings in the address (?text=&family=&fg=&bg=&scale=&width=),
 // inspects the syllable under the pointer and shows every jamo glyph of the face.
 'use strict';
@@ -22,7 +23,8 @@ const ui = {
   picture: $('picture'), inspected: $('inspected'), jamoView: $('jamoView'), jamo: $('jamo'),
 };
 
-let wasm = null;          // the module's exports
+let hb = null;            // the JavaScript module's instance (hanbitmap.js)
+let wasm = null;          // its han.wasm's exports, for the inspector and the jamo view
 let families = [];        // [{name, label, han, eng}] of the carried faces
 let fontName = '';        // the face now in the module, or 'own files'
 let lastDrawMs = 0;
@@ -30,7 +32,6 @@ let inspectedCodepoint = 0;  // the syllable the inspector shows
 // The link's text as it came, until the text box is edited: a text box turns every
 // CR into a line break, where the library draws a lone CR as a blank.
 let linkText = null;
-const encoder = new TextEncoder();
 const OWN_FILE = 'own';   // the face menu's entry for a font file of one's own
 const CANVAS_SIDE = 32767;  // the largest canvas side han_web_render draws
 
@@ -81,8 +82,7 @@ function writeLink() {
 // ---------------------------------------------------------------------------
 
 function putFont(han, eng, name) {
-  new Uint8Array(wasm.memory.buffer, wasm.han_web_han_font(), HAN_FILE_SIZE).set(han);
-  new Uint8Array(wasm.memory.buffer, wasm.han_web_eng_font(), ENG_FILE_SIZE).set(eng);
+  hb.setFonts(han, eng);
   fontName = name;
 }
 
@@ -160,30 +160,18 @@ function centreWidth() {
 // 'loading', 'ready' or 'failed'.
 let packState = null;
 let packLoading = null;  // the fetch under way, which resolves to the drawing after it
-const NEEDS_PACK = /[^\x00-\x7f\uac00-\ud7a3]/;
 
 // Starts fetching the pack when `text` needs it and nobody has; draws again once it
 // is in (or could not be had: the characters then draw as '?'). Returns whether the
 // drawing waits for it.
 function waitForPack(text) {
   if (packState === 'loading') return true;
-  if (packState !== null || !NEEDS_PACK.test(text)) return false;
+  if (packState !== null || !hb.needsPack(text)) return false;
   packState = 'loading';
   document.title = 'fetching the glyph pack';
   say('fetching the glyph pack for the text\'s symbols, Hanja and jamo ...');
-  packLoading = fetch('fonts/Plane0.Pack')
-    .then((response) => {
-      if (!response.ok) throw new Error('fonts/Plane0.Pack: ' + response.status);
-      return response.arrayBuffer();
-    })
-    .then((buffer) => {
-      const bytes = new Uint8Array(buffer);
-      const at = wasm.han_web_pack_buffer(bytes.length);
-      if (!at) throw new Error('no memory for the glyph pack');
-      new Uint8Array(wasm.memory.buffer, at, bytes.length).set(bytes);
-      if (!wasm.han_web_pack_ready(bytes.length)) throw new Error('fonts/Plane0.Pack is malformed');
-      packState = 'ready';
-    })
+  packLoading = hb.loadPack()
+    .then(() => { packState = 'ready'; })
     .catch((error) => {
       packState = 'failed';
       console.warn(error.message);
@@ -198,27 +186,23 @@ function draw() {
   if (waitForPack(currentText())) return null;
   const started = performance.now();
   const centre = centreWidth();
-  const bytes = encoder.encode(currentText());
-  const textAt = wasm.han_web_text_buffer(bytes.length);
-  if (!textAt) return fail('the text does not fit in memory');
-  const memory = new Uint8Array(wasm.memory.buffer);
-  memory.set(bytes, textAt);
-  memory[textAt + bytes.length] = 0;
-  // The control rule, the core's; line feeds stay line breaks, wrapped to a width or not.
-  wasm.han_web_drawable_text(0);
   const scale = +ui.scale.value;
-  const pixelsAt = wasm.han_web_render(colourValue(ui.fg), colourValue(ui.bg),
-                                       ui.transparent.checked ? 0 : 1, scale, centre);
-  if (!pixelsAt) return fail(refusal(scale, centre));
-  const width = wasm.han_web_picture_width();
-  const height = wasm.han_web_picture_height();
+  let picture;
+  try {
+    picture = hb.render(currentText(), {
+      ink: colourValue(ui.fg), background: ui.transparent.checked ? null : colourValue(ui.bg),
+      scale, centre: centre || undefined,
+    });
+  } catch (error) {
+    return fail(/32,767/.test(error.message) ? refusal(scale, centre) : error.message);
+  }
+  const {width, height} = picture;
   const canvas = ui.picture;
   // Setting a canvas's size clears and reallocates it even when the size stays.
   if (canvas.width !== width) canvas.width = width;
   if (canvas.height !== height) canvas.height = height;
   if (width > 0 && height > 0) {
-    const pixels = new Uint8ClampedArray(wasm.memory.buffer, pixelsAt, width * height * 4);
-    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    canvas.getContext('2d').putImageData(new ImageData(picture.rgba, width, height), 0, 0);
   }
   lastDrawMs = performance.now() - started;
   document.title = 'rendered ' + width + 'x' + height;
@@ -368,17 +352,7 @@ function drawJamoView() {
 // Start-up: the module, the face list and the first face are fetched side by side
 // ---------------------------------------------------------------------------
 
-async function loadModule() {
-  if (WebAssembly.instantiateStreaming) {
-    try {
-      return (await WebAssembly.instantiateStreaming(fetch('han.wasm'))).instance;
-    } catch (error) {
-      // A server that does not say application/wasm: compile from the bytes instead.
-    }
-  }
-  const bytes = await (await fetch('han.wasm')).arrayBuffer();
-  return (await WebAssembly.instantiate(bytes)).instance;
-}
+function loadModule() { return import('./hanbitmap.js'); }
 
 async function start() {
   const link = readLink();
@@ -392,11 +366,12 @@ async function start() {
     if (link.family) link.problems.push('no face named ' + link.family);
     family = families[0];
   }
-  const font = fetchFamily(family);
-  wasm = (await module).exports;
-  const [han, eng] = await font;
+  // The module fetches han.wasm and the face side by side; the pack only when a text
+  // needs it.
+  hb = await (await module).load({family: family.name, pack: false});
+  wasm = hb.exports;
   ui.family.value = family.name;
-  putFont(han, eng, family.name);
+  fontName = family.name;
   ui.scaleShown.textContent = ui.scale.value;
   ui.bg.disabled = ui.transparent.checked;
   let size = draw();

@@ -22,8 +22,8 @@ export interface RenderOptions {
   background?: number | null;
   /** Each pixel enlarged to scale x scale, 1..8; 1 by default. */
   scale?: number;
-  /** Break the text into lines centred on this many pixels, 32..8192, as
-   *  `hantext --width N --centre` does; the picture is that wide. */
+  /** Wrap the text to this many pixels, 32..8192, by the library's line-break rule,
+   *  each line centred, as `hantext --width N --centre` does; the picture is that wide. */
   centre?: number;
   /** Wrap the text to this many pixels, 1..32767, by the library's line-break rule; the
    *  picture is that wide (or as wide as a single glyph wider than it). */

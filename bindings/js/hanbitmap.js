@@ -212,7 +212,7 @@ class HanBitmap {
       if (centre) throw new TypeError('render options: centre and width (or align, wrap) both lay the text out; give one');
       return this.renderWrapped(text, ink, background, scale, o);
     }
-    this.putText(text, centre > 0);
+    this.putText(text, false);  // line feeds stay line breaks, wrapped to a width or not
     const w = this.exports;
     const at = w.han_web_render(ink, background === null ? 0 : background,
                                 background === null ? 0 : 1, scale, centre);
@@ -236,7 +236,7 @@ class HanBitmap {
       throw new RangeError('align must be "left", "centre" or "right", got ' + String(align));
     }
     const lines = boxWidth ? this.wrap(text, boxWidth, o.wrap === undefined ? 'words' : o.wrap) :
-                             drawable(text, false).split('\n');
+                             text.replace(/\r\n/g, '\n').split('\n');  // each by the rule
     const widths = lines.map((line) => this.measure(line).width);
     const width = Math.max(boxWidth, ...widths);
     const height = 16 * lines.length;

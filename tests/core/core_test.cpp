@@ -12,6 +12,7 @@
 #include "core/hanbitmap_core.h"
 #include "tests/hangul/hangul_fixtures.h"
 #include "tests/support/scoped_image.h"
+#include "tests/support/utf8_of.h"
 #include "tests/text/text_fixture.h"
 
 namespace {
@@ -28,26 +29,6 @@ const auto* const kNeedsAvx2 = testing::AddGlobalTestEnvironment(new NeedsAvx2);
 #endif
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::string Utf8Of(std::uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | c >> 18);
-    s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 // A font of the two files at `han` and `eng` (either may be null), nothing else.
 HanCoreFont CoreFont(const std::uint8_t* han, const std::uint8_t* eng) {

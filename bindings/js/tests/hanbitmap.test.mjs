@@ -43,7 +43,7 @@ const CASES = [
   ['lines, CR LF and controls', '첫 줄\n둘째 줄 ab\r\nthird\tline', {}],
   ['jamo, symbols and Hanja from the glyph pack', 'ㄱㅏㅎ ㅠㅠ ※ “따옴표” 「한글」 ① 漢字 é€', {}],
   ['characters no font or pack has, and a byte-order mark', '\ufeff가\u{10ffff}나\ue000', {}],
-  ['centred on a width', '가운데 맞춘 문단은 한 줄에 다 들어가지 않습니다 long text here', {centre: 120}],
+  ['centred on a width, a line feed kept', '가운데 맞춘 문단은\n한 줄에 다 들어가지 않습니다 long text here', {centre: 120}],
 ];
 
 test('pixels equal hantext\'s for the same text and options', () => {
@@ -142,6 +142,12 @@ test('wrap breaks between words and never passes the width', (t) => {
     assert.deepEqual([ours.width, ours.height], [expected.width, expected.height], align);
     assert.ok(Buffer.from(ours.rgba).equals(Buffer.from(expected.rgba)), align);
   }
+  // Without a width the text's own lines, aligned in the widest.
+  const right = hb.render('가나다\r\nab', {align: 'right'});
+  const expected = {width: 48, height: 32, rgba: new Uint8ClampedArray(48 * 32 * 4).fill(255)};
+  hb.draw(expected, 0, 0, '가나다');
+  hb.draw(expected, 32, 16, 'ab');
+  assert.ok(Buffer.from(right.rgba).equals(Buffer.from(expected.rgba)));
 });
 
 test('bad options throw a TypeError or RangeError naming the option', () => {
