@@ -123,8 +123,10 @@ static const HanOcts OctMasks[256] = {OCT64(0), OCT64(64), OCT64(128), OCT64(192
 /* The one- and two-byte formats, drawn opaque, write two pixels at a time,
  * a halfword or a word from a table of the four pairs of pixels made once a
  * call, where the compiler lets such a store go into the caller's bytes
- * (may_alias) and the pixels are aligned for it; elsewhere a byte at a time. */
-#if defined(__GNUC__) && (HAN_CORE_FORMATS & (1u << HAN_GS8 | 1u << HAN_RGB565 | 1u << HAN_RGB565_BE))
+ * (may_alias) and the pixels are aligned for it; elsewhere a byte at a time.
+ * The format names are no macros, so the build's mask is tested in code. */
+#define PAIR_FORMATS ((HAN_CORE_FORMATS) & (1u << HAN_GS8 | 1u << HAN_RGB565 | 1u << HAN_RGB565_BE))
+#if defined(__GNUC__)
 #define HAN_PAIRS 1
 typedef uint32_t HanWord __attribute__((may_alias));
 typedef uint16_t HanHalf __attribute__((may_alias));
@@ -165,6 +167,10 @@ static inline unsigned RowBits(const uint8_t* const* parts, int width, int r) {
          (parts[0][2 * r + 1] | parts[1][2 * r + 1] | parts[2][2 * r + 1]);
 }
 
+/* A job's glyph rows and scale, constant where the build carries only one. */
+#define JOB_ROWS(job) (HAN_CORE_HAS_SHORT_ROWS ? (job)->rows : GLYPH_ROWS)
+#define JOB_SCALE(job) (HAN_CORE_HAS_2X ? (job)->scale : 1)
+
 /* Row bits of 16 pixels doubled: each pixel twice, from bit 31 down. */
 static HAN_INLINE uint32_t Doubled(unsigned bits) {
   uint32_t x = bits & 0xFFFFu;
@@ -195,7 +201,7 @@ HAN_NOINLINE static void DrawBytes(const GlyphJob* job, uint8_t* d, uint32_t bit
   const int bpp = BytesPerPixel(job->surface->format), opaque = job->opaque;
   const uint32_t ink = job->ink, background = job->background; /* the stores may alias the job */
 #if HAN_PAIRS
-  if (opaque && bpp <= 2) {
+  if (PAIR_FORMATS && opaque && bpp <= 2) {
     /* Up to a boundary of two pixels one at a time (the whole row where the
      * pixels never reach one), then two a step from the table. */
     const uintptr_t align = 2u * (uintptr_t)bpp - 1u;
@@ -372,11 +378,11 @@ static void DrawWordGlyph(const GlyphJob* job, int x, int y, int width, int c0, 
   uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * stride + (ptrdiff_t)(x + c0) * 4;
   uint8_t glyph[HAN_GLYPH_BYTES]; /* a syllable's jamo ORed once, not row by row */
   if (width == 16) {
-    if (job->rows == GLYPH_ROWS) {
+    if (JOB_ROWS(job) == GLYPH_ROWS) {
       OrGlyphs(glyph, job->parts[0], job->parts[1], job->parts[2]);
     } else {
       int i;
-      for (i = 0; i < 2 * job->rows; ++i)
+      for (i = 0; i < 2 * JOB_ROWS(job); ++i)
         glyph[i] = (uint8_t)(job->parts[0][i] | job->parts[1][i] | job->parts[2][i]);
     }
   }
@@ -450,7 +456,7 @@ static HAN_INLINE uint32_t RowsWord(const uint8_t* a) {
 HAN_NOINLINE static void DrawPagedGlyph(const GlyphJob* job, int x, int y, int width, int c0,
                                         int r0, int r1) {
   const HanSurface* s = job->surface;
-  const int opaque = job->opaque, rows = job->rows, halves = width >> 3;
+  const int opaque = job->opaque, rows = JOB_ROWS(job), halves = width >> 3;
   const unsigned ink = job->ink ? 0xFFu : 0u, background = job->background ? 0xFFu : 0u;
   const unsigned visible = ((1u << r1) - 1u) & ~((1u << r0) - 1u);
   const int top = y + r0; /* the first row drawn, inside the surface */
@@ -502,23 +508,20 @@ HAN_NOINLINE static void DrawWholePages(const GlyphJob* job, uint8_t* d, int wid
   const ptrdiff_t stride = job->surface->stride;
   const uint32_t ink = job->ink ? ~0u : 0u, background = job->background ? ~0u : 0u;
   const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
-  uint8_t narrow[HAN_GLYPH_BYTES]; /* an 8-pixel glyph as the left halves of 16 */
   int block, k;
-  if (width == 8) {
-    for (k = 0; k < GLYPH_ROWS; ++k) {
-      narrow[2 * k] = a[k];
-      narrow[2 * k + 1] = 0;
-    }
-    a = b = c = narrow;
-  }
   /* Top then bottom page of the left half, then of the right (16 wide). */
   for (block = 0; block < width >> 2; ++block, a += 16, b += 16, c += 16) {
     uint8_t* out = d + (block & 1) * stride + 8 * (block >> 1);
     uint32_t columns[2];
-    if (block == 2) a -= 31, b -= 31, c -= 31; /* back to row 0, right byte */
-    TransposeBlock(BLOCK_ROW(7) << 24 | BLOCK_ROW(6) << 16 | BLOCK_ROW(5) << 8 | BLOCK_ROW(4),
-                   BLOCK_ROW(3) << 24 | BLOCK_ROW(2) << 16 | BLOCK_ROW(1) << 8 | BLOCK_ROW(0),
-                   columns);
+    if (width == 8) { /* one byte a row, one part */
+      const uint8_t* rows = job->parts[0] + 8 * block;
+      TransposeBlock(RowsWord(rows + 4), RowsWord(rows), columns);
+    } else {
+      if (block == 2) a -= 31, b -= 31, c -= 31; /* back to row 0, right byte */
+      TransposeBlock(BLOCK_ROW(7) << 24 | BLOCK_ROW(6) << 16 | BLOCK_ROW(5) << 8 | BLOCK_ROW(4),
+                     BLOCK_ROW(3) << 24 | BLOCK_ROW(2) << 16 | BLOCK_ROW(1) << 8 | BLOCK_ROW(0),
+                     columns);
+    }
     if (job->opaque) {
       const uint32_t left = (columns[0] & ink) | (~columns[0] & background),
                      right = (columns[1] & ink) | (~columns[1] & background);
@@ -545,7 +548,7 @@ HAN_NOINLINE static void DrawWholePages(const GlyphJob* job, uint8_t* d, int wid
 static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
   const int bpp = BytesPerPixel(s->format);
-  const int shift = job->scale - 1, w = width << shift, h = job->rows << shift;
+  const int shift = JOB_SCALE(job) - 1, w = width << shift, h = JOB_ROWS(job) << shift;
   int c0, r, r1;
   /* The tests are arranged so that no subtraction below can overflow. */
   if (x >= s->width || x <= -w || y >= s->height || y <= -h) return;
@@ -565,7 +568,7 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
     return;
   }
 #if HAN_PAIRS
-  if (bpp != 0 && bpp <= 2 && job->opaque && shift == 0 && job->columns == width) {
+  if (PAIR_FORMATS && bpp != 0 && bpp <= 2 && job->opaque && shift == 0 && job->columns == width) {
     uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * s->stride + (ptrdiff_t)x * bpp;
     if ((((uintptr_t)d | (uintptr_t)s->stride) & (2u * (uintptr_t)bpp - 1u)) == 0) {
       DrawPairGlyph(job, d, width, r, r1);
@@ -584,7 +587,9 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
     const uint32_t bits = (shift ? Doubled(row) : (uint32_t)row << 16) << c0;
     if (bits == 0 && !job->opaque) continue; /* a blank row, drawn transparent */
     if (bpp == 0) {
-      if (HAN_CORE_FORMATS & MONO_FORMATS) DrawMonoRow(job, x + c0, y + r, bits);
+      /* HAN_MONO_VLSB comes here at 2x only. */
+      if (HAS_FORMAT(HAN_MONO_HLSB) || (HAN_CORE_HAS_2X && HAS_FORMAT(HAN_MONO_VLSB)))
+        DrawMonoRow(job, x + c0, y + r, bits);
     } else if (BYTE_FORMATS) {
       DrawBytesRow(job, x + c0, y + r, bits);
     }
@@ -605,7 +610,7 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
   if (font == 0 || surface == 0 || utf8 == 0) return x;
   job.rows = han_core_internal_rows(font);
   if (job.rows == 0) return x;
-  job.scale = flags & HAN_CORE_SCALE_2X ? 2 : 1;
+  job.scale = HAN_CORE_HAS_2X && (flags & HAN_CORE_SCALE_2X) ? 2 : 1;
   line = job.rows * job.scale;
   job.surface = SurfaceUsable(surface) ? surface : 0;
   job.ink = PixelOf(surface->format, ink);
@@ -617,7 +622,7 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
   if (job.surface != 0 && BytesPerPixel(surface->format) == 4) MakeQuads(&job);
 #endif
 #if HAN_PAIRS
-  if (job.surface != 0 && job.opaque && BytesPerPixel(surface->format) != 0 &&
+  if (PAIR_FORMATS && job.surface != 0 && job.opaque && BytesPerPixel(surface->format) != 0 &&
       BytesPerPixel(surface->format) <= 2)
     MakePairs(&job, BytesPerPixel(surface->format));
 #endif
