@@ -265,11 +265,12 @@ std::vector<std::string> WrapLines(const std::string& text, int width, HanWrapMo
 void DrawWrappedLines(DibImage* canvas, const HantextOptions& options,
                       const std::vector<std::string>& lines) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    const int free = options.width - Utf8TextWidth(lines[k].c_str());
-    const int offset = options.align == HantextOptions::RIGHT    ? free
-                       : options.align == HantextOptions::CENTRE ? free / 2
-                                                                 : 0;
-    PutUtf8StringXY(canvas, options.margin + std::max(offset, 0),
+    const int width = Utf8TextWidth(lines[k].c_str());
+    const int offset = options.align == HantextOptions::RIGHT ? std::max(options.width - width, 0)
+                       : options.align == HantextOptions::CENTRE
+                           ? han_core_centre(width, options.width)
+                           : 0;
+    PutUtf8StringXY(canvas, options.margin + offset,
                     options.margin + LINE_HEIGHT * static_cast<int>(k), lines[k].c_str());
   }
 }

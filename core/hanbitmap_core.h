@@ -261,6 +261,49 @@ int han_core_wrap(const char* utf8, int width_px, HanWrapMode mode, HanWidthFunc
                   const void* context, HanLine* line);
 
 /* ------------------------------------------------------------------------ */
+/* The nibble table (han_nibbles.c)                                          */
+/* ------------------------------------------------------------------------ */
+
+/* Fills `pixels` so that pixels[n] are the four pixels of the four bits `n`,
+ * bit 3 the leftmost: `set` where a bit is 1, `clear` where it is 0. Loops
+ * that draw a row four pixels at a time copy pixels[n] whole. */
+void han_core_nibble_pixels(uint32_t set, uint32_t clear, uint32_t pixels[16][4]);
+
+/* ------------------------------------------------------------------------ */
+/* Line layout (han_layout.c)                                                */
+/* ------------------------------------------------------------------------ */
+
+/* Returns the pixel column at which a line `line_px` wide starts when centred
+ * in `area_px`: half the room left (rounded down), 0 when the line is as wide
+ * as the area or wider. */
+int han_core_centre(int line_px, int area_px);
+
+/* One line of a centred paragraph, in bytes from where it was laid out. */
+typedef struct HanParagraphLine {
+  uint32_t start;  /* the line's text, blanks trimmed, begins here */
+  uint32_t length; /* and is this long: 0 for a line of blanks, which keeps its row */
+  uint32_t next;   /* where the next line is laid out from */
+  int x;           /* the pixel column of its text, centred on the width */
+} HanParagraphLine;
+
+/* Lays out the next line of a centred paragraph `width_px` pixels wide.
+ *
+ * `cells` is a zero-terminated text of cells 8 pixels wide: a byte with bit 7
+ * clear is one cell, one with it set begins a character of two (itself and the
+ * byte after it; before the terminator, it is drawn alone as the last). A
+ * line holds width_px / 8 - 3 cells less one, and is finished after the
+ * character that finds it holding that many or more, so it may run two cells
+ * past that count; a text that ends, or whose next character would begin at
+ * byte `limit` or later, finishes it too. Blanks (' ') are trimmed from both
+ * ends and the rest centred with han_core_centre on 8 pixels a byte.
+ *
+ * Fills *line and returns 1 when a line was laid out (the next starts at
+ * cells + line->next), 0 when none is left, for a NULL text, or for a width
+ * under 32 pixels, which holds no cell. Heap-free and reentrant. */
+int han_core_paragraph_line(const char* cells, uint32_t limit, int width_px,
+                            HanParagraphLine* line);
+
+/* ------------------------------------------------------------------------ */
 /* The rule book                                                             */
 /* ------------------------------------------------------------------------ */
 /* What every part of the system needs to know about a character, written

@@ -1,4 +1,5 @@
 // The glyph path's set-up: the context's bitmap and the canvas's colours.
+#include "core/hanbitmap_core.h"
 #include "platform/gdi_glyph_internal.h"
 #include "platform/gdi_internal.h"
 
@@ -33,9 +34,6 @@ bool PrepareGlyphBlits(HDC dc, const BITMAPINFO* info, DWORD rop, GlyphBlits* bl
   // without ink are not drawn, those drawn get a 0 fourth byte as everywhere.
   blits->inkOnly = blits->combine && colours[0] == WHITE_PIXEL;
   blits->drawRows = ChooseNibbleRows(blits->combine);
-  const std::uint32_t zero = colours[0];
-  for (unsigned nibble = 0; nibble < 16; ++nibble)
-    for (unsigned b = 0; b < 4; ++b)
-      blits->table.pixels[nibble][b] = (nibble >> (3 - b)) & 1u ? colours[1] : zero;
+  han_core_nibble_pixels(colours[1], colours[0], blits->table.pixels);
   return true;
 }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/hanbitmap_core.h"
 #include "platform/vcl_controls.h"
 #include "text/paragraph_layout_internal.h"
 #include "text/text.h"
@@ -39,9 +40,10 @@ std::string TrimSpaces(const char* string) {
 std::vector<ParagraphLine> LayOutParagraph(const char* string, int width, int height,
                                            std::size_t byteLimit, std::size_t lineLimit) {
   std::vector<ParagraphLine> lines;
-  // Three cells are held back so that a line may run two cells past this count.
+  // Three cells are held back so that a line may run two cells past this count
+  // (han_core_paragraph_line's rule); none for a width under 32 pixels.
   const int charsPerLine = width / 8 - 3;
-  if (charsPerLine <= 0) return lines;  // no room for even one cell
+  if (charsPerLine <= 0) return lines;
   const std::size_t length = std::strlen(string);
   if (length == 0) return lines;
 
@@ -52,45 +54,22 @@ std::vector<ParagraphLine> LayOutParagraph(const char* string, int width, int he
       static_cast<std::int64_t>(length / perLine + (length % perLine != 0 ? 1 : 0));
   const std::int64_t firstY = (std::int64_t{height} - 16 * estimate) / 2 + 1;
 
-  std::string current;
-  std::size_t currentStart = 0;  // where the line under way began in `string`
-  auto finishLine = [&]() {
+  std::size_t at = 0;
+  HanParagraphLine laid{};
+  while (lines.size() < lineLimit && at < byteLimit) {
+    // A line never runs past a few cells more than the width holds, so its
+    // limit counted from where it begins fits 32 bits.
+    const std::size_t left = byteLimit - at;
+    const auto limit = static_cast<std::uint32_t>(std::min<std::size_t>(left, UINT32_MAX));
+    if (han_core_paragraph_line(string + at, limit, width, &laid) == 0) break;
     ParagraphLine line;
-    line.text = TrimSpaces(current.c_str());
-    line.start = currentStart + std::min(current.find_first_not_of(' '), current.size());
-    line.x = (width - 8 * static_cast<int>(line.text.size())) / 2;
+    line.text.assign(string + at + laid.start, laid.length);
+    line.start = at + laid.start;
+    line.x = laid.x;
     line.y = firstY + std::int64_t{16} * static_cast<std::int64_t>(lines.size());
     lines.push_back(std::move(line));
-    current.clear();
-  };
-
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(string);
-  std::size_t i = 0;
-  while (i < length && i < byteLimit && lines.size() < lineLimit) {
-    // A character always joins the line under way; the line is finished after it
-    // when it already held charsPerLine - 1 bytes or the text ends with it.
-    const bool roomLeft = current.size() < perLine - 1;
-    if (current.empty()) currentStart = i;
-    if ((bytes[i] & 0x80) != 0) {
-      current += string[i];
-      if (bytes[i + 1] == 0) {
-        // A lead byte right before the terminator: it is the last character,
-        // drawn as (lead, 0). Nothing past the terminator is read.
-        finishLine();
-        break;
-      }
-      current += string[i + 1];
-      if (!roomLeft || bytes[i + 2] == 0) finishLine();
-      i += 2;
-    } else {
-      current += string[i];
-      if (!roomLeft || bytes[i + 1] == 0) finishLine();
-      i += 1;
-    }
+    at += laid.next;
   }
-  // The text went on past the last byte that is laid out: the line under way is
-  // finished and drawn like any other.
-  if (!current.empty() && lines.size() < lineLimit) finishLine();
   return lines;
 }
 

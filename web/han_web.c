@@ -213,7 +213,7 @@ static int NextLine(TextLine* line, int centreWidth) {
   line->end = at + broken.length;
   line->next = at + broken.next;
   line->done = !more;
-  line->x = broken.width < centreWidth ? (centreWidth - broken.width) / 2 : 0;
+  line->x = han_core_centre(broken.width, centreWidth);
   return 1;
 }
 

@@ -226,4 +226,48 @@ TEST(CoreRules, Control) {
   for (const auto& c : cases) EXPECT_EQ(han_core_control(c.codepoint), c.kind) << c.codepoint;
 }
 
+// The centred paragraph's line: cells counted by bytes (a lead byte and the one
+// after it are two), the line finished after the character that finds it full,
+// blanks trimmed, the rest centred; the byte limit and narrow widths.
+TEST(CoreRules, ParagraphLine) {
+  const struct {
+    const char* text;
+    std::uint32_t limit;
+    int width;
+    std::uint32_t start, length, next;
+    int x;
+  } cases[] = {
+      {"ABCDEFG", 99, 48, 0, 3, 3, 12},                  // 3 cells a line, finished after the 3rd
+      {"  AB  CD", 99, 48, 2, 1, 3, 20},                 // leading blanks count, then are trimmed
+      {"\x88\x61\x88\x61\x88\x61", 99, 48, 0, 4, 4, 8},  // a two-cell character runs past
+      {"A\x88", 99, 48, 0, 2, 2, 16},                    // a lead byte before the end: the last
+      {"ABCDEFG", 2, 64, 0, 2, 2, 24},                   // nothing begins at the limit or past it
+      {"   x", 99, 48, 3, 0, 3, 24},                     // a line of blanks: empty, keeps its row
+      {"AB", 99, 32, 0, 1, 1, 12},                       // the narrowest width: a character a line
+      {"AB", 99, 33, 0, 1, 1, 12},                       // an odd width centres rounding down
+  };
+  for (const auto& c : cases) {
+    HanParagraphLine line{};
+    ASSERT_EQ(han_core_paragraph_line(c.text, c.limit, c.width, &line), 1) << c.text;
+    EXPECT_EQ(line.start, c.start) << c.text;
+    EXPECT_EQ(line.length, c.length) << c.text;
+    EXPECT_EQ(line.next, c.next) << c.text;
+    EXPECT_EQ(line.x, c.x) << c.text;
+  }
+  HanParagraphLine line{};
+  EXPECT_EQ(han_core_paragraph_line("AB", 99, 31, &line), 0);  // no room for a cell
+  EXPECT_EQ(han_core_paragraph_line("", 99, 64, &line), 0);
+  EXPECT_EQ(han_core_paragraph_line("AB", 0, 64, &line), 0);
+  EXPECT_EQ(han_core_paragraph_line(nullptr, 99, 64, &line), 0);
+  EXPECT_EQ(han_core_paragraph_line("AB", 99, 64, nullptr), 0);
+}
+
+TEST(CoreRules, Centre) {
+  EXPECT_EQ(han_core_centre(16, 33), 8);
+  EXPECT_EQ(han_core_centre(32, 32), 0);
+  EXPECT_EQ(han_core_centre(40, 32), 0);  // wider than the area: from its left edge
+  EXPECT_EQ(han_core_centre(0, INT32_MAX), INT32_MAX / 2);
+  EXPECT_EQ(han_core_centre(INT32_MIN, INT32_MAX), INT32_MAX);  // no overflow
+}
+
 }  // namespace
