@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "api/hanbitmap/hanbitmap.hpp"
+#include "bench/interleaved_main.h"
 #include "bench/open_library.h"
 #include "bench/sample_screen.h"
 #include "hangul/hangul.h"
@@ -134,16 +135,4 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintComparison();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunInterleaved<MedianReporter>(argc, argv); }

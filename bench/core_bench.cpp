@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/interleaved_main.h"
 #include "bench/open_library.h"
 #include "bench/sample_screen.h"
 #include "core/hanbitmap_core.h"
@@ -188,18 +189,4 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The two screen benchmarks' repetitions run interleaved at random, so that
-  // neither gets the machine's quieter moments.
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintComparison();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunInterleaved<MedianReporter>(argc, argv); }

@@ -183,6 +183,28 @@ TEST(CoreRules, Utf8Next) {
   EXPECT_EQ(han_core_utf8_next("\xC3\xA9", 2, nullptr), 2);
 }
 
+// The writer gives the hand-written bytes of every scalar value, which the
+// reader takes back whole; surrogates and values past U+10FFFF write nothing.
+TEST(CoreRules, Utf8PutIsTheReadersInverse) {
+  for (std::uint32_t c = 0; c <= 0x10FFFF; ++c) {
+    char out[4] = {};
+    const int written = han_core_utf8_put(c, out);
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      ASSERT_EQ(written, 0) << std::hex << c;
+      continue;
+    }
+    ASSERT_EQ(std::string(out, static_cast<std::size_t>(written)), Utf8Of(c)) << std::hex << c;
+    std::uint32_t back = 0;
+    ASSERT_EQ(han_core_utf8_next(out, 4, &back), written) << std::hex << c;
+    ASSERT_EQ(back, c);
+  }
+  char out[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(han_core_utf8_put(0x110000, out), 0);
+  EXPECT_EQ(han_core_utf8_put(0xFFFFFFFF, out), 0);
+  EXPECT_EQ(std::string(out, 4), "xxxx");
+  EXPECT_EQ(han_core_utf8_put(0x41, nullptr), 0);
+}
+
 TEST(CoreRules, Control) {
   const struct {
     std::uint32_t codepoint;
