@@ -237,9 +237,15 @@ static HAN_INLINE int FindAnyGlyph(const HanCoreFont* font, int rows, uint32_t c
 #endif
 }
 
-/* The placeholder's glyph, out of line: it is rarely drawn, and the glyph
- * search inlined once more would only add code. */
-HAN_NOINLINE static int FindPlaceholder(const HanCoreFont* font, int rows, const uint8_t* parts[3],
+/* The placeholder's glyph, out of line where the glyph search is inlined:
+ * it is rarely drawn, and the search inlined once more would only add code.
+ * Built for size the search is out of line already, and this adds no frame. */
+#ifdef __OPTIMIZE_SIZE__
+#define PLACEHOLDER_INLINE HAN_INLINE
+#else
+#define PLACEHOLDER_INLINE HAN_NOINLINE
+#endif
+static PLACEHOLDER_INLINE int FindPlaceholder(const HanCoreFont* font, int rows, const uint8_t* parts[3],
                                         uint8_t scratch[HAN_GLYPH_BYTES]) {
   const int width = FindAnyGlyph(font, rows, REPLACEMENT, parts, scratch);
   return width != 0 ? width : FindAnyGlyph(font, rows, PLACEHOLDER, parts, scratch);
