@@ -229,21 +229,7 @@ void DrawParagraphOnPicture(DibImage* canvas, const HantextOptions& options) {
 // wide), for the line breaker.
 int DrawnWidth(const void*, std::uint32_t c) {
   char utf8[5] = {};
-  if (c < 0x80) {
-    utf8[0] = static_cast<char>(c);
-  } else if (c < 0x800) {
-    utf8[0] = static_cast<char>(0xC0 | c >> 6);
-    utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    utf8[0] = static_cast<char>(0xE0 | c >> 12);
-    utf8[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    utf8[2] = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    utf8[0] = static_cast<char>(0xF0 | c >> 18);
-    utf8[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    utf8[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    utf8[3] = static_cast<char>(0x80 | (c & 0x3F));
-  }
+  han_core_utf8_put(c, utf8);
   return c < 32 ? 8 : Utf8TextWidth(utf8);
 }
 
