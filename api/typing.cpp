@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "core/hanbitmap_core.h"
 #include "core/hanbitmap_ime.h"
 
 namespace hanbitmap {
@@ -18,16 +19,8 @@ const HanIme* State(const unsigned char* room) {
 }
 
 void AppendUtf8(std::uint32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, static_cast<std::size_t>(han_core_utf8_put(c, bytes)));
 }
 
 std::string Utf8(const std::uint32_t* text, int count) {

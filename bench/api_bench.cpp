@@ -10,7 +10,6 @@
 //
 // Needs the data files in HAN_RUN_DIR (the build makes them).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -18,6 +17,8 @@
 #include <vector>
 
 #include "api/hanbitmap/hanbitmap.hpp"
+#include "bench/interleaved_main.h"
+#include "bench/open_library.h"
 #include "bench/sample_screen.h"
 #include "hangul/hangul.h"
 #include "platform/vcl_controls.h"
@@ -84,16 +85,7 @@ BENCHMARK(BM_ScreenDrawImage)
     ->ReportAggregatesOnly(true);
 
 void BM_ScreenClassic(benchmark::State& state) {
-  static const bool opened = [] {
-    if (chdir(HAN_RUN_DIR) != 0) return false;
-    if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) != 1) return false;
-    SetHanColor(0);
-    SetHanBkColor(255);
-    SetHanConvert(0);
-    SetHanDrawMode(0);
-    return true;
-  }();
-  if (!opened) {
+  if (!OpenLibrary(0)) {
     state.SkipWithError("the data files of " HAN_RUN_DIR " do not open");
     return;
   }
@@ -143,16 +135,4 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintComparison();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunInterleaved<MedianReporter>(argc, argv); }

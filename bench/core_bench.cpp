@@ -9,7 +9,6 @@
 //
 // Needs the data files in HAN_RUN_DIR (the build makes them).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/interleaved_main.h"
+#include "bench/open_library.h"
 #include "bench/sample_screen.h"
 #include "core/hanbitmap_core.h"
 #include "hangul/hangul.h"
@@ -61,19 +62,6 @@ struct Fonts {
 const Fonts& TheFonts() {
   static const Fonts fonts;
   return fonts;
-}
-
-// The library opened once on the real data files, drawing black on white.
-bool OpenLibrary() {
-  static const bool opened = [] {
-    if (chdir(HAN_RUN_DIR) != 0) return false;
-    if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) != 1) return false;
-    SetHanColor(0);
-    SetHanBkColor(255);
-    SetHanConvert(0);
-    return true;
-  }();
-  return opened;
 }
 
 // Every syllable, compatibility jamo and printable ASCII character in turn.
@@ -139,7 +127,7 @@ BENCHMARK(BM_ScreenMemset)
     ->ReportAggregatesOnly(true);
 
 void BM_ScreenDrawHanString(benchmark::State& state) {
-  if (!OpenLibrary()) {
+  if (!OpenLibrary(1)) {
     state.SkipWithError("the data files of " HAN_RUN_DIR " do not open");
     return;
   }
@@ -201,18 +189,4 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The two screen benchmarks' repetitions run interleaved at random, so that
-  // neither gets the machine's quieter moments.
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintComparison();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunInterleaved<MedianReporter>(argc, argv); }

@@ -10,10 +10,10 @@
 // Needs the data files and the packs in HAN_RUN_DIR (the build makes them).
 #include <benchmark/benchmark.h>
 #include <iconv.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "bench/open_library.h"
 #include "hangul/hangul.h"
 #include "image/image.h"
 #include "platform/vcl_controls.h"
@@ -26,17 +26,9 @@ const char kSyllables[] =
     "가나다라마바사아자차카타파하각낙닥락막박삭악작착칵탁팍학값넋닭삶앉읽흙뷁똠쀍";
 const char kPackCharacters[] = "※“”「」①②漢字韓國語文學『』→←↑↓○●◎◇◆□■△▲▽▼◁◀▷▶♤♠♡";
 
-bool OpenLibrary() {
-  static const bool opened = [] {
-    if (chdir(HAN_RUN_DIR) != 0) return false;
-    if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) != 1) return false;
-    if (LoadHanPack("Plane0.Pack", HAN_PACK_FALLBACK) != 1) return false;
-    SetHanColor(0);
-    SetHanBkColor(255);
-    SetHanDrawMode(1);
-    SetHanConvert(0);
-    return true;
-  }();
+// The library drawing transparent, with the first plane's pack as its fallback.
+bool OpenWithPack() {
+  static const bool opened = OpenLibrary(1) && LoadHanPack("Plane0.Pack", HAN_PACK_FALLBACK) == 1;
   return opened;
 }
 
@@ -54,7 +46,7 @@ std::string EucKr(const char* utf8) {
 }
 
 void Utf8Line(benchmark::State& state, const char* text) {
-  if (!OpenLibrary()) return state.SkipWithError("no data files or packs");
+  if (!OpenWithPack()) return state.SkipWithError("no data files or packs");
   DibImage image{};
   CreateImage(&image, 16 * kCharacters, 16, 24);
   for (auto _ : state) {
@@ -67,7 +59,7 @@ void Utf8Line(benchmark::State& state, const char* text) {
 }
 
 void JohabLine(benchmark::State& state, const char* text) {
-  if (!OpenLibrary()) return state.SkipWithError("no data files or packs");
+  if (!OpenWithPack()) return state.SkipWithError("no data files or packs");
   // The line in Johab, converted once from its EUC-KR form, as a program holding
   // Johab text has it.
   const std::string line = KsToJohab(EucKr(text).c_str());
@@ -83,7 +75,7 @@ void JohabLine(benchmark::State& state, const char* text) {
 // characters of the line in turn, so that the drawing's own cost (which grows with
 // a glyph's ink, and Hanja have more than syllables) is left out.
 void ComposeLine(benchmark::State& state, const char* text) {
-  if (!OpenLibrary()) return state.SkipWithError("no data files or packs");
+  if (!OpenWithPack()) return state.SkipWithError("no data files or packs");
   const std::string line = KsToJohab(EucKr(text).c_str());
   DibImage canvas{};
   CreateImage(&canvas, 32, 16, 1);

@@ -1,13 +1,18 @@
 // LoadPcx against SDL2_image's PCX loader on the same files, read from the same
-// paths, and against the limit: a plain run-length decode loop over the same
-// file already in memory, into a buffer already made (for 24 bits also putting
-// the three planes of each line together as blue, green, red): a 4000 x 3000
+// paths, and against the limit: a plain run-length decode loop with no checks (for
+// 24 bits also putting the three planes of each line together as blue, green, red),
+// over the file already in memory into a buffer already made, and paying as a loader
+// must for reading the file and for a new picture each time: a 4000 x 3000
 // picture in 8 bits and in 24 bits, and 8-bit pictures of 1, 4, 16 and 64
 // megapixels to show how the cost per pixel grows. The pictures
 // are our landscape with grain, so that runs and literals mix as in real files;
 // they are written by our encoder into a temporary folder at start-up.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -153,12 +158,21 @@ const std::uint8_t* DecodeBySpan(const std::uint8_t* in, std::uint8_t* out, long
 
 using Decoder = const std::uint8_t* (*)(const std::uint8_t*, std::uint8_t*, long);
 
-// The limit: the file's bytes in memory, the output made once, with no checks,
-// and the fastest of the loops above.
+// The limit: no checks and the fastest of the loops above, paying for the file and
+// the output as `mode` says.
 // One-plane pictures whose lines have no padding (all of ours) decode in one
 // stream straight into the image; three-plane lines decode into a line buffer
 // and are then put together as blue, green, red.
-void PlainDecode(benchmark::State& state, const Picture& picture) {
+// What the limit pays beside the loop. kReused: the file's bytes already in memory and
+// one output made once, written over again and again: the loop's own ceiling, paid by
+// no loader that hands over a new picture. kNewPicture: what every decode of a file
+// must pay as well: the file read into memory and a new picture from malloc (which
+// hands back the block freed the turn before, its pages already there). kFreshPages:
+// the same with a picture of pages never touched (as the first picture of a program
+// gets them, and as big blocks of GlobalAlloc always do): the kernel zeroing and
+// faulting them in counted too.
+enum class LimitMode { kReused, kNewPicture, kFreshPages };
+void PlainDecode(benchmark::State& state, const Picture& picture, LimitMode mode) {
   std::FILE* file = std::fopen(picture.path.c_str(), "rb");
   std::vector<std::uint8_t> data(picture.fileBytes + 16);  // room for a 16-byte look
   const bool read =
@@ -177,15 +191,15 @@ void PlainDecode(benchmark::State& state, const Picture& picture) {
   }
   std::vector<std::uint8_t> line(static_cast<std::size_t>(lineBytes * planes + 64));
   std::vector<std::uint8_t> image(static_cast<std::size_t>(width * height * planes + 64));
-  const auto decodePicture = [&](Decoder decode) {
+  const auto decodeInto = [&](Decoder decode, std::uint8_t* out) {
     const std::uint8_t* in = data.data() + 128;
     if (planes == 1) {
-      decode(in, image.data(), width * height);
+      decode(in, out, width * height);
       return;
     }
     for (long y = 0; y < height; ++y) {
       in = decode(in, line.data(), 3 * lineBytes);
-      std::uint8_t* row = image.data() + y * width * 3;
+      std::uint8_t* row = out + y * width * 3;
       const std::uint8_t* red = line.data();
       const std::uint8_t* green = red + lineBytes;
       const std::uint8_t* blue = green + lineBytes;
@@ -196,6 +210,7 @@ void PlainDecode(benchmark::State& state, const Picture& picture) {
       }
     }
   };
+  const auto decodePicture = [&](Decoder decode) { decodeInto(decode, image.data()); };
   // The faster loop for this picture, by the best of three untimed runs each.
   Decoder decode = DecodeByCode;
   double best = 1e300;
@@ -224,10 +239,47 @@ void PlainDecode(benchmark::State& state, const Picture& picture) {
                  : decode == DecodeByCodeTable ? "a code a turn, by table"
                  : decode == DecodeByToken     ? "a code a turn, four 16-byte stores"
                                                : "a code a turn");
-  for (auto _ : state) {
-    decodePicture(decode);
-    benchmark::DoNotOptimize(image.data());
-    benchmark::ClobberMemory();
+  if (mode == LimitMode::kReused) {
+    for (auto _ : state) {
+      decodePicture(decode);
+      benchmark::DoNotOptimize(image.data());
+      benchmark::ClobberMemory();
+    }
+  } else {
+    const std::size_t outBytes = image.size();
+    for (auto _ : state) {
+      std::FILE* again = std::fopen(picture.path.c_str(), "rb");
+      const bool ok = again != nullptr &&
+                      std::fread(data.data(), 1, picture.fileBytes, again) == picture.fileBytes;
+      if (again != nullptr) std::fclose(again);
+      if (!ok) {
+        state.SkipWithError("the picture does not read");
+        break;
+      }
+      std::uint8_t* out = nullptr;
+#if defined(__linux__)
+      if (mode == LimitMode::kFreshPages) {
+        void* pages =
+            mmap(nullptr, outBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages != MAP_FAILED)
+          madvise(pages, outBytes, MADV_HUGEPAGE), out = static_cast<std::uint8_t*>(pages);
+      } else
+#endif
+        out = static_cast<std::uint8_t*>(std::malloc(outBytes));
+      if (out == nullptr) {
+        state.SkipWithError("no memory");
+        break;
+      }
+      decodeInto(decode, out);
+      benchmark::DoNotOptimize(out);
+      benchmark::ClobberMemory();
+#if defined(__linux__)
+      if (mode == LimitMode::kFreshPages)
+        munmap(out, outBytes);
+      else
+#endif
+        std::free(out);
+    }
   }
   Count(state, picture);
 }
@@ -286,7 +338,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("LoadPcx/" + picture.name).c_str(), OursLoadPcx, picture)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(("PlainDecode/" + picture.name).c_str(), PlainDecode, picture)
+    benchmark::RegisterBenchmark(("PlainDecode/" + picture.name).c_str(), PlainDecode, picture,
+                                 LimitMode::kReused)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("PlainDecodeNewPicture/" + picture.name).c_str(), PlainDecode,
+                                 picture, LimitMode::kNewPicture)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("PlainDecodeFreshPages/" + picture.name).c_str(), PlainDecode,
+                                 picture, LimitMode::kFreshPages)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 #ifdef HAN_HAVE_SDL2_IMAGE

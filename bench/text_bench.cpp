@@ -12,7 +12,6 @@
 // Needs the data files in HAN_RUN_DIR (the build makes them); the comparison
 // needs SDL2_ttf and a font of the fonts-nanum package.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/open_library.h"
 #include "bench/sample_screen.h"
 #include "hangul/hangul.h"
 #include "platform/vcl_controls.h"
@@ -47,20 +47,6 @@ std::string Utf8Characters(int characters) {
   return text;
 }
 
-// The library opened once on the real data files, drawing black, transparent.
-bool OpenLibrary() {
-  static const bool opened = [] {
-    if (chdir(HAN_RUN_DIR) != 0) return false;
-    if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) != 1) return false;
-    SetHanColor(0);
-    SetHanBkColor(255);
-    SetHanDrawMode(1);
-    SetHanConvert(0);
-    return true;
-  }();
-  return opened;
-}
-
 // The screen's lines in Johab, and how many characters they hold.
 std::vector<std::string> JohabLines(std::size_t* characters) {
   std::vector<std::string> lines;
@@ -82,7 +68,7 @@ void CountScreens(benchmark::State& state, std::size_t characters) {
 }
 
 void ScreenDrawHanString(benchmark::State& state, int transparent) {
-  if (!OpenLibrary()) {
+  if (!OpenLibrary(1)) {
     state.SkipWithError("the data files of " HAN_RUN_DIR " do not open");
     return;
   }
@@ -230,7 +216,7 @@ BENCHMARK(BM_ScreenSdlTtfPerLine)->Unit(benchmark::kMicrosecond);
 
 // One string of state.range(0) characters on a control wide enough for all of it.
 void BM_StringLength(benchmark::State& state) {
-  if (!OpenLibrary()) {
+  if (!OpenLibrary(1)) {
     state.SkipWithError("the data files of " HAN_RUN_DIR " do not open");
     return;
   }

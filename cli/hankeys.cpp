@@ -18,6 +18,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
+#include "core/hanbitmap_core.h"
 #include "core/hanbitmap_ime.h"
 #include "hanbitmap.h"
 
@@ -38,21 +39,8 @@ constexpr char BACKSPACE = 0x08;
 
 // Appends one code point to `out` as UTF-8.
 void AppendUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out += static_cast<char>(0xC0 | c >> 6);
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *out += static_cast<char>(0xE0 | c >> 12);
-    *out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out += static_cast<char>(0xF0 | c >> 18);
-    *out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    *out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[4];
+  out->append(bytes, static_cast<std::size_t>(han_core_utf8_put(c, bytes)));
 }
 
 // The length of the UTF-8 sequence at keys[i] when it is one (2 to 4 bytes),

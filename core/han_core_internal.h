@@ -30,6 +30,36 @@ enum {
 };
 
 /* ------------------------------------------------------------------------ */
+/* What a build carries                                                      */
+/* ------------------------------------------------------------------------ */
+/* A firmware that does without a feature leaves it out by defining, when
+ * compiling the core, HAN_CORE_NO_READ (fonts only through the han/eng
+ * pointers: a font with a read function alone has no glyphs), HAN_CORE_NO_PACKS
+ * (a font's pack is not looked at), HAN_CORE_NO_2X (HAN_CORE_SCALE_2X draws
+ * at 1x) or HAN_CORE_ONLY_16_ROWS (a font of fewer rows draws nothing). The
+ * default carries everything. */
+#ifdef HAN_CORE_NO_READ
+#define HAN_CORE_HAS_READ 0
+#else
+#define HAN_CORE_HAS_READ 1
+#endif
+#ifdef HAN_CORE_NO_PACKS
+#define HAN_CORE_HAS_PACKS 0
+#else
+#define HAN_CORE_HAS_PACKS 1
+#endif
+#ifdef HAN_CORE_NO_2X
+#define HAN_CORE_HAS_2X 0
+#else
+#define HAN_CORE_HAS_2X 1
+#endif
+#ifdef HAN_CORE_ONLY_16_ROWS
+#define HAN_CORE_HAS_SHORT_ROWS 0
+#else
+#define HAN_CORE_HAS_SHORT_ROWS 1
+#endif
+
+/* ------------------------------------------------------------------------ */
 /* Unicode                                                                   */
 /* ------------------------------------------------------------------------ */
 
@@ -103,6 +133,7 @@ static HAN_INLINE void OrGlyphs(uint8_t* HAN_RESTRICT out, const uint8_t* HAN_RE
 /* The cell height of `font` in rows, 1..16 (0 in the struct means 16), or 0
  * when it gives another: such a font draws nothing. */
 static HAN_INLINE int han_core_internal_rows(const HanCoreFont* font) {
+  if (!HAN_CORE_HAS_SHORT_ROWS) return font->rows == 0 || font->rows == GLYPH_ROWS ? GLYPH_ROWS : 0;
   return font->rows == 0 ? GLYPH_ROWS : font->rows > 0 && font->rows <= GLYPH_ROWS ? font->rows : 0;
 }
 

@@ -120,6 +120,20 @@ static const HanOcts OctMasks[256] = {OCT64(0), OCT64(64), OCT64(128), OCT64(192
 #define HAN_WORD_OCTS 0
 #endif
 
+/* The one- and two-byte formats, drawn opaque, write two pixels at a time,
+ * a halfword or a word from a table of the four pairs of pixels made once a
+ * call, where the compiler lets such a store go into the caller's bytes
+ * (may_alias) and the pixels are aligned for it; elsewhere a byte at a time.
+ * The format names are no macros, so the build's mask is tested in code. */
+#define PAIR_FORMATS ((HAN_CORE_FORMATS) & (1u << HAN_GS8 | 1u << HAN_RGB565 | 1u << HAN_RGB565_BE))
+#if defined(__GNUC__)
+#define HAN_PAIRS 1
+typedef uint32_t HanWord __attribute__((may_alias));
+typedef uint16_t HanHalf __attribute__((may_alias));
+#else
+#define HAN_PAIRS 0
+#endif
+
 /* One call's drawing: where, with what, and the glyph under way. */
 typedef struct GlyphJob {
   const HanSurface* surface; /* 0 when it cannot be drawn on: measure only */
@@ -131,6 +145,12 @@ typedef struct GlyphJob {
   int columns; /* pixels of each row of the glyph inside the surface */
   int left, top, right, bottom; /* what was drawn: x, y up to but not including right, bottom */
   uint8_t scratch[HAN_GLYPH_BYTES]; /* a glyph read through the font's accessor */
+#if HAN_PAIRS
+  /* For each two ink bits (bit 1 leftmost), the two pixels of a one- or
+   * two-byte format, opaque, as the surface holds them (a halfword's worth
+   * for one byte a pixel). */
+  HanWord pairs[4];
+#endif
 #if HAN_WORD_OCTS
   HanOcts inkOcts, backgroundOcts; /* eight pixels of ink, of background */
 #elif HAN_WORD_VECTORS
@@ -147,6 +167,10 @@ static inline unsigned RowBits(const uint8_t* const* parts, int width, int r) {
          (parts[0][2 * r + 1] | parts[1][2 * r + 1] | parts[2][2 * r + 1]);
 }
 
+/* A job's glyph rows and scale, constant where the build carries only one. */
+#define JOB_ROWS(job) (HAN_CORE_HAS_SHORT_ROWS ? (job)->rows : GLYPH_ROWS)
+#define JOB_SCALE(job) (HAN_CORE_HAS_2X ? (job)->scale : 1)
+
 /* Row bits of 16 pixels doubled: each pixel twice, from bit 31 down. */
 static HAN_INLINE uint32_t Doubled(unsigned bits) {
   uint32_t x = bits & 0xFFFFu;
@@ -162,29 +186,113 @@ static HAN_INLINE uint32_t Doubled(unsigned bits) {
  * of line, leaves with few locals, so that the text loop and the pixel loop do
  * not share one frame: the stack stays small. */
 
-/* A row onto a surface of whole bytes a pixel. */
-HAN_NOINLINE static void DrawBytesRow(const GlyphJob* job, int px, int py, uint32_t bits) {
-  const HanSurface* s = job->surface;
-  const int bpp = BytesPerPixel(s->format), opaque = job->opaque;
+/* One pixel `v` (first byte lowest) at `d`, byte by byte: no alignment
+ * needed, and compilers merge the stores where the target allows. */
+static HAN_INLINE void PutPixel(uint8_t* d, uint32_t v, int bpp) {
+  d[0] = (uint8_t)v;
+  if (bpp >= 2) d[1] = (uint8_t)(v >> 8);
+  if (bpp >= 3) d[2] = (uint8_t)(v >> 16);
+  if (bpp == 4) d[3] = (uint8_t)(v >> 24);
+}
+
+/* `n` pixels of a row onto a surface of whole bytes a pixel, from `d` on;
+ * `bits` holds them from bit 31 down, 1 for ink. */
+HAN_NOINLINE static void DrawBytes(const GlyphJob* job, uint8_t* d, uint32_t bits, int n) {
+  const int bpp = BytesPerPixel(job->surface->format), opaque = job->opaque;
   const uint32_t ink = job->ink, background = job->background; /* the stores may alias the job */
-  uint8_t* d = s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * bpp;
-  int n;
-  for (n = job->columns; n > 0; --n, bits <<= 1, d += bpp) {
-    uint32_t v;
+#if HAN_PAIRS
+  if (PAIR_FORMATS && opaque && bpp <= 2) {
+    /* Up to a boundary of two pixels one at a time (the whole row where the
+     * pixels never reach one), then two a step from the table. */
+    const uintptr_t align = 2u * (uintptr_t)bpp - 1u;
+    for (; n > 0 && ((uintptr_t)d & align) != 0; --n, bits <<= 1, d += bpp)
+      PutPixel(d, bits & 0x80000000u ? ink : background, bpp);
+    for (; n >= 2; n -= 2, bits <<= 2, d += 2 * bpp) {
+      const HanWord* pair = &job->pairs[bits >> 30];
+      if (bpp == 2)
+        *(HanWord*)(void*)d = *pair;
+      else
+        *(HanHalf*)(void*)d = *(const HanHalf*)(const void*)pair;
+    }
+  }
+#endif
+  for (; n > 0; --n, bits <<= 1, d += bpp) {
     if (bits & 0x80000000u)
-      v = ink;
+      PutPixel(d, ink, bpp);
     else if (opaque)
-      v = background;
-    else
-      continue;
-    /* Byte by byte, lowest first: no alignment needed, and compilers merge
-     * the stores where the target allows. */
-    d[0] = (uint8_t)v;
-    if (bpp >= 2) d[1] = (uint8_t)(v >> 8);
-    if (bpp >= 3) d[2] = (uint8_t)(v >> 16);
-    if (bpp == 4) d[3] = (uint8_t)(v >> 24);
+      PutPixel(d, background, bpp);
   }
 }
+
+/* A row onto a surface of whole bytes a pixel: job->columns pixels from (px, py). */
+static HAN_INLINE void DrawBytesRow(const GlyphJob* job, int px, int py, uint32_t bits) {
+  const HanSurface* s = job->surface;
+  DrawBytes(job,
+            s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * BytesPerPixel(s->format),
+            bits, job->columns);
+}
+
+#if HAN_PAIRS
+/* Makes the job's table of the four pairs of pixels. */
+static void MakePairs(GlyphJob* job, int bpp) {
+  int n, k, b;
+  for (n = 0; n < 4; ++n) {
+    uint8_t* bytes = (uint8_t*)&job->pairs[n];
+    for (k = 0; k < 2; ++k) {
+      const uint32_t v = n >> (1 - k) & 1 ? job->ink : job->background;
+      for (b = 0; b < bpp; ++b) bytes[k * bpp + b] = (uint8_t)(v >> (8 * b));
+    }
+  }
+}
+
+/* The pair of pixels at byte `index` of the table (the pair's number times 4). */
+#define PAIR(table, index) (*(const HanWord*)(const void*)((table) + (index)))
+
+/* Rows r .. r1 - 1 of the job's glyph of `width` pixels, whole and opaque,
+ * onto a surface of one or two bytes a pixel whose rows are aligned for
+ * stores of two pixels, the glyph's row r at `d`. */
+HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int width, int r, int r1) {
+  const ptrdiff_t stride = job->surface->stride;
+  const uint8_t* table = (const uint8_t*)job->pairs;
+  const unsigned entry = 3u << 2; /* a pair's byte offset, from its ink bits */
+  int n = r1 - r;
+  if (BytesPerPixel(job->surface->format) == 2 && width == 16) {
+    /* The usual case, kept apart so that its rows are straight code. */
+    const uint8_t *a = job->parts[0] + 2 * r, *b = job->parts[1] + 2 * r,
+                  *c = job->parts[2] + 2 * r;
+    for (; n > 0; --n, a += 2, b += 2, c += 2, d += stride) {
+      const unsigned bits = (unsigned)(a[0] | b[0] | c[0]) << 8 | (a[1] | b[1] | c[1]);
+      HanWord* w = (HanWord*)(void*)d;
+      w[0] = PAIR(table, bits >> 12 & entry);
+      w[1] = PAIR(table, bits >> 10 & entry);
+      w[2] = PAIR(table, bits >> 8 & entry);
+      w[3] = PAIR(table, bits >> 6 & entry);
+      w[4] = PAIR(table, bits >> 4 & entry);
+      w[5] = PAIR(table, bits >> 2 & entry);
+      w[6] = PAIR(table, bits & entry);
+      w[7] = PAIR(table, bits << 2 & entry);
+    }
+    return;
+  }
+  for (; n > 0; --n, ++r, d += stride) {
+    const int wide = BytesPerPixel(job->surface->format) == 2;
+    uint32_t bits = (uint32_t)RowBits(job->parts, width, r) << 16;
+    uint8_t* p = d;
+    int k;
+    for (k = width; k > 0; k -= 2, bits <<= 2) {
+      const unsigned index = bits >> 28 & entry;
+      if (wide) {
+        *(HanWord*)(void*)p = PAIR(table, index);
+        p += 4;
+      } else {
+        *(HanHalf*)(void*)p = *(const HanHalf*)(const void*)(table + index);
+        p += 2;
+      }
+    }
+  }
+}
+#endif
+
 
 #if HAN_WORD_ROWS
 /* Where the ink falls follows the glyph, nothing a branch predictor could
@@ -270,11 +378,11 @@ static void DrawWordGlyph(const GlyphJob* job, int x, int y, int width, int c0, 
   uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * stride + (ptrdiff_t)(x + c0) * 4;
   uint8_t glyph[HAN_GLYPH_BYTES]; /* a syllable's jamo ORed once, not row by row */
   if (width == 16) {
-    if (job->rows == GLYPH_ROWS) {
+    if (JOB_ROWS(job) == GLYPH_ROWS) {
       OrGlyphs(glyph, job->parts[0], job->parts[1], job->parts[2]);
     } else {
       int i;
-      for (i = 0; i < 2 * job->rows; ++i)
+      for (i = 0; i < 2 * JOB_ROWS(job); ++i)
         glyph[i] = (uint8_t)(job->parts[0][i] | job->parts[1][i] | job->parts[2][i]);
     }
   }
@@ -318,12 +426,11 @@ HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32
   }
 }
 
-/* The 8x8 bit transpose: rows a[0..7] (bit 7 of each the leftmost pixel) to
- * columns, out[k] holding column k's pixels with row i in bit i, as a
- * HAN_MONO_VLSB page stores them. Three swaps of bit blocks in two words. */
-HAN_NOINLINE static void TransposeBlock(const uint8_t* a, uint8_t out[8]) {
-  uint32_t x = (uint32_t)a[7] << 24 | (uint32_t)a[6] << 16 | (uint32_t)a[5] << 8 | a[4];
-  uint32_t y = (uint32_t)a[3] << 24 | (uint32_t)a[2] << 16 | (uint32_t)a[1] << 8 | a[0];
+/* The 8x8 bit transpose: a block's rows 7..4 in x and 3..0 in y (row 0 in
+ * y's low byte; bit 7 of a row its leftmost pixel) become its columns, the
+ * page bytes of HAN_MONO_VLSB (row i in bit i): columns 0..3 in out[0] and
+ * 4..7 in out[1], the first in the high byte. Three swaps of bit blocks. */
+HAN_NOINLINE static void TransposeBlock(uint32_t x, uint32_t y, uint32_t out[2]) {
   uint32_t t;
   t = (x ^ (x >> 7)) & 0x00AA00AAu;
   x ^= t ^ (t << 7);
@@ -333,16 +440,13 @@ HAN_NOINLINE static void TransposeBlock(const uint8_t* a, uint8_t out[8]) {
   x ^= t ^ (t << 14);
   t = (y ^ (y >> 14)) & 0x0000CCCCu;
   y ^= t ^ (t << 14);
-  t = (x & 0xF0F0F0F0u) | ((y >> 4) & 0x0F0F0F0Fu);
-  y = ((x << 4) & 0xF0F0F0F0u) | (y & 0x0F0F0F0Fu);
-  out[0] = (uint8_t)(t >> 24);
-  out[1] = (uint8_t)(t >> 16);
-  out[2] = (uint8_t)(t >> 8);
-  out[3] = (uint8_t)t;
-  out[4] = (uint8_t)(y >> 24);
-  out[5] = (uint8_t)(y >> 16);
-  out[6] = (uint8_t)(y >> 8);
-  out[7] = (uint8_t)y;
+  out[0] = (x & 0xF0F0F0F0u) | ((y >> 4) & 0x0F0F0F0Fu);
+  out[1] = ((x << 4) & 0xF0F0F0F0u) | (y & 0x0F0F0F0Fu);
+}
+
+/* Four row bytes a[0..3] as a word, a[0] lowest. */
+static HAN_INLINE uint32_t RowsWord(const uint8_t* a) {
+  return (uint32_t)a[3] << 24 | (uint32_t)a[2] << 16 | (uint32_t)a[1] << 8 | a[0];
 }
 
 /* Rows r0 .. r1 - 1 and columns c0 .. c0 + columns - 1 of the job's glyph of
@@ -352,14 +456,14 @@ HAN_NOINLINE static void TransposeBlock(const uint8_t* a, uint8_t out[8]) {
 HAN_NOINLINE static void DrawPagedGlyph(const GlyphJob* job, int x, int y, int width, int c0,
                                         int r0, int r1) {
   const HanSurface* s = job->surface;
-  const int opaque = job->opaque, rows = job->rows, halves = width >> 3;
+  const int opaque = job->opaque, rows = JOB_ROWS(job), halves = width >> 3;
   const unsigned ink = job->ink ? 0xFFu : 0u, background = job->background ? 0xFFu : 0u;
   const unsigned visible = ((1u << r1) - 1u) & ~((1u << r0) - 1u);
   const int top = y + r0; /* the first row drawn, inside the surface */
   const unsigned shift = (unsigned)top & 7u;
   const ptrdiff_t stride = s->stride;
-  uint8_t glyph[2][16];  /* the left and the right byte of each row; 0 past the glyph's rows */
-  uint8_t column[2][16]; /* each column's rows 0..7 and 8..15 */
+  uint8_t glyph[2][16];    /* the left and the right byte of each row; 0 past the glyph's rows */
+  uint32_t column[2][2][2]; /* by half, page (rows 0..7, 8..15): TransposeBlock's columns */
   uint8_t* page = s->pixels + (ptrdiff_t)(top >> 3) * stride + x + c0;
   int r, k;
   for (r = 0; r < 16; ++r) {
@@ -374,11 +478,13 @@ HAN_NOINLINE static void DrawPagedGlyph(const GlyphJob* job, int x, int y, int w
     }
   }
   for (k = 0; k < halves; ++k) {
-    TransposeBlock(glyph[k], column[0] + 8 * k);
-    TransposeBlock(glyph[k] + 8, column[1] + 8 * k);
+    TransposeBlock(RowsWord(glyph[k] + 4), RowsWord(glyph[k]), column[k][0]);
+    TransposeBlock(RowsWord(glyph[k] + 12), RowsWord(glyph[k] + 8), column[k][1]);
   }
   for (k = c0; k < c0 + job->columns; ++k, ++page) {
-    uint32_t w = ((uint32_t)column[0][k] | (uint32_t)column[1][k] << 8) & visible;
+    const uint32_t* block = column[k >> 3][0] + (k >> 2 & 1); /* its page 1 two words on */
+    const unsigned at = 24u - 8u * ((unsigned)k & 3u);
+    uint32_t w = ((block[0] >> at & 0xFFu) | (block[2] >> at & 0xFFu) << 8) & visible;
     uint32_t m = visible >> r0 << shift;
     uint8_t* d = page;
     w = w >> r0 << shift;
@@ -392,13 +498,57 @@ HAN_NOINLINE static void DrawPagedGlyph(const GlyphJob* job, int x, int y, int w
   }
 }
 
+/* Row i of a block: the OR of the three parts' bytes, rows of 2 bytes. */
+#define BLOCK_ROW(i) ((uint32_t)(a[2 * (i)] | b[2 * (i)] | c[2 * (i)]))
+
+/* The job's glyph of `width` pixels and 16 rows, whole, onto a HAN_MONO_VLSB
+ * surface at a page boundary, its top-left page byte at `d`: its blocks of
+ * 8x8 transposed in registers and each page byte written once. */
+HAN_NOINLINE static void DrawWholePages(const GlyphJob* job, uint8_t* d, int width) {
+  const ptrdiff_t stride = job->surface->stride;
+  const uint32_t ink = job->ink ? ~0u : 0u, background = job->background ? ~0u : 0u;
+  const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
+  int block, k;
+  /* Top then bottom page of the left half, then of the right (16 wide). */
+  for (block = 0; block < width >> 2; ++block, a += 16, b += 16, c += 16) {
+    uint8_t* out = d + (block & 1) * stride + 8 * (block >> 1);
+    uint32_t columns[2];
+    if (width == 8) { /* one byte a row, one part */
+      const uint8_t* rows = job->parts[0] + 8 * block;
+      TransposeBlock(RowsWord(rows + 4), RowsWord(rows), columns);
+    } else {
+      if (block == 2) a -= 31, b -= 31, c -= 31; /* back to row 0, right byte */
+      TransposeBlock(BLOCK_ROW(7) << 24 | BLOCK_ROW(6) << 16 | BLOCK_ROW(5) << 8 | BLOCK_ROW(4),
+                     BLOCK_ROW(3) << 24 | BLOCK_ROW(2) << 16 | BLOCK_ROW(1) << 8 | BLOCK_ROW(0),
+                     columns);
+    }
+    if (job->opaque) {
+      const uint32_t left = (columns[0] & ink) | (~columns[0] & background),
+                     right = (columns[1] & ink) | (~columns[1] & background);
+      out[0] = (uint8_t)(left >> 24);
+      out[1] = (uint8_t)(left >> 16);
+      out[2] = (uint8_t)(left >> 8);
+      out[3] = (uint8_t)left;
+      out[4] = (uint8_t)(right >> 24);
+      out[5] = (uint8_t)(right >> 16);
+      out[6] = (uint8_t)(right >> 8);
+      out[7] = (uint8_t)right;
+    } else {
+      for (k = 0; k < 8; ++k) {
+        const unsigned v = columns[k >> 2] >> (24 - 8 * (k & 3)) & 0xFFu;
+        out[k] = (uint8_t)((out[k] & ~v) | (v & ink));
+      }
+    }
+  }
+}
+
 /* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
  * at the job's scale, clipped to the surface, and adds what it covers to the
  * job's rectangle. */
 static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
   const int bpp = BytesPerPixel(s->format);
-  const int shift = job->scale - 1, w = width << shift, h = job->rows << shift;
+  const int shift = JOB_SCALE(job) - 1, w = width << shift, h = JOB_ROWS(job) << shift;
   int c0, r, r1;
   /* The tests are arranged so that no subtraction below can overflow. */
   if (x >= s->width || x <= -w || y >= s->height || y <= -h) return;
@@ -411,9 +561,21 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   if (x + c0 + job->columns > job->right) job->right = x + c0 + job->columns;
   if (y + r1 > job->bottom) job->bottom = y + r1;
   if (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB && shift == 0) {
-    DrawPagedGlyph(job, x, y, width, c0, r, r1);
+    if (((unsigned)y & 7u) == 0 && r == 0 && r1 == GLYPH_ROWS && job->columns == width)
+      DrawWholePages(job, s->pixels + (ptrdiff_t)(y >> 3) * s->stride + x, width);
+    else
+      DrawPagedGlyph(job, x, y, width, c0, r, r1);
     return;
   }
+#if HAN_PAIRS
+  if (PAIR_FORMATS && bpp != 0 && bpp <= 2 && job->opaque && shift == 0 && job->columns == width) {
+    uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * s->stride + (ptrdiff_t)x * bpp;
+    if ((((uintptr_t)d | (uintptr_t)s->stride) & (2u * (uintptr_t)bpp - 1u)) == 0) {
+      DrawPairGlyph(job, d, width, r, r1);
+      return;
+    }
+  }
+#endif
 #if HAN_WORD_ROWS
   if (bpp == 4 && shift == 0 && ((HAN_CORE_FORMATS & (1u << HAN_BGRA8888 | 1u << HAN_RGBA8888)) != 0)) {
     DrawWordGlyph(job, x, y, width, c0, r, r1);
@@ -425,7 +587,9 @@ static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
     const uint32_t bits = (shift ? Doubled(row) : (uint32_t)row << 16) << c0;
     if (bits == 0 && !job->opaque) continue; /* a blank row, drawn transparent */
     if (bpp == 0) {
-      if (HAN_CORE_FORMATS & MONO_FORMATS) DrawMonoRow(job, x + c0, y + r, bits);
+      /* HAN_MONO_VLSB comes here at 2x only. */
+      if (HAS_FORMAT(HAN_MONO_HLSB) || (HAN_CORE_HAS_2X && HAS_FORMAT(HAN_MONO_VLSB)))
+        DrawMonoRow(job, x + c0, y + r, bits);
     } else if (BYTE_FORMATS) {
       DrawBytesRow(job, x + c0, y + r, bits);
     }
@@ -446,7 +610,7 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
   if (font == 0 || surface == 0 || utf8 == 0) return x;
   job.rows = han_core_internal_rows(font);
   if (job.rows == 0) return x;
-  job.scale = flags & HAN_CORE_SCALE_2X ? 2 : 1;
+  job.scale = HAN_CORE_HAS_2X && (flags & HAN_CORE_SCALE_2X) ? 2 : 1;
   line = job.rows * job.scale;
   job.surface = SurfaceUsable(surface) ? surface : 0;
   job.ink = PixelOf(surface->format, ink);
@@ -456,6 +620,11 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
   job.right = job.bottom = -HAN_INT_MAX;
 #if HAN_WORD_VECTORS
   if (job.surface != 0 && BytesPerPixel(surface->format) == 4) MakeQuads(&job);
+#endif
+#if HAN_PAIRS
+  if (PAIR_FORMATS && job.surface != 0 && job.opaque && BytesPerPixel(surface->format) != 0 &&
+      BytesPerPixel(surface->format) <= 2)
+    MakePairs(&job, BytesPerPixel(surface->format));
 #endif
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {

@@ -157,9 +157,9 @@ HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, const size_t index
  * jamo come from the pack when it has them: drawings made to stand alone,
  * where jamo glyphs are made to be combined. */
 #ifdef __OPTIMIZE_SIZE__
-#define FIND_GLYPH_INLINE HAN_NOINLINE /* called from three places: once is smaller */
+#define FIND_GLYPH_INLINE HAN_NOINLINE /* called from several places: once is smaller */
 #else
-#define FIND_GLYPH_INLINE inline
+#define FIND_GLYPH_INLINE HAN_INLINE
 #endif
 static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
                             uint8_t scratch[HAN_GLYPH_BYTES]) {
@@ -175,13 +175,13 @@ static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32
       if (parts != 0) parts[0] = font->eng + offset;
       return 8;
     }
-    if (font->read == 0 || font->eng_source == 0) return 0;
+    if (!HAN_CORE_HAS_READ || font->read == 0 || font->eng_source == 0) return 0;
     if (parts == 0) return 8;
     if (!font->read(font->eng_source, offset, scratch, (uint32_t)rows)) return 0;
     parts[0] = scratch;
     return 8;
   } else {
-    if (font->pack != 0 && han_core_pack_height(font->pack) == rows) {
+    if (HAN_CORE_HAS_PACKS && font->pack != 0 && han_core_pack_height(font->pack) == rows) {
       const uint8_t* found;
       const int width = han_core_pack_glyph(font->pack, c, &found);
       if (width != 0) {
@@ -214,7 +214,7 @@ static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32
     if (!jamo.initial) parts[0] = last;
     return 16;
   }
-  if (font->read == 0 || font->han_source == 0) return 0;
+  if (!HAN_CORE_HAS_READ || font->read == 0 || font->han_source == 0) return 0;
   if (parts == 0) return 16;
   index[0] = jamo.initial ? JamoIndex(HAN_CORE_INITIAL, InitialSet(jamo.vowel, hasFinal),
                                       jamo.initial)
@@ -230,11 +230,25 @@ static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32
 static HAN_INLINE int FindAnyGlyph(const HanCoreFont* font, int rows, uint32_t c,
                                    const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES]) {
 #ifdef __OPTIMIZE_SIZE__
-  return FindGlyph(font, rows, c, parts, scratch);
+  return FindGlyph(font, HAN_CORE_HAS_SHORT_ROWS ? rows : GLYPH_ROWS, c, parts, scratch);
 #else
   return rows == GLYPH_ROWS ? FindGlyph(font, GLYPH_ROWS, c, parts, scratch)
                             : FindGlyph(font, rows, c, parts, scratch);
 #endif
+}
+
+/* The placeholder's glyph, out of line where the glyph search is inlined:
+ * it is rarely drawn, and the search inlined once more would only add code.
+ * Built for size the search is out of line already, and this adds no frame. */
+#ifdef __OPTIMIZE_SIZE__
+#define PLACEHOLDER_INLINE HAN_INLINE
+#else
+#define PLACEHOLDER_INLINE HAN_NOINLINE
+#endif
+static PLACEHOLDER_INLINE int FindPlaceholder(const HanCoreFont* font, int rows, const uint8_t* parts[3],
+                                        uint8_t scratch[HAN_GLYPH_BYTES]) {
+  const int width = FindAnyGlyph(font, rows, REPLACEMENT, parts, scratch);
+  return width != 0 ? width : FindAnyGlyph(font, rows, PLACEHOLDER, parts, scratch);
 }
 
 int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, uint32_t c,
@@ -245,8 +259,7 @@ int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, ui
     *advance = width;
     return width;
   }
-  width = FindAnyGlyph(font, rows, REPLACEMENT, parts, scratch);
-  if (width == 0) width = FindAnyGlyph(font, rows, PLACEHOLDER, parts, scratch);
+  width = FindPlaceholder(font, rows, parts, scratch);
   *advance = IsHangul(c) ? 16 : width != 0 ? width : 8;
   return width;
 }

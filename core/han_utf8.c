@@ -131,4 +131,29 @@ int han_core_utf8_next(const char* s, size_t n, uint32_t* codepoint) {
   return taken;
 }
 
+int han_core_utf8_put(uint32_t codepoint, char* out) {
+  const uint32_t c = codepoint;
+  if (out == 0 || (c >= 0xD800u && c <= 0xDFFFu) || c > 0x10FFFFu) return 0;
+  if (c < 0x80u) {
+    out[0] = (char)c;
+    return 1;
+  }
+  if (c < 0x800u) {
+    out[0] = (char)(0xC0u | c >> 6);
+    out[1] = (char)(0x80u | (c & 0x3Fu));
+    return 2;
+  }
+  if (c < 0x10000u) {
+    out[0] = (char)(0xE0u | c >> 12);
+    out[1] = (char)(0x80u | (c >> 6 & 0x3Fu));
+    out[2] = (char)(0x80u | (c & 0x3Fu));
+    return 3;
+  }
+  out[0] = (char)(0xF0u | c >> 18);
+  out[1] = (char)(0x80u | (c >> 12 & 0x3Fu));
+  out[2] = (char)(0x80u | (c >> 6 & 0x3Fu));
+  out[3] = (char)(0x80u | (c & 0x3Fu));
+  return 4;
+}
+
 int han_core_control(uint32_t codepoint) { return ControlOf(codepoint); }

@@ -367,6 +367,13 @@ uint32_t han_core_jamo_offset(int group, int set, int glyph);
  * when `n` is 0 or `s` is NULL. */
 int han_core_utf8_next(const char* s, size_t n, uint32_t* codepoint);
 
+/* Writes `codepoint` as UTF-8 into `out`, which has room for 4 bytes: the
+ * inverse of han_core_utf8_next for every character it reads well-formed.
+ *
+ * Returns the bytes written (1..4), or 0, writing nothing, for a surrogate, a
+ * value past U+10FFFF or a NULL `out`. */
+int han_core_utf8_put(uint32_t codepoint, char* out);
+
 /* What a character draws, for the rule below. */
 enum HanCoreControl {
   HAN_CORE_CHARACTER = 0,      /* an ordinary character: its glyph, or the placeholder */

@@ -108,16 +108,8 @@ char32_t UnicodeOf(unsigned code) {
 // ---------------------------------------------------------------------------
 
 void AppendUtf8(std::string* out, char32_t c) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | c >> 6));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {  // the characters written here are all in the Basic Multilingual Plane
-    out->push_back(static_cast<char>(0xE0 | c >> 12));
-    out->push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+  char bytes[4];
+  out->append(bytes, static_cast<std::size_t>(han_core_utf8_put(c, bytes)));
 }
 
 }  // namespace

@@ -79,5 +79,6 @@ class PadDocument {
 // with `bad` the first such character.
 bool PadDecode(const std::string& bytes, PadEncoding encoding, std::u32string& text);
 bool PadEncode(const std::u32string& text, PadEncoding encoding, std::string& bytes, char32_t& bad);
-// Appends one code point to `out` as UTF-8.
+// Appends one code point to `out` as UTF-8 (nothing for a surrogate or a value
+// past U+10FFFF).
 void PadAppendUtf8(char32_t c, std::string& out);

@@ -52,8 +52,22 @@ constexpr SIZE_T BIG_BLOCK = SIZE_T{4} << 20;
 // caller takes the block from malloc instead.
 void* MapBigBlock(SIZE_T total) {
 #if defined(__linux__)
-  void* memory = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) return nullptr;
+  // Huge pages only back whole aligned 2 MB stretches: map 2 MB more than asked,
+  // then give back the head before the first boundary and what is left after the
+  // block, so that no stretch at its start or end falls back to small pages.
+  constexpr SIZE_T kHugePage = SIZE_T{2} << 20;
+  if (total > SIZE_MAX - kHugePage) return nullptr;
+  void* mapped =
+      mmap(nullptr, total + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+  const std::uintptr_t page = 4096;  // mmap's granularity on every Linux this runs on
+  const std::uintptr_t used = (aligned + total + page - 1) & ~(page - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (start + total + kHugePage > used)
+    munmap(reinterpret_cast<void*>(used), start + total + kHugePage - used);
+  void* memory = reinterpret_cast<void*>(aligned);
   madvise(memory, total, MADV_HUGEPAGE);  // advice only: without it the block still works
   return memory;
 #else

@@ -16,7 +16,7 @@ run_dir=$(realpath "${1:?usage: $0 RUN_DIR}")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 root=$PWD
-sources=(core/han_glyph.c core/han_utf8.c core/han_draw.c core/han_pack.c tests/core/firmware/firmware.c)
+sources=(core/han_glyph.c core/han_utf8.c core/han_draw.c core/han_pack.c core/han_nibbles.c tests/core/firmware/firmware.c)
 
 for font in Han.Fnt Eng.Fnt; do cp "$run_dir/$font" "$out/$font"; done
 cd "$out"

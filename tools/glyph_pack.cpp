@@ -1,13 +1,11 @@
 #include "tools/glyph_pack.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "tools/bitmap_font.h"
 #include "tools/syllable_source.h"
-#include "tools/tool_error.h"
 #include "tools/unifont_hex.h"
 
 namespace {
@@ -59,17 +57,12 @@ bool ReadHexGlyphs(const std::string& path, const std::vector<std::uint32_t>& wa
 bool ReadFontGlyphs(const std::string& path, const std::vector<std::uint32_t>& wanted,
                     std::vector<PackGlyph>* glyphs, long* cutGlyphs) {
   BitmapFont font;
-  if (!ReadBitmapFont(path, font)) return false;
+  if (!ReadBitmapFont(path, font) || !CheckCharset(font, path)) return false;
   const int baselineRow = BaselineRow(font.ascent, font.descent);
   std::map<std::uint32_t, const FontGlyph*> byCodePoint;
   for (const FontGlyph& glyph : font.glyphs) {
     bool supported = true;
     const unsigned unicode = GlyphUnicode(font, glyph.code, supported);
-    if (!supported) {
-      std::fprintf(stderr, "%s%s: charset %s-%s is neither ISO10646 nor KSC5601.1987\n",
-                   ToolErrorPrefix(), path.c_str(), font.registry.c_str(), font.encoding.c_str());
-      return false;
-    }
     if (unicode != 0 || glyph.code == 0) byCodePoint.emplace(unicode, &glyph);  // the first counts
   }
   std::uint8_t cell[kRows * kRows];

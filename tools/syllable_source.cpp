@@ -36,6 +36,14 @@ bool ReadHexDrawings(const std::string& path, SyllableDrawings& drawings, Source
   return true;
 }
 
+// Whether the drawings read from `path` hold a syllable; says on stderr when not.
+bool DrawsSyllables(const std::string& path, const SourceReport& report) {
+  if (report.syllables > 0) return true;
+  std::fprintf(stderr, "%s%s draws none of the syllables U+AC00..U+D7A3\n", ToolErrorPrefix(),
+               path.c_str());
+  return false;
+}
+
 }  // namespace
 
 unsigned KsToUnicode(unsigned code) {
@@ -96,41 +104,46 @@ unsigned GlyphUnicode(const BitmapFont& font, unsigned code, bool& supported) {
   return 0;
 }
 
+bool CheckCharset(const BitmapFont& font, const std::string& path) {
+  bool supported = true;
+  GlyphUnicode(font, 0, supported);
+  if (!supported)
+    std::fprintf(stderr, "%s%s: charset %s-%s is neither ISO10646 nor KSC5601.1987\n",
+                 ToolErrorPrefix(), path.c_str(), font.registry.c_str(), font.encoding.c_str());
+  return supported;
+}
+
+bool PlaceSyllables(const BitmapFont& font, int rows, const std::string& path,
+                    SyllableDrawings& drawings, SourceReport& report) {
+  std::uint8_t cell[kCellPixels];
+  for (const FontGlyph& glyph : font.glyphs) {
+    bool supported = true;
+    const unsigned unicode = GlyphUnicode(font, glyph.code, supported);
+    if (unicode < kFirstSyllable || unicode >= kFirstSyllable + kSyllables) continue;
+    const int n = static_cast<int>(unicode - kFirstSyllable);
+    if (drawings.drawn[n]) continue;  // the first glyph of a code counts
+    long cut = PlaceGlyph(glyph, report.baselineRow, cell, report);
+    for (int p = rows * kCell; p < kCellPixels; ++p)
+      if (cell[p]) ++cut, ++report.cutBottom, cell[p] = 0;
+    report.cutPixels += cut;
+    report.cutGlyphs += cut > 0;
+    drawings.drawn[n] = 1;
+    ++report.syllables;
+    for (int p = 0; p < kCellPixels; ++p)
+      drawings.ink[static_cast<std::size_t>(p) * kSyllables + n] = cell[p];
+  }
+  return DrawsSyllables(path, report);
+}
+
 bool ReadSyllableDrawings(const std::string& path, SyllableDrawings& drawings,
                           SourceReport& report) {
   drawings = MakeSyllableDrawings();
   report = SourceReport();
   if (EndsWith(path, ".hex")) {
-    if (!ReadHexDrawings(path, drawings, report)) return false;
-  } else {
-    BitmapFont font;
-    if (!ReadBitmapFont(path, font)) return false;
-    report.baselineRow = BaselineRow(font.ascent, font.descent);
-    std::uint8_t cell[kCellPixels];
-    for (const FontGlyph& glyph : font.glyphs) {
-      bool supported = true;
-      const unsigned unicode = GlyphUnicode(font, glyph.code, supported);
-      if (!supported) {
-        std::fprintf(stderr, "%s%s: charset %s-%s is neither ISO10646 nor KSC5601.1987\n",
-                     ToolErrorPrefix(), path.c_str(), font.registry.c_str(), font.encoding.c_str());
-        return false;
-      }
-      if (unicode < kFirstSyllable || unicode >= kFirstSyllable + kSyllables) continue;
-      const int n = static_cast<int>(unicode - kFirstSyllable);
-      if (drawings.drawn[n]) continue;  // the first glyph of a code counts
-      const long cut = PlaceGlyph(glyph, report.baselineRow, cell, report);
-      report.cutPixels += cut;
-      report.cutGlyphs += cut > 0;
-      drawings.drawn[n] = 1;
-      ++report.syllables;
-      for (int p = 0; p < kCellPixels; ++p)
-        drawings.ink[static_cast<std::size_t>(p) * kSyllables + n] = cell[p];
-    }
+    return ReadHexDrawings(path, drawings, report) && DrawsSyllables(path, report);
   }
-  if (report.syllables == 0) {
-    std::fprintf(stderr, "%s%s draws none of the syllables U+AC00..U+D7A3\n", ToolErrorPrefix(),
-                 path.c_str());
-    return false;
-  }
-  return true;
+  BitmapFont font;
+  if (!ReadBitmapFont(path, font) || !CheckCharset(font, path)) return false;
+  report.baselineRow = BaselineRow(font.ascent, font.descent);
+  return PlaceSyllables(font, kCell, path, drawings, report);
 }

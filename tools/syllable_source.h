@@ -39,6 +39,18 @@ unsigned KsToUnicode(unsigned code);
 // system's iconv from EUC-KR. `supported` is set false when the charset is neither.
 unsigned GlyphUnicode(const BitmapFont& font, unsigned code, bool& supported);
 
+// Whether GlyphUnicode reads `font`'s charset; says on stderr, naming `path`, when
+// it does not.
+bool CheckCharset(const BitmapFont& font, const std::string& path);
+
+// Places the first glyph of each syllable of `font` in its cell by
+// report.baselineRow (PlaceGlyph) into `drawings`, keeping the cell's top `rows`
+// rows: ink below them is cut and counted at the bottom. Counts the syllables and
+// the cuts in `report`. Returns false, with a message on stderr naming `path`,
+// when it placed no syllable.
+bool PlaceSyllables(const BitmapFont& font, int rows, const std::string& path,
+                    SyllableDrawings& drawings, SourceReport& report);
+
 // Reads the syllable drawings of the font file at `path` into `drawings` (ink and
 // drawn), a .hex file told by its name, others by their contents. Returns false, with
 // a message on stderr, when the file can't be read, has an unsupported charset or

@@ -9,11 +9,11 @@
 // DrawHanString of the same lines, transparent.
 #include <benchmark/benchmark.h>
 #include <node_api.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/open_library.h"
 #include "bench/sample_screen.h"
 #include "hangul/hangul.h"
 #include "platform/vcl_controls.h"
@@ -23,19 +23,6 @@ namespace {
 
 napi_env Env = nullptr;
 napi_value Frame = nullptr, Draw = nullptr, Render = nullptr;
-
-bool OpenLibrary() {
-  static const bool opened = [] {
-    if (chdir(HAN_RUN_DIR) != 0) return false;
-    if (OpenHan("Han.Fnt", "Eng.Fnt", "", 0) != 1) return false;
-    SetHanColor(0);
-    SetHanBkColor(255);
-    SetHanDrawMode(1);
-    SetHanConvert(0);
-    return true;
-  }();
-  return opened;
-}
 
 void CallBack(benchmark::State& state, napi_value function) {
   napi_value global = nullptr, result = nullptr;
@@ -56,7 +43,7 @@ BENCHMARK(BM_JsScreenDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsScreenRender)->Unit(benchmark::kMicrosecond);
 
 void BM_JsScreenDrawHanString(benchmark::State& state) {
-  if (!OpenLibrary()) {
+  if (!OpenLibrary(1)) {
     state.SkipWithError("the data files of " HAN_RUN_DIR " do not open");
     return;
   }

@@ -12,6 +12,7 @@
 #include "core/hanbitmap_core.h"
 #include "tests/hangul/hangul_fixtures.h"
 #include "tests/support/scoped_image.h"
+#include "tests/support/utf8_of.h"
 #include "tests/text/text_fixture.h"
 
 namespace {
@@ -28,26 +29,6 @@ const auto* const kNeedsAvx2 = testing::AddGlobalTestEnvironment(new NeedsAvx2);
 #endif
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::string Utf8Of(std::uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | c >> 18);
-    s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 // A font of the two files at `han` and `eng` (either may be null), nothing else.
 HanCoreFont CoreFont(const std::uint8_t* han, const std::uint8_t* eng) {
@@ -207,7 +188,8 @@ TEST(CoreGlyph, MissingFontHasNoGlyph) {
 // One line drawn by the library onto an image control and by the core into each
 // format, opaque and transparent, must give the same pixels. The library draws
 // transparently with SRCAND, which shows the ink only over white: the
-// transparent case draws over white.
+// transparent case draws over white. At an odd x and at one where every glyph
+// starts on a word (the whole-word rows of the one- and two-byte formats).
 TEST(CoreDraw, EachFormatMatchesTheLibrary) {
   OpenFonts open(true);
   ASSERT_EQ(open.opened(), 1);
@@ -215,11 +197,12 @@ TEST(CoreDraw, EachFormatMatchesTheLibrary) {
   const HanCoreFont font = files.font();
   const char* text = u8"한글 Core, 끝! ㄱㅏ";
   const std::string johab = Utf8ToJohab(text);
-  const int width = 240, height = 16, x = 5;
+  const int width = 240, height = 16;
   for (HanPixelFormat format : ALL_FORMATS) {
     const bool mono = format == HAN_MONO_HLSB || format == HAN_MONO_VLSB;
-    for (int opaque = 0; opaque < 2; ++opaque) {
-      SCOPED_TRACE(testing::Message() << "format " << format << " opaque " << opaque);
+    for (int cell = 0; cell < 4; ++cell) {
+      const int opaque = cell & 1, x = cell & 2 ? 8 : 5;
+      SCOPED_TRACE(testing::Message() << "format " << format << " opaque " << opaque << " x " << x);
       const int ink = opaque || !mono ? DARK_RED_INDEX : BLACK_INDEX;
       const int background = opaque ? BLACK_INDEX : WHITE_INDEX;
       Control control(width, height, WHITE);

@@ -9,23 +9,9 @@
 #include "core/hanbitmap_core.h"
 #include "hangul/hangul.h"
 #include "tests/support/test_support.h"
+#include "tests/support/utf8_of.h"
 
 namespace {
-
-std::string Utf8Of(std::uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 bool Same(const HanCoreJamo& a, const HanCoreJamo& b) {
   return a.initial == b.initial && a.vowel == b.vowel && a.final == b.final;
@@ -195,6 +181,28 @@ TEST(CoreRules, Utf8Next) {
   EXPECT_EQ(han_core_utf8_next(nullptr, 5, &codepoint), 0);
   EXPECT_EQ(codepoint, 7u);
   EXPECT_EQ(han_core_utf8_next("\xC3\xA9", 2, nullptr), 2);
+}
+
+// The writer gives the hand-written bytes of every scalar value, which the
+// reader takes back whole; surrogates and values past U+10FFFF write nothing.
+TEST(CoreRules, Utf8PutIsTheReadersInverse) {
+  for (std::uint32_t c = 0; c <= 0x10FFFF; ++c) {
+    char out[4] = {};
+    const int written = han_core_utf8_put(c, out);
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      ASSERT_EQ(written, 0) << std::hex << c;
+      continue;
+    }
+    ASSERT_EQ(std::string(out, static_cast<std::size_t>(written)), Utf8Of(c)) << std::hex << c;
+    std::uint32_t back = 0;
+    ASSERT_EQ(han_core_utf8_next(out, 4, &back), written) << std::hex << c;
+    ASSERT_EQ(back, c);
+  }
+  char out[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(han_core_utf8_put(0x110000, out), 0);
+  EXPECT_EQ(han_core_utf8_put(0xFFFFFFFF, out), 0);
+  EXPECT_EQ(std::string(out, 4), "xxxx");
+  EXPECT_EQ(han_core_utf8_put(0x41, nullptr), 0);
 }
 
 TEST(CoreRules, Control) {

@@ -7,6 +7,7 @@
 // picture from what the program draws now; look at it before committing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -112,12 +113,41 @@ TEST_F(HanfontTest, ExportedBdfReadsBackThroughOurReaderAndBdftopcf) {
   ASSERT_EQ(font.glyphs.size(), 95u + 51u + 11172u);
   EXPECT_EQ(font.registry, "ISO10646");
   const std::string hanBytes = ReadFile(han), engBytes = ReadFile(eng);
-  const std::vector<std::uint8_t> hanFont = Bytes(hanBytes);
-  for (int n = 0; n < kSyllables; n += 37) {  // every 37th: all sets and finals pass by
+  // Syllables as the OR of their jamo at offsets of the file worked out by hand from
+  // the 8x4x4 rules (initials at (set * 19 + number - 1) * 32, vowels at 4864 + (set *
+  // 21 + number - 1) * 32, finals at 7552 + (set * 27 + number - 1) * 32), -1 for none.
+  // 카 and 하 are the initials that set the vowel apart without a final.
+  const struct {
+    unsigned code;
+    int offsets[3];
+  } syllables[] = {
+      {0xAC00, {0, 4864, -1}},       // 가: ㄱ set 0, ㅏ set 0
+      {0xAC01, {3040, 6208, 7552}},  // 각: ㄱ set 5, ㅏ set 2, ㄱ set 0
+      {0xCE74, {480, 5536, -1}},     // 카: ㅋ set 0, ㅏ set 1
+      {0xD558, {576, 4864, -1}},     // 하: ㅎ set 0, ㅏ set 0
+      {0xC6D0, {4608, 7328, 8512}},  // 원: ㅇ set 7, ㅝ set 3, ㄴ set 1
+      {0xBDC1, {4480, 7360, 9536}},  // 뷁: ㅂ set 7, ㅞ set 3, ㄺ set 2
+      {0xD7A3, {3616, 7520, 9248}},  // 힣: ㅎ set 5, ㅣ set 3, ㅎ set 1
+  };
+  for (const auto& s : syllables) {
+    std::vector<std::uint8_t> want(32, 0);
+    for (const int at : s.offsets)
+      for (int i = 0; at >= 0 && i < 32; ++i)
+        want[i] |= static_cast<std::uint8_t>(hanBytes[at + i]);
+    const FontGlyph* g = FindGlyph(font, s.code);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->rows, want) << std::hex << s.code;
+  }
+  // And every syllable: the FNV-1a digest of all 11172 glyphs' rows in code order, taken
+  // once from this export of Batang.Fnt after the glyphs above were held against the
+  // file by hand. It changes with the font file; look at the new sheet before taking it.
+  std::uint64_t digest = 0xCBF29CE484222325u;
+  for (int n = 0; n < kSyllables; ++n) {
     const FontGlyph* g = FindGlyph(font, kFirstSyllable + n);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->rows, ComposeSyllable(hanFont, n)) << n;
+    for (const std::uint8_t byte : g->rows) digest = (digest ^ byte) * 0x100000001B3u;
   }
+  EXPECT_EQ(digest, 0x70A447966C96A3DCu);
   const FontGlyph* a = FindGlyph(font, 'A');
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->rows, Bytes(engBytes.substr(('A' - 32) * 16, 16)));

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "tests/ime/ime_typing.h"
+#include "tests/support/utf8_of.h"
 
 namespace {
 
 using ime_test::FromUtf8;
 using ime_test::KeysFor;
 using ime_test::TypeKeys;
-using ime_test::Utf8;
 
 // What the keys leave typed into libhangul, as an editor uses it: a key it
 // does not take is typed as itself, a backspace it does not take deletes the
@@ -60,8 +60,8 @@ class ReferenceTest : public testing::TestWithParam<Layout> {
     if (ours != theirs && ++differing_ <= 10) {
       std::string shown;
       for (char key : keys) shown += key == '\b' ? std::string("<BS>") : std::string(1, key);
-      ADD_FAILURE() << GetParam().id << " keys \"" << shown << "\": core \"" << Utf8(ours)
-                    << "\", libhangul \"" << Utf8(theirs) << "\"";
+      ADD_FAILURE() << GetParam().id << " keys \"" << shown << "\": core \"" << Utf8Of(ours)
+                    << "\", libhangul \"" << Utf8Of(theirs) << "\"";
     }
   }
   void Report(const char* what) {
@@ -90,7 +90,7 @@ TEST_P(ReferenceTest, SentencesAndEverySyllable) {
     std::u32string text = FromUtf8(sentence);
     std::string keys = KeysFor(layout, text);
     ASSERT_FALSE(keys.empty()) << sentence;
-    EXPECT_EQ(Utf8(TypeKeys(layout, keys)), sentence);
+    EXPECT_EQ(Utf8Of(TypeKeys(layout, keys)), sentence);
     Compare(keys);
   }
   // Every syllable after one with a final and before one without an initial
@@ -99,7 +99,7 @@ TEST_P(ReferenceTest, SentencesAndEverySyllable) {
     std::u32string text = {U'닭', s, U'이', s, U'가'};
     std::string keys = KeysFor(layout, text);
     ASSERT_FALSE(keys.empty());
-    EXPECT_EQ(TypeKeys(layout, keys), text) << Utf8(text);
+    EXPECT_EQ(TypeKeys(layout, keys), text) << Utf8Of(text);
     Compare(keys);
   }
   Report("realistic text");

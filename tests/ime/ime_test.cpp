@@ -8,11 +8,11 @@
 
 #include "core/hanbitmap_ime.h"
 #include "tests/ime/ime_typing.h"
+#include "tests/support/utf8_of.h"
 
 namespace {
 
 using ime_test::TypeKeys;
-using ime_test::Utf8;
 
 struct Case {
   const HanImeLayout* layout;
@@ -42,7 +42,7 @@ TEST(Ime, TypesWhatTheKeysMean) {
       {&han_ime_3set_390, "jfs!jd", "앉이"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Utf8(TypeKeys(*c.layout, c.keys)), c.text) << c.keys;
+    EXPECT_EQ(Utf8Of(TypeKeys(*c.layout, c.keys)), c.text) << c.keys;
   }
 }
 
@@ -89,7 +89,7 @@ TEST(Ime, AKeyOfACallersLayoutThatHoldsNoJamoTypesItself) {
   layout.keys['e' - 0x20] = 0x80 | 1;            // kind 0
   layout.keys['t' - 0x20] = 9;                   // no symbol
   layout.keys['y' - 0x20] = 0x7F;                // no character
-  EXPECT_EQ(Utf8(TypeKeys(layout, "rkqwetyrk")), "가qwety가");
+  EXPECT_EQ(Utf8Of(TypeKeys(layout, "rkqwetyrk")), "가qwety가");
 }
 
 TEST(Ime, LayoutsByName) {

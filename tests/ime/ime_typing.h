@@ -19,8 +19,7 @@ std::u32string TypeKeys(const HanImeLayout& layout, const std::string& keys);
 // character has no key.
 std::string KeysFor(const HanImeLayout& layout, const std::u32string& text);
 
-// UTF-8 of code points, for messages.
-std::string Utf8(const std::u32string& text);
+// The code points of UTF-8 text.
 std::u32string FromUtf8(const std::string& text);
 
 }  // namespace ime_test

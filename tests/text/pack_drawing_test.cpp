@@ -14,24 +14,10 @@
 #include "platform/last_error.h"
 #include "tests/support/scoped_image.h"
 #include "tests/support/test_support.h"
+#include "tests/support/utf8_of.h"
 #include "tests/text/text_fixture.h"
 
 namespace {
-
-std::string Utf8Of(std::uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 // A glyph as ink bits: `width` columns, 16 rows.
 struct Ink {

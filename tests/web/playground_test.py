@@ -4,10 +4,10 @@
 Serves the built page on 127.0.0.1, opens a table of links in Chromium (driven over
 the DevTools protocol on a pipe), reads each canvas back as PNG and compares it pixel
 for pixel with hantext's PNG of the same text and options; holds the
-inspector's glyphs against ComposeGlyph's parts; draws every syllable; checks that
+inspector's jamo, sets and glyphs against fixed values; draws every syllable; checks that
 the page fetched nothing but its own files; prints the sizes and timings of the goals.
 
-usage: playground_test.py --web DIR --run DIR --hantext PROGRAM --parts COMPOSE_PARTS
+usage: playground_test.py --web DIR --run DIR --hantext PROGRAM
        playground_test.py --web DIR --run DIR --screenshot PNG
 Chromium is the program named by HAN_CHROMIUM, else chromium on PATH.
 """
@@ -245,7 +245,22 @@ CASES = [
     ("漢字 韓國語 「文學」 … 끝 ㅋㅋ", {"width": "96"}, ["--width", "96", "--centre"]),
 ]
 
-INSPECTED = ["가", "각", "한", "하", "어", "원", "뷁", "힣"]
+# What the inspector shows of a few syllables, worked out by hand from the 8x4x4 rules:
+# for each of its jamo the glyph number, the variant set and the offset of the glyph's
+# 32 bytes in Han.Fnt (initials at 0 + (set * 19 + number - 1) * 32, vowels at
+# 4864 + (set * 21 + number - 1) * 32, finals at 7552 + (set * 27 + number - 1) * 32).
+# 하 and 카 are the two initials that row C sets apart (ㅎ gives vowel set 0, ㅋ set 1).
+INSPECTED = {
+    "가": ((1, 0, 0), (1, 0, 4864), None),
+    "각": ((1, 5, 3040), (1, 2, 6208), (1, 0, 7552)),
+    "한": ((19, 5, 3616), (1, 3, 6880), (4, 0, 7648)),
+    "하": ((19, 0, 576), (1, 0, 4864), None),
+    "카": ((16, 0, 480), (1, 1, 5536), None),
+    "어": ((12, 0, 352), (5, 1, 5664), None),
+    "원": ((12, 7, 4608), (15, 3, 7328), (4, 1, 8512)),
+    "뷁": ((8, 7, 4480), (16, 3, 7360), (9, 2, 9536)),
+    "힣": ((19, 5, 3616), (21, 3, 7520), (27, 1, 9248)),
+}
 
 
 class Results:
@@ -456,23 +471,28 @@ def run(args, browser, base, results):
                   "typing with the 2-set layout draws what hantext draws",
                   f"box {box!r}, {preedit!r}, {difference}")
 
-    # The inspector against ComposeGlyph's parts.
-    made = subprocess.run([args.parts, "--dir", args.run, *INSPECTED], capture_output=True,
-                          text=True)
-    results.check(made.returncode == 0, "ComposeGlyph's parts OR to its glyphs", made.stderr)
-    for line in made.stdout.splitlines():
-        expected = json.loads(line)
-        syllable = expected["syllable"]
+    # The inspector against the fixed parts above, its glyphs read from Han.Fnt itself.
+    with open(os.path.join(args.run, "Han.Fnt"), "rb") as f:
+        han_font = f.read()
+    for syllable, want_parts in INSPECTED.items():
         shown = browser.evaluate(f"playground.ready.then(() => playground.inspect({syllable!r}))")
-        problems = []
-        for part in ("initial", "vowel", "final"):
-            want, got = expected[part], shown[part]
-            if (want is None) != (got is None):
-                problems.append(f"{part}: {got} for {want}")
-            elif want and (want["set"] != got["set"] or want["glyph"] != got["glyph"]):
-                problems.append(f"{part} set {got['set']} for {want['set']} or its glyph")
-        if shown["composed"] != expected["composed"]:
-            problems.append("composed glyph")
+        problems, composed = [], [0] * 32
+        for name, want in zip(("initial", "vowel", "final"), want_parts):
+            got = shown[name]
+            if want is None:
+                if got is not None:
+                    problems.append(f"{name}: {got} for none")
+                continue
+            number, jamo_set, offset = want
+            glyph = list(han_font[offset:offset + 32])
+            composed = [a | b for a, b in zip(composed, glyph)]
+            if got is None or (got["number"], got["set"]) != (number, jamo_set):
+                problems.append(f"{name}: {got and (got['number'], got['set'])} for "
+                                f"{(number, jamo_set)}")
+            elif got["glyph"] != glyph:
+                problems.append(f"{name}: not the glyph at {offset} of Han.Fnt")
+        if shown["composed"] != composed:
+            problems.append("composed glyph: not the OR of its parts")
         results.check(not problems, f"inspector {syllable}", "; ".join(problems))
 
     # Own font files: a patterned Han.Fnt of our own draws as hantext draws it from the
@@ -602,7 +622,6 @@ def main():
     parser.add_argument("--web", required=True)
     parser.add_argument("--run", required=True)
     parser.add_argument("--hantext")
-    parser.add_argument("--parts")
     parser.add_argument("--screenshot")
     args = parser.parse_args()
     chromium = os.environ.get("HAN_CHROMIUM") or shutil.which("chromium")

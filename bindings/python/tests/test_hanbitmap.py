@@ -30,10 +30,10 @@ def path(request, monkeypatch):
 
 
 def hantext(tmp_path, text, *options, family="unifont"):
-    """hantext's picture with the same face. The namespaced API draws no glyph pack yet,
-    so neither does hantext here: symbols and Hanja are '?' in both."""
+    """hantext's picture with the same face and the installed glyph packs, as the
+    module draws them: symbols, Hanja and jamo from the packs."""
     output = tmp_path / "out.png"
-    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", family, "--no-packs", *options,
+    subprocess.run([HANTEXT, "--data", RUN_DIR, "--family", family, *options,
                     "-o", str(output), "--", text], check=True, stdout=subprocess.DEVNULL)
     with Image.open(output) as picture:
         return picture.convert("RGBA")
