@@ -92,9 +92,7 @@ void BM_ScreenClassic(benchmark::State& state) {
   TImage control(nullptr);
   control.Width = SCREEN_WIDTH;
   control.Height = SCREEN_HEIGHT;
-  std::vector<std::string> lines;
-  for (const std::string& line : Utf8Lines(SCREEN_LINES, LINE_CELLS))
-    lines.push_back(Utf8ToJohab(line.c_str()));
+  const std::vector<std::string> lines = JohabScreenLines();
   for (auto _ : state) {
     for (int k = 0; k < SCREEN_LINES; ++k)
       DrawHanString(&control, 0, k, lines[static_cast<std::size_t>(k)].c_str());

@@ -136,8 +136,7 @@ void BM_ScreenDrawHanString(benchmark::State& state) {
   control.Width = SCREEN_WIDTH;
   control.Height = SCREEN_HEIGHT;
   const std::vector<std::string> utf8 = Utf8Lines(SCREEN_LINES, LINE_CELLS);
-  std::vector<std::string> lines;
-  for (const std::string& line : utf8) lines.push_back(Utf8ToJohab(line.c_str()));
+  const std::vector<std::string> lines = JohabScreenLines();
   for (auto _ : state) {
     for (int k = 0; k < SCREEN_LINES; ++k)
       DrawHanString(&control, 0, k, lines[static_cast<std::size_t>(k)].c_str());

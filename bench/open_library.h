@@ -1,9 +1,14 @@
 // The library as the text benchmarks open it: once, on the real data files of
-// the build's run folder, drawing black on white with no code conversion.
+// the build's run folder, drawing black on white with no code conversion; and
+// the sample screen in Johab, as the classic calls draw it.
 #pragma once
 
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
+#include "bench/sample_screen.h"
 #include "hangul/hangul.h"
 #include "text/text.h"
 
@@ -18,4 +23,12 @@ inline bool OpenLibrary(int draw_mode) {
   SetHanDrawMode(draw_mode);
   SetHanConvert(0);
   return true;
+}
+
+// The sample screen's lines (SCREEN_LINES of at most LINE_CELLS cells) in Johab.
+inline std::vector<std::string> JohabScreenLines() {
+  std::vector<std::string> lines;
+  for (const std::string& line : Utf8Lines(SCREEN_LINES, LINE_CELLS))
+    lines.push_back(Utf8ToJohab(line.c_str()));
+  return lines;
 }

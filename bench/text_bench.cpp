@@ -49,15 +49,13 @@ std::string Utf8Characters(int characters) {
 
 // The screen's lines in Johab, and how many characters they hold.
 std::vector<std::string> JohabLines(std::size_t* characters) {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = JohabScreenLines();
   *characters = 0;
-  for (const std::string& line : Utf8Lines(SCREEN_LINES, LINE_CELLS)) {
-    lines.push_back(Utf8ToJohab(line.c_str()));
-    for (std::size_t i = 0; i < lines.back().size(); ++i) {
+  for (const std::string& line : lines)
+    for (std::size_t i = 0; i < line.size(); ++i) {
       *characters += 1;
-      if (static_cast<unsigned char>(lines.back()[i]) >= 0x80) ++i;
+      if (static_cast<unsigned char>(line[i]) >= 0x80) ++i;
     }
-  }
   return lines;
 }
 
