@@ -38,14 +38,15 @@ TEST(HanpadWindow, TypesKoreanWithXdotoolAndSaves) {
   const std::string display = StartXvfb(xvfb, "800x600x24", server);
   ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
-  WriteFile("leaks.supp", "leak:libdbus-1.so\nleak:libX11.so\n");
+  // The sanitizer build's leak check at hanpad's exit is left out here: under the X
+  // session its tracer now and then crashes (about once in 50 runs) as the window
+  // goes, which would fail the test for nothing it checks. hanpad's own leaks are
+  // checked by the headless window tests (pad_test), which run its code in-process.
   const int log = open("hanpad.log", O_WRONLY | O_CREAT, 0644);
   Child pad;
   ASSERT_TRUE(pad.Start(
       {HANPAD_PATH, "--data", RunDir(), "typed.txt"},
-      ChildEnvironment(display, {"SDL_VIDEODRIVER=x11",
-                                 "LSAN_OPTIONS=suppressions=" + folder.path() + "/leaks.supp"}),
-      "", log));
+      ChildEnvironment(display, {"SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}), "", log));
   close(log);
   const std::string window = FindWindow(xdotool, display, pad.pid());
   ASSERT_FALSE(window.empty()) << "no window appeared; hanpad said:\n" << ReadFile("hanpad.log");
