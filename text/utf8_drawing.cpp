@@ -109,6 +109,10 @@ DrawableText DrawableWithPacks(const char* utf8, bool breaks) {
     const char wide[2] = {PACK_WIDE_LEAD, PACK_NARROW};
     put(glyph.width == 16 ? wide : &PACK_NARROW, glyph.width == 16 ? 2 : 1, glyph);
   };
+  auto putJohab = [&](unsigned johab) {
+    const char bytes[2] = {static_cast<char>(johab >> 8), static_cast<char>(johab & 0xFF)};
+    put(bytes, 2, PackGlyphRows{});
+  };
   for (bool first = true; left != 0; first = false) {
     std::uint32_t c = 0;
     const int length = han_core_utf8_next(p, left, &c);
@@ -121,17 +125,14 @@ DrawableText DrawableWithPacks(const char* utf8, bool breaks) {
       continue;
     }
     if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) {
-      const unsigned johab = JohabOfCharacter(c);
-      const char bytes[2] = {static_cast<char>(johab >> 8), static_cast<char>(johab & 0xFF)};
-      put(bytes, 2, PackGlyphRows{});
+      putJohab(JohabOfCharacter(c));
       continue;
     }
     const PackGlyphRows glyph = FindPackGlyph(c);
     if (glyph.width != 0) {
       putPack(glyph);
     } else if (const unsigned johab = JohabOfCharacter(c)) {
-      const char bytes[2] = {static_cast<char>(johab >> 8), static_cast<char>(johab & 0xFF)};
-      put(bytes, 2, PackGlyphRows{});
+      putJohab(johab);
     } else if (replacement.width != 0) {
       putPack(replacement);
     } else {
