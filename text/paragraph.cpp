@@ -1,5 +1,5 @@
 // A message broken into lines that fit the control, each line centred, the block
-// of lines centred vertically; and TrimSpaces, which the line finishing uses.
+// of lines centred vertically; and TrimSpaces.
 //
 // Lines are held as std::string rather than in fixed 256-byte records: a control
 // 2056 pixels wide or more lets a line run to 256 bytes (a double-byte character

@@ -25,13 +25,6 @@ constexpr int LINE_HEIGHT = 16;
 
 bool IsLead(char byte) { return (static_cast<std::uint8_t>(byte) & 0x80) != 0; }
 
-// The text as the calls here draw it, by the core's control rule
-// (han_core_control): Johab, with "\r\n" as "\n", every other control character
-// as a space (the fonts have no glyph below 32, and the composer reads no glyph
-// for them), and a byte-order mark at the very start left out. With `breaks`
-// false every control character, line breaks included, becomes one space, so
-// that the text keeps the byte count of Utf8ToJohab's (and lays out as it
-// would). Trail bytes are never touched: Utf8ToJohab puts none below 0x41.
 // What a character below 0x80 draws as, by the core's control rule: itself, a
 // line feed for a line break (with `breaks`; without, a blank), a blank for
 // every other control character, and 0 (nothing) for a carriage return whose
@@ -45,6 +38,13 @@ char DrawnAscii(std::uint32_t c, bool breaks, bool lineFeedNext) {
   }
 }
 
+// The text as the calls here draw it, by the core's control rule
+// (han_core_control): Johab, with "\r\n" as "\n", every other control character
+// as a space (the fonts have no glyph below 32, and the composer reads no glyph
+// for them), and a byte-order mark at the very start left out. With `breaks`
+// false every control character, line breaks included, becomes one space, so
+// that the text keeps the byte count of Utf8ToJohab's (and lays out as it
+// would). Trail bytes are never touched: Utf8ToJohab puts none below 0x41.
 std::string DrawableJohab(const char* utf8, bool breaks) {
   if (std::strncmp(utf8, "\xEF\xBB\xBF", 3) == 0) utf8 += 3;
   const std::string johab = Utf8ToJohab(utf8);
@@ -109,6 +109,10 @@ DrawableText DrawableWithPacks(const char* utf8, bool breaks) {
     const char wide[2] = {PACK_WIDE_LEAD, PACK_NARROW};
     put(glyph.width == 16 ? wide : &PACK_NARROW, glyph.width == 16 ? 2 : 1, glyph);
   };
+  auto putJohab = [&](unsigned johab) {
+    const char bytes[2] = {static_cast<char>(johab >> 8), static_cast<char>(johab & 0xFF)};
+    put(bytes, 2, PackGlyphRows{});
+  };
   for (bool first = true; left != 0; first = false) {
     std::uint32_t c = 0;
     const int length = han_core_utf8_next(p, left, &c);
@@ -121,17 +125,14 @@ DrawableText DrawableWithPacks(const char* utf8, bool breaks) {
       continue;
     }
     if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) {
-      const unsigned johab = JohabOfCharacter(c);
-      const char bytes[2] = {static_cast<char>(johab >> 8), static_cast<char>(johab & 0xFF)};
-      put(bytes, 2, PackGlyphRows{});
+      putJohab(JohabOfCharacter(c));
       continue;
     }
     const PackGlyphRows glyph = FindPackGlyph(c);
     if (glyph.width != 0) {
       putPack(glyph);
     } else if (const unsigned johab = JohabOfCharacter(c)) {
-      const char bytes[2] = {static_cast<char>(johab >> 8), static_cast<char>(johab & 0xFF)};
-      put(bytes, 2, PackGlyphRows{});
+      putJohab(johab);
     } else if (replacement.width != 0) {
       putPack(replacement);
     } else {
