@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   std::string name, inlineValue;
   bool hasInline = false;
   int kind = 0;
-  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != 0) {
-    if (kind == 2) {
+  while ((kind = NextCliArgument(&arguments, &name, &inlineValue, &hasInline)) != CLI_END) {
+    if (kind == CLI_OPERAND) {
       if (!path.empty()) return ReportCliUsageError("give one FILE");
       path = name;
     } else if (name == "--help" || name == "--version") {

@@ -13,28 +13,18 @@
 
 namespace {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Strict UTF-8 as the core reads it, all or nothing: the core gives U+FFFD for
+// anything malformed, so a U+FFFD is only kept when its own three bytes wrote it.
 bool DecodeUtf8(const std::string& bytes, std::u32string& text) {
+  constexpr char kReplacement[] = "\xEF\xBF\xBD";
   text.clear();
   for (std::size_t i = 0; i < bytes.size();) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    int length = lead < 0x80                   ? 1
-                 : lead >= 0xC2 && lead < 0xE0 ? 2
-                 : lead >= 0xE0 && lead < 0xF0 ? 3
-                 : lead >= 0xF0 && lead < 0xF5 ? 4
-                                               : 0;
-    if (length == 0 || i + length > bytes.size()) return false;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      c = c << 6 | (next & 0x3F);
-    }
-    if ((length == 3 && (c < 0x800 || (c >= 0xD800 && c < 0xE000))) ||
-        (length == 4 && (c < 0x10000 || c > 0x10FFFF)))
+    uint32_t c = 0;
+    const int length = han_core_utf8_next(bytes.data() + i, bytes.size() - i, &c);
+    if (c == 0xFFFD && bytes.compare(i, static_cast<std::size_t>(length), kReplacement) != 0)
       return false;
-    text += c;
-    i += length;
+    text += static_cast<char32_t>(c);
+    i += static_cast<std::size_t>(length);
   }
   return true;
 }

@@ -77,6 +77,16 @@ TEST(PadDocument, SavesAndOpensUtf8AndEucKr) {
   EXPECT_FALSE(f.Open("bad.txt", nullptr, error));
 }
 
+TEST(PadDocument, DecodesStrictUtf8AndKeepsAWrittenReplacementCharacter) {
+  std::u32string text;
+  EXPECT_TRUE(PadDecode("a\xEF\xBF\xBD\xF0\x9F\x98\x80", PadEncoding::Utf8, text));
+  EXPECT_EQ(text, U"a\uFFFD\U0001F600");
+  // Cut short, overlong, a surrogate: each refuses the whole text.
+  EXPECT_FALSE(PadDecode("\xF0\x9F\x98 ", PadEncoding::Utf8, text));
+  EXPECT_FALSE(PadDecode("\xE0\x80\x80", PadEncoding::Utf8, text));
+  EXPECT_FALSE(PadDecode("\xED\xA0\x80", PadEncoding::Utf8, text));
+}
+
 TEST(PadLayout, RowsBreakAtSpacesAndLineFeeds) {
   // 10 syllables of 16 pixels and a space of 8 fit 168 pixels.
   const std::u32string text = U"가나다라마 바사아자차 카타\n\n파하";
