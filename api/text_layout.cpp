@@ -426,12 +426,8 @@ void FillRect(const HanSurface& s, const Rect& rect, std::uint32_t rgb) {
     pixel[1] = static_cast<std::uint8_t>(g);
     pixel[2] = static_cast<std::uint8_t>(b);
     bytes = 3;
-  } else if (s.format == HAN_BGRA8888 || s.format == HAN_RGBA8888) {
-    const bool bgra = s.format == HAN_BGRA8888;
-    pixel[0] = static_cast<std::uint8_t>(bgra ? b : r);
-    pixel[1] = static_cast<std::uint8_t>(g);
-    pixel[2] = static_cast<std::uint8_t>(bgra ? r : b);
-    pixel[3] = 0xFF;
+  } else if (FourBytes(s)) {
+    Pixel32(s.format, rgb, pixel);
     bytes = 4;
   } else {
     return;
