@@ -287,7 +287,7 @@ int LineWidth(const FontData& font, const std::string& line) {
   long long width = 0;
   while (p < end) {
     const std::uint32_t c = NextCharacter(p, end);
-    width += (c >= 0xAC00 && c <= 0xD7A3) ? 16 : c < 128 ? 8 : CoreAdvance(&font, c);
+    width += CoreAdvance(&font, c);
   }
   return static_cast<int>(std::min<long long>(width, INT_MAX));
 }
