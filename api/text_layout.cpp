@@ -287,7 +287,7 @@ int LineWidth(const FontData& font, const std::string& line) {
   long long width = 0;
   while (p < end) {
     const std::uint32_t c = NextCharacter(p, end);
-    width += (c >= 0xAC00 && c <= 0xD7A3) ? 16 : c < 128 ? 8 : CoreAdvance(&font, c);
+    width += CoreAdvance(&font, c);
   }
   return static_cast<int>(std::min<long long>(width, INT_MAX));
 }
@@ -426,12 +426,8 @@ void FillRect(const HanSurface& s, const Rect& rect, std::uint32_t rgb) {
     pixel[1] = static_cast<std::uint8_t>(g);
     pixel[2] = static_cast<std::uint8_t>(b);
     bytes = 3;
-  } else if (s.format == HAN_BGRA8888 || s.format == HAN_RGBA8888) {
-    const bool bgra = s.format == HAN_BGRA8888;
-    pixel[0] = static_cast<std::uint8_t>(bgra ? b : r);
-    pixel[1] = static_cast<std::uint8_t>(g);
-    pixel[2] = static_cast<std::uint8_t>(bgra ? r : b);
-    pixel[3] = 0xFF;
+  } else if (FourBytes(s)) {
+    Pixel32(s.format, rgb, pixel);
     bytes = 4;
   } else {
     return;
