@@ -9,7 +9,7 @@
  * breaks between characters that keep the punctuation rule, and any break
  * between characters. When a character does not fit, the line ends at the
  * best of those it has. */
-#include "hanbitmap_core.h"
+#include "han_core_internal.h"
 
 /* Closing punctuation, which never starts a line. */
 static const uint32_t Closing[] = {
@@ -62,12 +62,6 @@ static int InList(const uint32_t* list, uint32_t count, uint32_t c) {
 static int IsClosing(uint32_t c) { return InList(Closing, sizeof Closing / sizeof Closing[0], c); }
 static int IsOpening(uint32_t c) { return InList(Opening, sizeof Opening / sizeof Opening[0], c); }
 
-/* The core's own advance: 16 for a syllable or compatibility jamo, else 8. */
-static int CoreWidth(uint32_t c) {
-  if (han_core_control(c) != HAN_CORE_CHARACTER) return 8; /* a blank cell */
-  return ((c >= 0xAC00u && c <= 0xD7A3u) || (c >= 0x3131u && c <= 0x3163u)) ? 16 : 8;
-}
-
 /* A place the line may end: its length, width and where the next line starts.
  * `length` 0 with `next` 0 means none yet. */
 typedef struct Break {
@@ -116,7 +110,7 @@ int han_core_wrap(const char* utf8, int width_px, HanWrapMode mode, HanWidthFunc
       line->width = inkWidth;
       return 1;
     }
-    w = width_of != 0 ? width_of(context, c) : CoreWidth(c);
+    w = width_of != 0 ? width_of(context, c) : CellWidth(c);
     if (w < 0) w = 0;
     if (c == ' ') {
       ++spaces;
