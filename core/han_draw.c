@@ -81,8 +81,9 @@ static int SurfaceUsable(const HanSurface* s) {
 /* Built for speed, the four-byte formats, the usual screens, get a glyph
  * function of their own that writes whole rows without a branch on a pixel;
  * built for size (-Os, as for a microcontroller), they take the general row,
- * which keeps both the code and the stack smaller. */
-#ifdef __OPTIMIZE_SIZE__
+ * which keeps both the code and the stack smaller; built with the wide paths
+ * (han_draw_wide.h), those draw them. */
+#if defined(__OPTIMIZE_SIZE__) || defined(HAN_CORE_WIDE)
 #define HAN_WORD_ROWS 0
 #else
 #define HAN_WORD_ROWS 1

@@ -58,13 +58,13 @@ static HAN_INLINE void WidePut8(uint8_t* d, __m256i m, __m256 ink, __m256 backgr
 /* A whole glyph of 16 rows at 1x onto four bytes a pixel: the OR of its parts
  * made once in a register, then two rows a broadcast of four of its bytes
  * (each lane shifts its pixel's bit up to the sign bit). */
-static void WideWholeWords(const WideGlyph* g, uint8_t* d, __m256 ink, __m256 background) {
+static HAN_INLINE void WideWholeWordsOf(const WideGlyph* g, uint8_t* d, __m256 ink,
+                                         __m256 background, const int opaque) {
   const ptrdiff_t stride = g->surface->stride;
   const __m256i s3 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i s2 = _mm256_add_epi32(s3, _mm256_set1_epi32(8));
   const __m256i s1 = _mm256_add_epi32(s3, _mm256_set1_epi32(16));
   const __m256i s0 = _mm256_add_epi32(s3, _mm256_set1_epi32(24));
-  const int opaque = g->opaque;
   uint32_t words[8]; /* the glyph's 32 or 16 bytes, four a word, the first lowest */
   int i;
   if (g->width == 16) {
@@ -94,6 +94,15 @@ static void WideWholeWords(const WideGlyph* g, uint8_t* d, __m256 ink, __m256 ba
       WidePut8(d + 3 * stride, _mm256_sllv_epi32(all, s3), ink, background, opaque);
     }
   }
+}
+
+/* WideWholeWordsOf made twice, for each value of `opaque`, so that neither
+ * has a branch on it. */
+static void WideWholeWords(const WideGlyph* g, uint8_t* d, __m256 ink, __m256 background) {
+  if (g->opaque)
+    WideWholeWordsOf(g, d, ink, background, 1);
+  else
+    WideWholeWordsOf(g, d, ink, background, 0);
 }
 
 /* Any glyph onto four bytes a pixel: clipped, of any rows, at 1x or 2x. The
