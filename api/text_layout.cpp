@@ -29,10 +29,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
           static_cast<int>(bottom - top)};
 }
 
-// Where a line of `width` starts in a box of `box`, by the alignment.
+// Where a line of `width` starts in a box of `box`, by the alignment and the
+// core's rule: a line as wide as the box or wider starts at 0 and runs past its
+// end, centred or right-aligned alike.
 int Offset(Align align, int box, int width) {
-  if (align == Align::right) return box - width;
-  if (align == Align::centre) return (box - width) / 2;
+  if (align == Align::centre) return han_core_centre(width, box);
+  if (align == Align::right) return width >= box ? 0 : box - width;
   return 0;
 }
 
