@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh tesseract-ocr tesseract-ocr-kor python3
 build=build-legibility
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j 4 --target legibility_judge data_files family_files galmuri_files
+cmake --build "$build" -j "$(nproc)" --target legibility_judge data_files family_files galmuri_files
 
 work=$build/legibility
 rm -rf "$work"
