@@ -59,7 +59,7 @@ static HAN_INLINE void WidePut8(uint8_t* d, __m256i m, __m256 ink, __m256 backgr
  * made once in a register, then two rows a broadcast of four of its bytes
  * (each lane shifts its pixel's bit up to the sign bit). */
 static HAN_INLINE void WideWholeWordsOf(const WideGlyph* g, uint8_t* d, __m256 ink,
-                                         __m256 background, const int opaque) {
+                                        __m256 background, const int opaque) {
   const ptrdiff_t stride = g->surface->stride;
   const __m256i s3 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i s2 = _mm256_add_epi32(s3, _mm256_set1_epi32(8));
