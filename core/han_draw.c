@@ -11,7 +11,7 @@
  * takes the up to three jamo glyphs of a syllable straight from the font and
  * ORs each row together as it goes. */
 #include "han_core_internal.h"
-#include "han_draw_wide.h" /* where the target has 32-byte vectors */
+#include "han_draw_wide_internal.h" /* where the target has 32-byte vectors */
 
 #ifndef HAN_CORE_FORMATS
 #define HAN_CORE_FORMATS 0xFFu
@@ -82,7 +82,7 @@ static int SurfaceUsable(const HanSurface* s) {
  * function of their own that writes whole rows without a branch on a pixel;
  * built for size (-Os, as for a microcontroller), they take the general row,
  * which keeps both the code and the stack smaller; built with the wide paths
- * (han_draw_wide.h), those draw them. */
+ * (han_draw_wide_internal.h), those draw them. */
 #if defined(__OPTIMIZE_SIZE__) || defined(HAN_CORE_WIDE)
 #define HAN_WORD_ROWS 0
 #else

@@ -1,7 +1,7 @@
 // The core's drawing through the build that suits the processor: the AVX2 one
 // (core/CMakeLists.txt builds han_draw.c again with -mavx2, its two calls
 // renamed han_core_avx2_*) where the processor has AVX2, else the portable one.
-#include "core/han_core_avx2.h"
+#include "core/han_core_avx2_internal.h"
 #include "platform/cpu_internal.h"
 #include "text/text.h"
 

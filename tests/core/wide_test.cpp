@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/han_core_avx2.h"
+#include "core/han_core_avx2_internal.h"
 #include "core/hanbitmap_core.h"
 #include "tests/support/test_support.h"
 #include "text/text.h"

@@ -16,8 +16,8 @@
  * The intrinsics are the compiler's own header, which a freestanding build
  * has: no C library. The tests check that this build draws every format,
  * clipped, transparent, opaque and at 2x, byte for byte as the portable one. */
-#ifndef HAN_DRAW_WIDE_H
-#define HAN_DRAW_WIDE_H
+#ifndef HAN_DRAW_WIDE_INTERNAL_H
+#define HAN_DRAW_WIDE_INTERNAL_H
 
 #if defined(__AVX2__) && defined(__GNUC__) && defined(__BYTE_ORDER__) && \
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !defined(HAN_CORE_NO_VECTORS)
@@ -232,4 +232,4 @@ static int DrawWide(const WideGlyph* g, int bpp) {
 }
 
 #endif /* __AVX2__ */
-#endif /* HAN_DRAW_WIDE_H */
+#endif /* HAN_DRAW_WIDE_INTERNAL_H */

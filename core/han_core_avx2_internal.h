@@ -5,8 +5,8 @@
  * text/text.h); the portable core and a firmware have no such calls. Each
  * draws exactly as its portable twin in core/hanbitmap_core.h, and must only
  * be called on a processor that has AVX2. */
-#ifndef HAN_CORE_AVX2_H
-#define HAN_CORE_AVX2_H
+#ifndef HAN_CORE_AVX2_INTERNAL_H
+#define HAN_CORE_AVX2_INTERNAL_H
 
 #include "hanbitmap_core.h"
 
@@ -27,4 +27,4 @@ int han_core_avx2_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surfac
 }
 #endif
 
-#endif /* HAN_CORE_AVX2_H */
+#endif /* HAN_CORE_AVX2_INTERNAL_H */
