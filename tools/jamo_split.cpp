@@ -193,6 +193,82 @@ void Count(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& gly
   }
 }
 
+// A vowel glyph that only two or three initials use (the sets after ㄱ, ㅊ and ㅎ, or
+// after ㄱ and ㅋ) meets the same few initial glyphs in all its syllables, so the
+// drawings cannot tell whose a stroke that they all share is, and that stroke often sits
+// a pixel aside from where the other initials have it. The same vowel in the set that
+// the other initials use (its twin: the same vowel, beside a final or not as it is) is
+// well told apart. Returns, for each such weak glyph, how often the twin's syllables
+// have their vowel at each pixel, by `split` (made without this); other glyphs get -1.
+Scores TwinShapes(const std::vector<std::array<int, 3>>& glyphs, const JamoSplit& split) {
+  constexpr int kWeakPartners = 3;  // initial letters at most, for a vowel glyph to be weak
+  constexpr int kStrongUsers = 4;   // times the weak glyph's users, for a twin
+  Scores lent(static_cast<std::size_t>(kCellPixels) * kJamoGlyphs, -1);
+  std::vector<std::array<std::uint8_t, kInitials>> letters(kJamoGlyphs);
+  std::vector<std::uint8_t> withFinal(kJamoGlyphs, 0);
+  for (int n = 0; n < kSyllables; ++n) {
+    letters[glyphs[n][1]][glyphs[n][0] % kInitials] = 1;
+    withFinal[glyphs[n][1]] = glyphs[n][2] >= 0;
+  }
+  for (int g = kFirstVowelGlyph; g < kFirstFinalGlyph; ++g) {
+    int partners = 0;
+    for (const std::uint8_t used : letters[g]) partners += used;
+    if (!split.users[g] || partners > kWeakPartners) continue;
+    int twin = -1;
+    for (int h = kFirstVowelGlyph + (g - kFirstVowelGlyph) % kVowels; h < kFirstFinalGlyph;
+         h += kVowels)
+      if (h != g && withFinal[h] == withFinal[g] &&
+          split.users[h] >= kStrongUsers * split.users[g] &&
+          (twin < 0 || split.users[h] > split.users[twin]))
+        twin = h;
+    if (twin < 0) continue;
+    for (int p = 0; p < kCellPixels; ++p)
+      lent[BitAt(p, g)] = static_cast<double>(split.own[BitAt(p, twin)]) / split.users[twin];
+  }
+  return lent;
+}
+
+// The split: scores from the ink, then sharpened twice from the split itself, with the
+// weak vowel glyphs' scores taken from `lent` where it has them (none when empty).
+void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& glyphs,
+              const Scores& lent, JamoSplit& split) {
+  constexpr int kSharpenings = 2;
+  std::fill(split.label.begin(), split.label.end(), 0);
+  for (int pass = 0; pass <= kSharpenings; ++pass) {
+    Scores score = PartnerScores(d, glyphs, pass > 0 ? split.label : std::vector<std::uint8_t>{});
+    for (int n = 0; n < kSyllables; ++n) {
+      if (!d.drawn[n]) continue;
+      const int v = glyphs[n][1];
+      if (lent.empty() || lent[BitAt(0, v)] < 0) {
+        SplitOne(d, n, glyphs[n], score, split.label);
+        continue;
+      }
+      // A weak vowel glyph's stroke is where the twin has its vowel, moved by the pixel
+      // or none that best meets this syllable's ink (after ㄱ a vowel may sit a row
+      // higher than after ㅎ, in the same glyph's syllables).
+      Scores mine = score;
+      double best = -1e9;
+      for (const int dy : {0, -1, 1})
+        for (const int dx : {0, -1, 1}) {
+          double meet = 0;
+          for (int p = 0; p < kCellPixels; ++p) {
+            const int x = p % 16 - dx, y = p / 16 - dy;
+            if (x < 0 || x > 15 || y < 0 || y > 15) continue;
+            meet += lent[BitAt(y * 16 + x, v)] * (d.ink[InkAt(p, n)] ? 1 : -1);
+          }
+          if (meet <= best + 1e-9) continue;
+          best = meet;
+          for (int p = 0; p < kCellPixels; ++p) {
+            const int x = p % 16 - dx, y = p / 16 - dy;
+            mine[BitAt(p, v)] = x < 0 || x > 15 || y < 0 || y > 15 ? 0 : lent[BitAt(y * 16 + x, v)];
+          }
+        }
+      SplitOne(d, n, glyphs[n], mine, split.label);
+    }
+    Count(d, glyphs, split);
+  }
+}
+
 }  // namespace
 
 JamoSplit SplitSyllables(const SyllableDrawings& d) {
@@ -206,14 +282,11 @@ JamoSplit SplitSyllables(const SyllableDrawings& d) {
     if (d.drawn[n])
       for (const int g : glyphs[n])
         if (g >= 0) ++split.users[g];
-  constexpr int kSharpenings = 2;
-  Scores score = PartnerScores(d, glyphs, {});
-  for (int pass = 0; pass <= kSharpenings; ++pass) {
-    if (pass > 0) score = PartnerScores(d, glyphs, split.label);
-    for (int n = 0; n < kSyllables; ++n)
-      if (d.drawn[n]) SplitOne(d, n, glyphs[n], score, split.label);
-    Count(d, glyphs, split);
-  }
+  // Once plainly, then again from the start with the weak vowel glyphs shaped by their
+  // twins: a stroke that the first split gave the wrong jamo would otherwise stay
+  // with it, as each sharpening follows the split before it.
+  RunSplit(d, glyphs, {}, split);
+  RunSplit(d, glyphs, TwinShapes(glyphs, split), split);
   return split;
 }
 
