@@ -141,6 +141,33 @@ void SplitOne(const SyllableDrawings& d, int n, const std::array<int, 3>& glyphs
       if (score[BitAt(p, glyphs[j])] > score[BitAt(p, glyphs[k])]) k = j;
     best[p] = k;
   }
+  // Where strokes touch, each straight stroke (a run of three or more ink pixels across
+  // or down) goes whole to the jamo with the greatest score over it: a pixel of two
+  // strokes goes with the longer. Pixels of no such stroke keep their own best.
+  std::array<int, kCellPixels> stroke = best;
+  {
+    std::array<int, kCellPixels> length{};
+    for (const int step : {1, 16}) {
+      for (int p = 0; p < kCellPixels; ++p) {
+        if (!d.ink[InkAt(p, n)]) continue;
+        const bool starts =
+            step == 1 ? p % 16 == 0 || !d.ink[InkAt(p - 1, n)] : p < 16 || !d.ink[InkAt(p - 16, n)];
+        if (!starts) continue;
+        int end = p, run = 0;
+        std::array<double, 3> sum{};
+        while (end < kCellPixels && d.ink[InkAt(end, n)] && (step == 16 || end / 16 == p / 16)) {
+          for (int j = 0; j < jamo; ++j) sum[j] += score[BitAt(end, glyphs[j])];
+          ++run, end += step;
+        }
+        if (run < 3) continue;
+        int k = 0;
+        for (int j = 1; j < jamo; ++j)
+          if (sum[j] > sum[k]) k = j;
+        for (int q = p; q != end; q += step)
+          if (run > length[q]) length[q] = run, stroke[q] = k;
+      }
+    }
+  }
   // The pieces: each goes to the jamo with the greatest score over it, whole when that
   // jamo is also the best of at least seven in ten of its pixels.
   std::array<int, kCellPixels> piece{};
@@ -174,7 +201,7 @@ void SplitOne(const SyllableDrawings& d, int n, const std::array<int, 3>& glyphs
       if (total[j] > total[k]) k = j;
     const bool whole = votes[k] * 10 >= size * 7;
     for (int i = 0; i < size; ++i)
-      label[InkAt(members[i], n)] = static_cast<std::uint8_t>(1 + (whole ? k : best[members[i]]));
+      label[InkAt(members[i], n)] = static_cast<std::uint8_t>(1 + (whole ? k : stroke[members[i]]));
   }
 }
 
