@@ -225,12 +225,14 @@ void Count(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& gly
 // drawings cannot tell whose a stroke that they all share is, and that stroke often sits
 // a pixel aside from where the other initials have it. The same vowel in the set that
 // the other initials use (its twin: the same vowel, beside a final or not as it is) is
-// well told apart. Returns, for each such weak glyph, how often the twin's syllables
-// have their vowel at each pixel, by `split` (made without this); other glyphs get -1.
-Scores TwinShapes(const std::vector<std::array<int, 3>>& glyphs, const JamoSplit& split) {
+// well told apart. WeakVowelTwins returns each weak glyph's twin (-1 for the others);
+// TwinShapes, for each weak glyph, how often the twin's syllables have their vowel at
+// each pixel, by `split` (made without it); other glyphs get -1.
+std::vector<int> WeakVowelTwins(const std::vector<std::array<int, 3>>& glyphs,
+                                const std::vector<int>& users) {
   constexpr int kWeakPartners = 3;  // initial letters at most, for a vowel glyph to be weak
   constexpr int kStrongUsers = 4;   // times the weak glyph's users, for a twin
-  Scores lent(static_cast<std::size_t>(kCellPixels) * kJamoGlyphs, -1);
+  std::vector<int> twins(kJamoGlyphs, -1);
   std::vector<std::array<std::uint8_t, kInitials>> letters(kJamoGlyphs);
   std::vector<std::uint8_t> withFinal(kJamoGlyphs, 0);
   for (int n = 0; n < kSyllables; ++n) {
@@ -240,14 +242,20 @@ Scores TwinShapes(const std::vector<std::array<int, 3>>& glyphs, const JamoSplit
   for (int g = kFirstVowelGlyph; g < kFirstFinalGlyph; ++g) {
     int partners = 0;
     for (const std::uint8_t used : letters[g]) partners += used;
-    if (!split.users[g] || partners > kWeakPartners) continue;
-    int twin = -1;
+    if (!users[g] || partners > kWeakPartners) continue;
     for (int h = kFirstVowelGlyph + (g - kFirstVowelGlyph) % kVowels; h < kFirstFinalGlyph;
          h += kVowels)
-      if (h != g && withFinal[h] == withFinal[g] &&
-          split.users[h] >= kStrongUsers * split.users[g] &&
-          (twin < 0 || split.users[h] > split.users[twin]))
-        twin = h;
+      if (h != g && withFinal[h] == withFinal[g] && users[h] >= kStrongUsers * users[g] &&
+          (twins[g] < 0 || users[h] > users[twins[g]]))
+        twins[g] = h;
+  }
+  return twins;
+}
+
+Scores TwinShapes(const JamoSplit& split) {
+  Scores lent(static_cast<std::size_t>(kCellPixels) * kJamoGlyphs, -1);
+  for (int g = 0; g < kJamoGlyphs; ++g) {
+    const int twin = split.twins[g];
     if (twin < 0) continue;
     for (int p = 0; p < kCellPixels; ++p)
       lent[BitAt(p, g)] = static_cast<double>(split.own[BitAt(p, twin)]) / split.users[twin];
@@ -313,7 +321,8 @@ JamoSplit SplitSyllables(const SyllableDrawings& d) {
   // twins: a stroke that the first split gave the wrong jamo would otherwise stay
   // with it, as each sharpening follows the split before it.
   RunSplit(d, glyphs, {}, split);
-  RunSplit(d, glyphs, TwinShapes(glyphs, split), split);
+  split.twins = WeakVowelTwins(glyphs, split.users);
+  RunSplit(d, glyphs, TwinShapes(split), split);
   return split;
 }
 
@@ -335,4 +344,54 @@ long GlyphsWithForeignInk(const JamoSplit& split, const std::vector<std::uint8_t
     glyphs += foreign;
   }
   return glyphs;
+}
+
+long RestoreWeakVowelStrokes(const JamoSplit& split, std::vector<std::uint8_t>& bits) {
+  const std::vector<std::uint8_t> allowed = JamoMasks(split);
+  long restored = 0;
+  for (int g = 0; g < kJamoGlyphs; ++g) {
+    const int twin = split.twins.empty() ? -1 : split.twins[g];
+    if (twin < 0) continue;
+    // The twin's glyph moved by the pixel or none that best meets g's own ink.
+    auto twinAt = [&](int p, int dx, int dy) {
+      const int x = p % 16 - dx, y = p / 16 - dy;
+      return x >= 0 && x < 16 && y >= 0 && y < 16 && bits[BitAt(y * 16 + x, twin)] != 0;
+    };
+    int bestDx = 0, bestDy = 0;
+    long best = -1;
+    for (const int dy : {0, -1, 1})
+      for (const int dx : {0, -1, 1}) {
+        long meet = 0;
+        for (int p = 0; p < kCellPixels; ++p)
+          meet += twinAt(p, dx, dy) ? split.own[BitAt(p, g)] : 0;
+        if (meet > best) best = meet, bestDx = dx, bestDy = dy;
+      }
+    // Each straight stroke of the moved twin (a run of three or more pixels across or
+    // down) that g does not have, not even a pixel aside for most of its length.
+    auto near = [&](int p) {
+      const int x = p % 16, y = p / 16;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && x + dx < 16 && y + dy >= 0 && y + dy < 16 &&
+              bits[BitAt(p + dy * 16 + dx, g)])
+            return true;
+      return false;
+    };
+    std::vector<std::uint8_t> add(kCellPixels, 0);
+    for (const int step : {1, 16})
+      for (int p = 0; p < kCellPixels; ++p) {
+        const bool starts = step == 1 ? p % 16 == 0 || !twinAt(p - 1, bestDx, bestDy)
+                                      : p < 16 || !twinAt(p - 16, bestDx, bestDy);
+        if (!twinAt(p, bestDx, bestDy) || !starts) continue;
+        int end = p, run = 0, had = 0;
+        while (end < kCellPixels && twinAt(end, bestDx, bestDy) &&
+               (step == 16 || end / 16 == p / 16))
+          had += near(end), ++run, end += step;
+        if (run < 3 || 2 * had >= run) continue;
+        for (int q = p; q != end; q += step) add[q] = allowed[BitAt(q, g)] && !bits[BitAt(q, g)];
+      }
+    for (int p = 0; p < kCellPixels; ++p)
+      if (add[p]) bits[BitAt(p, g)] = 1, ++restored;
+  }
+  return restored;
 }
