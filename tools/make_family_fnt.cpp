@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   // Each glyph is fitted to its own jamo's pixels of the drawings, so that it draws
   // that jamo and nothing of its neighbours.
   const JamoSplit split = SplitSyllables(drawings);
-  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
+  std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
+  RestoreWeakVowelStrokes(split, bits);
   std::vector<std::uint8_t> bytes = JamoFontBytes(bits);
   if (twelve) {
     // The top 12 rows of each glyph; the solver's last four rows are blank.
