@@ -1,0 +1,22 @@
+// Fitting a face to a font that draws only some of the syllables (Baekmuk draws the
+// 2,350 of KS X 1001): few drawings stand behind each glyph, and most syllables are
+// never seen, so what the drawings leave open shows in every syllable composed anew.
+//
+// The vowels that lie under the initial (ㅗ ㅛ ㅜ ㅠ ㅡ and the compounds made with
+// them) share their bar with each other, so that beside them the bar is in every
+// syllable of an initial's set, as if it were the initial's own; with few drawings the
+// split then gives it, and the stub of ㅗ or ㅜ touching the initial, to the initial
+// glyphs (their vowel glyphs come out blank, and an initial carries stubs of a vowel it
+// does not meet: 동 composes as 등, 늘 as 플). FixHorizontalVowels gives them back: in
+// each drawn syllable of such a vowel the lowest long horizontal stroke above the final
+// is the vowel's bar, and the narrow strokes that stand on it (ㅗ ㅛ) or hang from it
+// (ㅜ ㅠ) are its stubs.
+#pragma once
+
+#include "tools/jamo_solver.h"
+#include "tools/jamo_split.h"
+
+// Gives the bar and stubs of the horizontal vowels in `split` (as SplitSyllables made
+// it from `drawings`) to the vowel, and counts the split's own and other again.
+// Returns the number of ink pixels that changed hands.
+long FixHorizontalVowels(const SyllableDrawings& drawings, JamoSplit& split);
