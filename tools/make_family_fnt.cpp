@@ -38,7 +38,10 @@ int main(int argc, char** argv) {
   if (source.syllables < kSyllables)
     std::printf("%s: %ld pixels of the vowels under the initial given back to them\n", argv[2],
                 FixHorizontalVowels(drawings, split));
-  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
+  std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
+  if (source.syllables < kSyllables)
+    std::printf("%s: %ld glyphs that lost strokes drawn as their jamo's typical drawing\n", argv[2],
+                MendLostStrokes(drawings, split, bits));
   std::vector<std::uint8_t> bytes = JamoFontBytes(bits);
   if (twelve) {
     // The top 12 rows of each glyph; the solver's last four rows are blank.

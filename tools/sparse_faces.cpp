@@ -192,3 +192,46 @@ long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split) {
   }
   return changed;
 }
+
+long MendLostStrokes(const SyllableDrawings& d, const JamoSplit& split,
+                     std::vector<std::uint8_t>& bits) {
+  // Each glyph's drawings: the syllables that use it and which of their jamo it is.
+  std::vector<std::vector<std::pair<int, int>>> users(kJamoGlyphs);
+  for (int n = 0; n < kSyllables; ++n) {
+    if (!d.drawn[n]) continue;
+    int glyphs[3];
+    SyllableJamoGlyphs(n, glyphs[0], glyphs[1], glyphs[2]);
+    for (int j = 0; j < 3; ++j)
+      if (glyphs[j] >= 0) users[glyphs[j]].push_back({n, j + 1});
+  }
+  const std::vector<std::uint8_t> allowed = JamoMasks(split);
+  long mended = 0;
+  std::vector<std::array<std::uint8_t, kCellPixels>> shapes;
+  for (int g = 0; g < kJamoGlyphs; ++g) {
+    const auto& list = users[g];
+    if (list.empty()) continue;
+    shapes.assign(list.size(), {});
+    for (std::size_t i = 0; i < list.size(); ++i)
+      for (int p = 0; p < kCellPixels; ++p)
+        shapes[i][p] = split.label[InkAt(p, list[i].first)] == list[i].second;
+    std::size_t typical = 0;
+    long least = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      long cost = 0;
+      for (std::size_t j = 0; j < list.size(); ++j)
+        for (int p = 0; p < kCellPixels; ++p) cost += shapes[i][p] != shapes[j][p];
+      if (least < 0 || cost < least) typical = i, least = cost;
+    }
+    int kept = 0, ink = 0;
+    for (int p = 0; p < kCellPixels; ++p) {
+      ink += shapes[typical][p];
+      kept += shapes[typical][p] && bits[BitAt(p, g)];
+    }
+    if (kept >= kKeptInk * ink) continue;
+    // Only where the split lets the glyph have ink: no stroke of a neighbour comes in.
+    for (int p = 0; p < kCellPixels; ++p)
+      bits[BitAt(p, g)] = shapes[typical][p] && allowed[BitAt(p, g)];
+    ++mended;
+  }
+  return mended;
+}

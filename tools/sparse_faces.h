@@ -13,6 +13,8 @@
 // (ㅜ ㅠ) are its stubs.
 #pragma once
 
+#include <vector>
+
 #include "tools/jamo_solver.h"
 #include "tools/jamo_split.h"
 
@@ -20,3 +22,13 @@
 // it from `drawings`) to the vowel, and counts the split's own and other again.
 // Returns the number of ink pixels that changed hands.
 long FixHorizontalVowels(const SyllableDrawings& drawings, JamoSplit& split);
+
+// Where the drawings move a stroke of a glyph's jamo by a pixel from one syllable to
+// the next, the glyph fitted pixel by pixel loses it (ㄱ beside ㅘ ㅝ with a final keeps
+// only its top). Replaces each glyph of `bits` (as DeriveJamoGlyphs returns them) that
+// has less than `kKeptInk` of the ink of its jamo's typical drawing with that drawing:
+// the jamo as one of its syllables draws it (by `split`), the one nearest to all its
+// other drawings. Returns the number of glyphs replaced.
+inline constexpr double kKeptInk = 0.7;
+long MendLostStrokes(const SyllableDrawings& drawings, const JamoSplit& split,
+                     std::vector<std::uint8_t>& bits);
