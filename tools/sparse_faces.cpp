@@ -227,11 +227,28 @@ long MendLostStrokes(const SyllableDrawings& d, const JamoSplit& split,
       ink += shapes[typical][p];
       kept += shapes[typical][p] && bits[BitAt(p, g)];
     }
-    if (kept >= kKeptInk * ink) continue;
     // Only where the split lets the glyph have ink: no stroke of a neighbour comes in.
+    if (kept < kKeptInk * ink) {
+      for (int p = 0; p < kCellPixels; ++p)
+        bits[BitAt(p, g)] = shapes[typical][p] && allowed[BitAt(p, g)];
+      ++mended;
+      continue;
+    }
+    // Else the strokes of the typical drawing with no ink of the glyph within a pixel
+    // (a thin stroke that moved, lost; one a pixel aside is still there).
+    std::array<std::uint8_t, kCellPixels> near{};
+    for (int p = 0; p < kCellPixels; ++p) {
+      if (!bits[BitAt(p, g)]) continue;
+      const int x = p % kCell, y = p / kCell;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && x + dx < kCell && y + dy >= 0 && y + dy < kCell)
+            near[(y + dy) * kCell + x + dx] = 1;
+    }
+    bool added = false;
     for (int p = 0; p < kCellPixels; ++p)
-      bits[BitAt(p, g)] = shapes[typical][p] && allowed[BitAt(p, g)];
-    ++mended;
+      if (shapes[typical][p] && !near[p] && allowed[BitAt(p, g)]) bits[BitAt(p, g)] = 1, added = true;
+    mended += added;
   }
   return mended;
 }
