@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
   if (source.syllables < kSyllables)
     std::printf("%s: %ld glyphs that lost strokes drawn as their jamo's typical drawing\n", argv[2],
                 MendLostStrokes(drawings, split, bits));
+  if (source.syllables < kSyllables)
+    std::printf("%s: %ld narrowed\n", argv[2], NarrowCompoundInitials(drawings, split, bits));
   std::vector<std::uint8_t> bytes = JamoFontBytes(bits);
   if (twelve) {
     // The top 12 rows of each glyph; the solver's last four rows are blank.

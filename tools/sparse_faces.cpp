@@ -247,8 +247,44 @@ long MendLostStrokes(const SyllableDrawings& d, const JamoSplit& split,
     }
     bool added = false;
     for (int p = 0; p < kCellPixels; ++p)
-      if (shapes[typical][p] && !near[p] && allowed[BitAt(p, g)]) bits[BitAt(p, g)] = 1, added = true;
+      if (shapes[typical][p] && !near[p] && allowed[BitAt(p, g)])
+        bits[BitAt(p, g)] = 1, added = true;
     mended += added;
   }
   return mended;
+}
+
+long NarrowCompoundInitials(const SyllableDrawings& d, const JamoSplit& split,
+                            std::vector<std::uint8_t>& bits) {
+  constexpr int kCompoundSets[] = {3, 4, 7};
+  const std::vector<std::uint8_t> allowed = JamoMasks(split);
+  long narrowed = 0;
+  for (const int set : kCompoundSets)
+    for (int initial = 0; initial < kInitials; ++initial) {
+      const int g = set * kInitials + initial;
+      std::vector<std::array<std::uint8_t, kCellPixels>> all, narrow;
+      for (int n = 0; n < kSyllables; ++n) {
+        if (!d.drawn[n]) continue;
+        int glyphs[3];
+        SyllableJamoGlyphs(n, glyphs[0], glyphs[1], glyphs[2]);
+        if (glyphs[0] != g) continue;
+        std::array<std::uint8_t, kCellPixels> shape{};
+        for (int p = 0; p < kCellPixels; ++p) shape[p] = split.label[InkAt(p, n)] == kInitial;
+        all.push_back(shape);
+        if (HasTwoUprights(n / (kFinals + 1) % kVowels)) narrow.push_back(shape);
+      }
+      if (narrow.empty()) continue;
+      std::size_t best = 0;
+      long least = -1;
+      for (std::size_t i = 0; i < narrow.size(); ++i) {
+        long cost = 0;
+        for (const auto& other : all)
+          for (int p = 0; p < kCellPixels; ++p) cost += narrow[i][p] != other[p];
+        if (least < 0 || cost < least) best = i, least = cost;
+      }
+      for (int p = 0; p < kCellPixels; ++p)
+        bits[BitAt(p, g)] = narrow[best][p] && allowed[BitAt(p, g)];
+      ++narrowed;
+    }
+  return narrowed;
 }

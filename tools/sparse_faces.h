@@ -32,3 +32,11 @@ long FixHorizontalVowels(const SyllableDrawings& drawings, JamoSplit& split);
 inline constexpr double kKeptInk = 0.7;
 long MendLostStrokes(const SyllableDrawings& drawings, const JamoSplit& split,
                      std::vector<std::uint8_t>& bits);
+
+// Initial sets 3, 4 and 7 stand beside every compound vowel, ㅙ and ㅞ with two upright
+// strokes on the right as well as ㅚ with one; an initial as wide as the drawings beside
+// ㅚ draws it runs into the uprights of ㅙ and ㅞ. Draws each of their initial glyphs
+// that has a drawing beside ㅙ or ㅞ as the one of those nearest to all its drawings.
+// Returns the number of glyphs drawn so.
+long NarrowCompoundInitials(const SyllableDrawings& drawings, const JamoSplit& split,
+                            std::vector<std::uint8_t>& bits);
