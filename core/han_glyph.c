@@ -62,7 +62,7 @@ static const uint8_t CompatConsonantGlyph[30] = {
 
 /* Where each jamo group starts in a Hangul font file, in glyphs, and the
  * glyphs of each of its sets. */
-static const uint16_t GroupStart[3] = {0, 8 * INITIAL_GLYPHS, 8 * INITIAL_GLYPHS + 4 * VOWEL_GLYPHS};
+static const uint16_t GroupStart[3] = {0, VOWEL_GROUP_START, FINAL_GROUP_START};
 static const uint8_t GroupGlyphs[3] = {INITIAL_GLYPHS, VOWEL_GLYPHS, FINAL_GLYPHS};
 static const uint8_t GroupSets[3] = {8, 4, 4};
 
@@ -129,139 +129,145 @@ static HAN_INLINE size_t JamoIndex(int group, size_t set, size_t glyph) {
 /* Glyphs                                                                    */
 /* ------------------------------------------------------------------------ */
 
-/* Composes into `scratch` the Hangul glyph of jamo glyphs `index[0..2]`
- * (counted in glyphs; NO_JAMO for none) read through the font's accessor, one
- * glyph of `bytes` bytes a call. Returns 16, or 0 when a read fails. Out of
- * line: the glyph path of fonts in memory keeps its frame small. */
-#define NO_JAMO ((size_t)-1)
-HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, const size_t index[3],
-                                     uint32_t bytes, const uint8_t* parts[3],
-                                     uint8_t scratch[HAN_GLYPH_BYTES]) {
-  uint8_t more[HAN_GLYPH_BYTES];
-  int k, first = 1;
-  for (k = 0; k < 3; ++k) {
-    if (index[k] == NO_JAMO) continue;
-    if (!font->read(font->han_source, (uint32_t)index[k] * bytes, first ? scratch : more, bytes))
-      return 0;
-    if (!first) OrInto(scratch, more, bytes);
-    first = 0;
-  }
-  parts[0] = parts[1] = parts[2] = scratch;
-  return 16;
-}
+/* True when the glyphs `source` holds can be read through the font's accessor. */
+#define READABLE(font, source) (HAN_CORE_HAS_READ && (font)->read != 0 && (font)->source != 0)
 
-/* See han_core_internal_glyph_or_placeholder, which gives what this finds or
- * the placeholder: inlined into han_core_glyph. The glyph of a syllable or a
- * compatibility jamo is composed from the Hangul font, an ASCII character's
- * taken from the English font, anything else's from the pack. Compatibility
- * jamo come from the pack when it has them: drawings made to stand alone,
- * where jamo glyphs are made to be combined. */
-#ifdef __OPTIMIZE_SIZE__
-#define FIND_GLYPH_INLINE HAN_NOINLINE /* called from several places: once is smaller */
-#else
-#define FIND_GLYPH_INLINE HAN_INLINE
-#endif
-static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
-                            uint8_t scratch[HAN_GLYPH_BYTES]) {
-  Jamo jamo;
-  size_t index[3];
-  const size_t bytes = 2u * (size_t)rows; /* of a Hangul glyph */
-  int hasFinal;
-  if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) { /* the most frequent, tested first */
-    JamoOfSyllable(c, &jamo);
-  } else if (c >= ENG_FIRST_CODE && c <= ENG_LAST_CODE) {
-    const uint32_t offset = (c - ENG_FIRST_CODE) * (uint32_t)rows;
-    if (font->eng != 0) {
-      if (parts != 0) parts[0] = font->eng + offset;
-      return 8;
-    }
-    if (!HAN_CORE_HAS_READ || font->read == 0 || font->eng_source == 0) return 0;
-    if (parts == 0) return 8;
-    if (!font->read(font->eng_source, offset, scratch, (uint32_t)rows)) return 0;
-    parts[0] = scratch;
+/* The glyph of an ASCII character 32..127 from the English font, in memory or
+ * read through the accessor into `scratch`. Returns 8, or 0 when there is no
+ * English font or its read failed. */
+HAN_NOINLINE static int EngGlyph(const HanCoreFont* font, int rows, uint32_t c,
+                                 const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES]) {
+  const uint32_t offset = (c - ENG_FIRST_CODE) * (uint32_t)rows;
+  if (font->eng != 0) {
+    if (parts != 0) parts[0] = font->eng + offset;
     return 8;
-  } else {
-    if (HAN_CORE_HAS_PACKS && font->pack != 0 && han_core_pack_height(font->pack) == rows) {
-      const uint8_t* found;
-      const int width = han_core_pack_glyph(font->pack, c, &found);
-      if (width != 0) {
-        if (parts != 0) parts[0] = parts[1] = parts[2] = found;
-        return width;
-      }
-    }
-    if (!JamoOfCompatibilityJamo(c, &jamo)) return 0;
   }
-  hasFinal = jamo.final != 0;
-  if (font->han != 0) {
-    /* Each jamo in the variant set its neighbours choose. Every code point
-     * here has at least one jamo; a missing one repeats one that is there,
-     * which ORs to the same. */
-    const uint8_t* last = font->han; /* replaced: there is a jamo */
-    if (parts == 0) return 16;
-    if (hasFinal)
-      last = parts[2] =
-          font->han + JamoIndex(HAN_CORE_FINAL, FinalSet(jamo.vowel), jamo.final) * bytes;
-    if (jamo.vowel)
-      last = parts[1] = font->han + JamoIndex(HAN_CORE_VOWEL, VowelSet(jamo.initial, hasFinal),
-                                              jamo.vowel) *
-                                        bytes;
-    if (jamo.initial)
-      last = parts[0] = font->han + JamoIndex(HAN_CORE_INITIAL, InitialSet(jamo.vowel, hasFinal),
-                                              jamo.initial) *
-                                        bytes;
-    if (!hasFinal) parts[2] = last;
-    if (!jamo.vowel) parts[1] = last;
-    if (!jamo.initial) parts[0] = last;
-    return 16;
+  if (!READABLE(font, eng_source)) return 0;
+  if (parts == 0) return 8;
+  if (!font->read(font->eng_source, offset, scratch, (uint32_t)rows)) return 0;
+  parts[0] = scratch;
+  return 8;
+}
+
+/* The glyph of `c` in the font's pack, when it has one of the fonts' height.
+ * Returns the glyph's width, 8 or 16, or 0. */
+static HAN_INLINE int PackGlyph(const HanCoreFont* font, int rows, uint32_t c,
+                                const uint8_t* parts[3]) {
+  const uint8_t* found;
+  int width;
+  if (!HAN_CORE_HAS_PACKS || font->pack == 0 || han_core_pack_height(font->pack) != rows) return 0;
+  width = han_core_pack_glyph(font->pack, c, &found);
+  if (width != 0 && parts != 0) parts[0] = parts[1] = parts[2] = found;
+  return width;
+}
+
+/* Composes into `scratch` the Hangul glyph whose jamo glyphs lie at byte
+ * offsets o0, o1, o2 of the Hangul font, read through the font's accessor one
+ * glyph a call (an offset that repeats the one before it is read once).
+ * Returns non-zero when every read did. Out of line: the glyph path of fonts in
+ * memory keeps its frame small. */
+HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, int rows, uint32_t o0, uint32_t o1,
+                                     uint32_t o2, uint8_t scratch[HAN_GLYPH_BYTES]) {
+  const uint32_t bytes = 2u * (uint32_t)rows;
+  uint8_t more[HAN_GLYPH_BYTES];
+  if (!font->read(font->han_source, o0, scratch, bytes)) return 0;
+  if (o1 != o0) {
+    if (!font->read(font->han_source, o1, more, bytes)) return 0;
+    OrInto(scratch, more, bytes);
   }
-  if (!HAN_CORE_HAS_READ || font->read == 0 || font->han_source == 0) return 0;
-  if (parts == 0) return 16;
-  index[0] = jamo.initial ? JamoIndex(HAN_CORE_INITIAL, InitialSet(jamo.vowel, hasFinal),
-                                      jamo.initial)
-                          : NO_JAMO;
-  index[1] = jamo.vowel ? JamoIndex(HAN_CORE_VOWEL, VowelSet(jamo.initial, hasFinal), jamo.vowel)
-                        : NO_JAMO;
-  index[2] = hasFinal ? JamoIndex(HAN_CORE_FINAL, FinalSet(jamo.vowel), jamo.final) : NO_JAMO;
-  return ReadHanGlyph(font, index, (uint32_t)bytes, parts, scratch);
+  if (o2 != o1) {
+    if (!font->read(font->han_source, o2, more, bytes)) return 0;
+    OrInto(scratch, more, bytes);
+  }
+  return 1;
 }
 
-/* FindGlyph with the usual cell height made a constant where the compiler
- * specialises: the glyph offsets become shifts. */
-static HAN_INLINE int FindAnyGlyph(const HanCoreFont* font, int rows, uint32_t c,
-                                   const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES]) {
-#ifdef __OPTIMIZE_SIZE__
-  return FindGlyph(font, HAN_CORE_HAS_SHORT_ROWS ? rows : GLYPH_ROWS, c, parts, scratch);
-#else
-  return rows == GLYPH_ROWS ? FindGlyph(font, GLYPH_ROWS, c, parts, scratch)
-                            : FindGlyph(font, rows, c, parts, scratch);
-#endif
+/* The placeholder's glyph, for a character without one of its own: U+FFFD's
+ * from the pack, else the English font's '?'; and the pen's advance over the
+ * character. Rarely drawn: out of line. */
+HAN_NOINLINE static int Placeholder(const HanCoreFont* font, int rows, uint32_t c,
+                                    const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES],
+                                    int* advance) {
+  int width;
+  if (advance == 0) return 0; /* the character's own glyph was asked for */
+  width = PackGlyph(font, rows, REPLACEMENT, parts);
+  if (width == 0) width = EngGlyph(font, rows, PLACEHOLDER, parts, scratch);
+  *advance = IsHangul(c) ? 16 : width != 0 ? width : 8;
+  return width;
 }
 
-/* The placeholder's glyph, out of line where the glyph search is inlined:
- * it is rarely drawn, and the search inlined once more would only add code.
- * Built for size the search is out of line already, and this adds no frame. */
-#ifdef __OPTIMIZE_SIZE__
-#define PLACEHOLDER_INLINE HAN_INLINE
-#else
-#define PLACEHOLDER_INLINE HAN_NOINLINE
-#endif
-static PLACEHOLDER_INLINE int FindPlaceholder(const HanCoreFont* font, int rows, const uint8_t* parts[3],
-                                        uint8_t scratch[HAN_GLYPH_BYTES]) {
-  const int width = FindAnyGlyph(font, rows, REPLACEMENT, parts, scratch);
-  return width != 0 ? width : FindAnyGlyph(font, rows, PLACEHOLDER, parts, scratch);
-}
-
+/* See han_core_internal.h. The glyph of a syllable or a compatibility jamo is
+ * composed from the Hangul font, an ASCII character's taken from the English
+ * font, anything else's from the pack. Compatibility jamo come from the pack
+ * when it has them: drawings made to stand alone, where jamo glyphs are made to
+ * be combined. The paths of nearly every text come first and take no call: a
+ * syllable, whose three jamo glyphs are found with a few multiplications and
+ * table reads, and an ASCII character, both from fonts in memory. */
 int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, uint32_t c,
                                            const uint8_t* parts[3],
                                            uint8_t scratch[HAN_GLYPH_BYTES], int* advance) {
-  int width = FindAnyGlyph(font, rows, c, parts, scratch);
-  if (width != 0) {
-    *advance = width;
+  const uint8_t* han = font->han;
+  const uint32_t bytes = 2u * (uint32_t)rows; /* of a Hangul glyph */
+  const uint32_t s = c - SYLLABLE_FIRST;
+  uint32_t o0, o1, o2; /* the byte offsets of the jamo glyphs in the Hangul font */
+  int width;
+#define SET(row, n) ((uint32_t)JamoSetTable[(uint32_t)(row) + 1 + (n)]) /* by glyph number n + 1 */
+  if (s <= SYLLABLE_LAST - SYLLABLE_FIRST) {
+    /* s = (initial * 21 + vowel) * 28 + final, each counted from 0 here; the
+     * sets are InitialSet's, VowelSet's and FinalSet's, written out. */
+    const uint32_t l = (s * 14267u) >> 23; /* s / 588, exact below 11,172 */
+    const uint32_t rest = s - l * 588u;
+    const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
+    const uint32_t f = rest - v * 28u;
+    if (f == 0) {
+      o0 = (SET(JAMO_ROW_A, v) * INITIAL_GLYPHS + l) * bytes;
+      o1 = o2 = (VOWEL_GROUP_START + SET(JAMO_ROW_C, l) * VOWEL_GLYPHS + v) * bytes;
+    } else {
+      o0 = (SET(JAMO_ROW_B, v) * INITIAL_GLYPHS + l) * bytes;
+      o1 = (VOWEL_GROUP_START + SET(JAMO_ROW_D, l) * VOWEL_GLYPHS + v) * bytes;
+      o2 = (FINAL_GROUP_START - 1 + SET(JAMO_ROW_E, v) * FINAL_GLYPHS + f) * bytes;
+    }
+#undef SET
+  } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
+    if (font->eng != 0 && parts != 0) {
+      parts[0] = font->eng + (c - ENG_FIRST_CODE) * (uint32_t)rows;
+      width = 8;
+    } else {
+      width = EngGlyph(font, rows, c, parts, scratch);
+      if (width == 0) return Placeholder(font, rows, c, parts, scratch, advance);
+    }
+    if (advance != 0) *advance = 8;
     return width;
+  } else {
+    Jamo jamo;
+    width = PackGlyph(font, rows, c, parts);
+    if (width != 0) {
+      if (advance != 0) *advance = width;
+      return width;
+    }
+    if (!JamoOfCompatibilityJamo(c, &jamo))
+      return Placeholder(font, rows, c, parts, scratch, advance);
+    /* A jamo alone, in the set its rows give for no neighbour. */
+    o0 = (uint32_t)(jamo.initial ? JamoIndex(HAN_CORE_INITIAL, InitialSet(0, 0), jamo.initial)
+                    : jamo.vowel ? JamoIndex(HAN_CORE_VOWEL, VowelSet(0, 0), jamo.vowel)
+                                 : JamoIndex(HAN_CORE_FINAL, FinalSet(0), jamo.final)) *
+         bytes;
+    o1 = o2 = o0;
   }
-  width = FindPlaceholder(font, rows, parts, scratch);
-  *advance = IsHangul(c) ? 16 : width != 0 ? width : 8;
-  return width;
+  if (han != 0) {
+    if (parts != 0) {
+      parts[0] = han + o0;
+      parts[1] = han + o1;
+      parts[2] = han + o2;
+    }
+  } else if (!READABLE(font, han_source) ||
+             (parts != 0 && !ReadHanGlyph(font, rows, o0, o1, o2, scratch))) {
+    return Placeholder(font, rows, c, parts, scratch, advance);
+  } else if (parts != 0) {
+    parts[0] = parts[1] = parts[2] = scratch;
+  }
+  if (advance != 0) *advance = 16;
+  return 16;
 }
 
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
@@ -271,16 +277,13 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
   if (font == 0 || glyph == 0) return 0;
   rows = han_core_internal_rows(font);
   if (rows == 0) return 0;
-  width = FindAnyGlyph(font, rows, codepoint, parts, scratch);
-  if (width == 16 && rows == GLYPH_ROWS) {
-    OrGlyphs(glyph, parts[0], parts[1], parts[2]);
-  } else if (width == 16) {
-    for (i = 0; i < 2 * rows; ++i) glyph[i] = (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i]);
-  } else if (width == 8) {
-    for (i = 0; i < rows; ++i) {
-      glyph[2 * i] = parts[0][i];
-      glyph[2 * i + 1] = 0;
-    }
+  width = han_core_internal_glyph_or_placeholder(font, rows, codepoint, parts, scratch, 0);
+  for (i = 0; width != 0 && i < rows; ++i) {
+    glyph[2 * i] = width == 16 ? (uint8_t)(parts[0][2 * i] | parts[1][2 * i] | parts[2][2 * i])
+                               : parts[0][i];
+    glyph[2 * i + 1] =
+        width == 16 ? (uint8_t)(parts[0][2 * i + 1] | parts[1][2 * i + 1] | parts[2][2 * i + 1])
+                    : 0;
   }
   return width;
 }
