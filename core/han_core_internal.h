@@ -143,19 +143,52 @@ static HAN_INLINE void OrInto(uint8_t* out, const uint8_t* more, uint32_t n) {
   for (i = 0; i < n; ++i) out[i] = (uint8_t)(out[i] | more[i]);
 }
 
+/* The jamo glyphs of syllable `s` (counted from U+AC00, below 11,172), each in
+ * the set its neighbours choose (core/han_glyph.c), as indices in a Hangul
+ * font counted in glyphs, JAMO_BITS bits each: the initial's in the lowest,
+ * then the vowel's, then the final's or, without one, the vowel's again.
+ * Packed into the return value, so that no caller keeps them in memory. */
+uint32_t han_core_internal_syllable(uint32_t s);
+enum { JAMO_BITS = 10, JAMO_MASK = (1 << JAMO_BITS) - 1 };
+
+/* han_core_internal_glyph_or_placeholder for every character (core/han_glyph.c). */
+int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
+                            uint8_t scratch[HAN_GLYPH_BYTES], int* advance);
+
 /* The glyph drawn for `c` in the fonts of `rows` rows, and the pen's advance
- * over it (core/han_glyph.c): its own glyph, or the placeholder (U+FFFD's glyph
- * from the pack, else the English font's '?'), or none (width 0). A Hangul
- * glyph is the OR of parts[0..2], each `rows` rows of 2 bytes (a missing jamo
- * repeats one that is there, which ORs to the same); an English glyph is
- * parts[0], `rows` rows of 1 byte; a pack glyph is either, by its width, in all
- * three. Glyphs read through the font's accessor are composed into `scratch`.
- * Returns the glyph's width, 16 or 8, or 0. A syllable or compatibility jamo
- * always advances 16 pixels, any other character by its own glyph's width, or
- * the placeholder's, or 8. With `parts` NULL only the advance is found. */
-int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, uint32_t c,
-                                           const uint8_t* parts[3],
-                                           uint8_t scratch[HAN_GLYPH_BYTES], int* advance);
+ * over it: its own glyph, or the placeholder (U+FFFD's glyph from the pack,
+ * else the English font's '?'), or none (width 0). A Hangul glyph is the OR of
+ * parts[0..2], each `rows` rows of 2 bytes (a missing jamo repeats one that is
+ * there, which ORs to the same); an English glyph is parts[0], `rows` rows of
+ * 1 byte; a pack glyph is either, by its width, in all three. Glyphs read
+ * through the font's accessor are composed into `scratch`. Returns the glyph's
+ * width, 16 or 8, or 0. A syllable or compatibility jamo always advances 16
+ * pixels, any other character by its own glyph's width, or the placeholder's,
+ * or 8. With `parts` NULL only the advance is found; with `advance` NULL the
+ * code point's own glyph, without the placeholder.
+ *
+ * Inlined into the drawing's loop: a syllable or an ASCII character from fonts
+ * in memory, the characters of nearly every text, takes no call. */
+static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows,
+                                                             uint32_t c, const uint8_t* parts[3],
+                                                             uint8_t scratch[HAN_GLYPH_BYTES],
+                                                             int* advance) {
+  if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST && font->han != 0 && parts != 0) {
+    const uint32_t jamo = han_core_internal_syllable(c - SYLLABLE_FIRST),
+                   bytes = 2u * (uint32_t)rows;
+    parts[0] = font->han + (jamo & JAMO_MASK) * bytes;
+    parts[1] = font->han + (jamo >> JAMO_BITS & JAMO_MASK) * bytes;
+    parts[2] = font->han + (jamo >> 2 * JAMO_BITS) * bytes;
+    if (advance != 0) *advance = 16;
+    return 16;
+  }
+  if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE && font->eng != 0 && parts != 0) {
+    parts[0] = font->eng + (c - ENG_FIRST_CODE) * (uint32_t)rows;
+    if (advance != 0) *advance = 8;
+    return 8;
+  }
+  return han_core_internal_glyph(font, rows, c, parts, scratch, advance);
+}
 
 /* Reads the next character of a text that ends in a 0 byte, *text not at its
  * end, and moves *text past it (core/han_utf8.c): the code point it draws as,

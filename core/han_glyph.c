@@ -168,19 +168,39 @@ static HAN_INLINE int PackGlyph(const HanCoreFont* font, int rows, uint32_t c,
  * memory keeps its frame small. */
 HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, int rows, uint32_t o0, uint32_t o1,
                                      uint32_t o2, uint8_t scratch[HAN_GLYPH_BYTES]) {
-  const uint32_t bytes = 2u * (uint32_t)rows;
+  const uint32_t bytes = 2u * (uint32_t)rows, offset[3] = {o0, o1, o2};
   uint8_t more[HAN_GLYPH_BYTES];
-  if (!font->read(font->han_source, o0, scratch, bytes)) return 0;
-  if (o1 != o0) {
-    if (!font->read(font->han_source, o1, more, bytes)) return 0;
-    OrInto(scratch, more, bytes);
-  }
-  if (o2 != o1) {
-    if (!font->read(font->han_source, o2, more, bytes)) return 0;
-    OrInto(scratch, more, bytes);
+  int k;
+  for (k = 0; k < 3; ++k) {
+    if (k != 0 && offset[k] == offset[k - 1]) continue;
+    if (!font->read(font->han_source, offset[k], k == 0 ? scratch : more, bytes)) return 0;
+    if (k != 0) OrInto(scratch, more, bytes);
   }
   return 1;
 }
+
+/* See han_core_internal.h. The sets are InitialSet's, VowelSet's and
+ * FinalSet's and the indices JamoIndex's, written out for a syllable, which
+ * always has an initial and a vowel. A leaf out of line, so that every caller
+ * shares one copy. */
+#define SET(row, n) ((uint32_t)JamoSetTable[(uint32_t)(row) + 1 + (n)]) /* by glyph number n + 1 */
+uint32_t han_core_internal_syllable(uint32_t s) {
+  /* s = (initial * 21 + vowel) * 28 + final, each counted from 0 here. The
+   * quotients are multiplications and shifts: the M0 has no divide. */
+  const uint32_t l = (s * 14267u) >> 23; /* s / 588, exact below 11,172 */
+  const uint32_t rest = s - l * 588u;
+  const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
+  const uint32_t f = rest - v * 28u;
+  uint32_t vowel;
+  if (f == 0) {
+    vowel = VOWEL_GROUP_START + SET(JAMO_ROW_C, l) * VOWEL_GLYPHS + v;
+    return (SET(JAMO_ROW_A, v) * INITIAL_GLYPHS + l) | vowel << JAMO_BITS | vowel << 2 * JAMO_BITS;
+  }
+  vowel = VOWEL_GROUP_START + SET(JAMO_ROW_D, l) * VOWEL_GLYPHS + v;
+  return (SET(JAMO_ROW_B, v) * INITIAL_GLYPHS + l) | vowel << JAMO_BITS |
+         (FINAL_GROUP_START - 1 + SET(JAMO_ROW_E, v) * FINAL_GLYPHS + f) << 2 * JAMO_BITS;
+}
+#undef SET
 
 /* The placeholder's glyph, for a character without one of its own: U+FFFD's
  * from the pack, else the English font's '?'; and the pen's advance over the
@@ -196,46 +216,27 @@ HAN_NOINLINE static int Placeholder(const HanCoreFont* font, int rows, uint32_t 
   return width;
 }
 
-/* See han_core_internal.h. The glyph of a syllable or a compatibility jamo is
- * composed from the Hangul font, an ASCII character's taken from the English
- * font, anything else's from the pack. Compatibility jamo come from the pack
- * when it has them: drawings made to stand alone, where jamo glyphs are made to
- * be combined. The paths of nearly every text come first and take no call: a
- * syllable, whose three jamo glyphs are found with a few multiplications and
- * table reads, and an ASCII character, both from fonts in memory. */
-int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, uint32_t c,
-                                           const uint8_t* parts[3],
-                                           uint8_t scratch[HAN_GLYPH_BYTES], int* advance) {
+/* See han_core_internal_glyph_or_placeholder (han_core_internal.h), whose
+ * inlined paths come here for everything else. The glyph of a syllable or a
+ * compatibility jamo is composed from the Hangul font, an ASCII character's
+ * taken from the English font, anything else's from the pack. Compatibility
+ * jamo come from the pack when it has them: drawings made to stand alone,
+ * where jamo glyphs are made to be combined. */
+int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
+                            uint8_t scratch[HAN_GLYPH_BYTES], int* advance) {
   const uint8_t* han = font->han;
   const uint32_t bytes = 2u * (uint32_t)rows; /* of a Hangul glyph */
   const uint32_t s = c - SYLLABLE_FIRST;
   uint32_t o0, o1, o2; /* the byte offsets of the jamo glyphs in the Hangul font */
   int width;
-#define SET(row, n) ((uint32_t)JamoSetTable[(uint32_t)(row) + 1 + (n)]) /* by glyph number n + 1 */
   if (s <= SYLLABLE_LAST - SYLLABLE_FIRST) {
-    /* s = (initial * 21 + vowel) * 28 + final, each counted from 0 here; the
-     * sets are InitialSet's, VowelSet's and FinalSet's, written out. */
-    const uint32_t l = (s * 14267u) >> 23; /* s / 588, exact below 11,172 */
-    const uint32_t rest = s - l * 588u;
-    const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
-    const uint32_t f = rest - v * 28u;
-    if (f == 0) {
-      o0 = (SET(JAMO_ROW_A, v) * INITIAL_GLYPHS + l) * bytes;
-      o1 = o2 = (VOWEL_GROUP_START + SET(JAMO_ROW_C, l) * VOWEL_GLYPHS + v) * bytes;
-    } else {
-      o0 = (SET(JAMO_ROW_B, v) * INITIAL_GLYPHS + l) * bytes;
-      o1 = (VOWEL_GROUP_START + SET(JAMO_ROW_D, l) * VOWEL_GLYPHS + v) * bytes;
-      o2 = (FINAL_GROUP_START - 1 + SET(JAMO_ROW_E, v) * FINAL_GLYPHS + f) * bytes;
-    }
-#undef SET
+    const uint32_t jamo = han_core_internal_syllable(s);
+    o0 = (jamo & JAMO_MASK) * bytes;
+    o1 = (jamo >> JAMO_BITS & JAMO_MASK) * bytes;
+    o2 = (jamo >> 2 * JAMO_BITS) * bytes;
   } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
-    if (font->eng != 0 && parts != 0) {
-      parts[0] = font->eng + (c - ENG_FIRST_CODE) * (uint32_t)rows;
-      width = 8;
-    } else {
-      width = EngGlyph(font, rows, c, parts, scratch);
-      if (width == 0) return Placeholder(font, rows, c, parts, scratch, advance);
-    }
+    width = EngGlyph(font, rows, c, parts, scratch);
+    if (width == 0) return Placeholder(font, rows, c, parts, scratch, advance);
     if (advance != 0) *advance = 8;
     return width;
   } else {
@@ -277,7 +278,7 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
   if (font == 0 || glyph == 0) return 0;
   rows = han_core_internal_rows(font);
   if (rows == 0) return 0;
-  width = han_core_internal_glyph_or_placeholder(font, rows, codepoint, parts, scratch, 0);
+  width = han_core_internal_glyph(font, rows, codepoint, parts, scratch, 0);
   for (i = 0; width != 0 && i < rows; ++i) {
     glyph[2 * i] = width == 16 ? (uint8_t)(parts[0][2 * i] | parts[1][2 * i] | parts[2][2 * i])
                                : parts[0][i];
