@@ -190,12 +190,41 @@ static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* 
   return han_core_internal_glyph(font, rows, c, parts, scratch, advance);
 }
 
+/* han_core_internal_next for every character but the two it reads inline
+ * (core/han_utf8.c). */
+uint32_t han_core_internal_next_rare(const uint8_t** text);
+
 /* Reads the next character of a text that ends in a 0 byte, *text not at its
- * end, and moves *text past it (core/han_utf8.c): the code point it draws as,
- * after the control rule (a blank cell is the English font's space, as the
- * library draws it), or LINE_BREAK. A text's first character goes through
- * han_core_internal_skip_bom first. */
-uint32_t han_core_internal_next(const uint8_t** text);
+ * end, and moves *text past it: the code point it draws as, after the control
+ * rule (a blank cell is the English font's space, as the library draws it), or
+ * LINE_BREAK. A text's first character goes through han_core_internal_skip_bom
+ * first. Malformed UTF-8 gives REPLACEMENT, as han_core_utf8_next reads it.
+ *
+ * Inlined into the drawing's loop: printable ASCII and a well-formed sequence
+ * of three bytes (every Hangul syllable and jamo), the characters of nearly
+ * every text, take no call. A three-byte sequence is well-formed when both
+ * bytes after its lead are continuation bytes, the second's range narrowed
+ * after E0 (overlong) and ED (surrogates); its value is at least U+0800, so
+ * never a control, and a byte-order mark past the start is a character. */
+static HAN_INLINE uint32_t han_core_internal_next(const uint8_t** text) {
+  const uint8_t* p = *text;
+  const uint32_t b0 = p[0];
+  if (b0 - 32u < 96u) {
+    *text = p + 1;
+    return b0;
+  }
+  if ((b0 & 0xF0u) == 0xE0u) {
+    const uint32_t b1 = p[1] - 0x80u; /* 0..0x3F for a continuation byte */
+    if (b1 < 0x40u && (b0 == 0xE0u ? b1 >= 0x20u : b0 != 0xEDu || b1 < 0x20u)) {
+      const uint32_t b2 = p[2] - 0x80u; /* read only when p[1] was no terminating 0 */
+      if (b2 < 0x40u) {
+        *text = p + 3;
+        return (b0 & 0x0Fu) << 12 | b1 << 6 | b2;
+      }
+    }
+  }
+  return han_core_internal_next_rare(text);
+}
 
 /* A text without the byte-order mark it may start with. */
 static HAN_INLINE const uint8_t* han_core_internal_skip_bom(const uint8_t* text) {

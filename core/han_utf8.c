@@ -57,11 +57,9 @@ static HAN_INLINE int ControlOf(uint32_t c) {
   return c == '\r' ? HAN_CORE_RETURN : HAN_CORE_BLANK;
 }
 
-/* What han_core_internal_next gives for everything but printable ASCII and a
- * well-formed three-byte sequence: controls, two- and four-byte sequences and
- * malformed ones. Out of line, so that the usual characters' path saves no
- * registers. */
-HAN_NOINLINE static uint32_t NextRare(const uint8_t** text) {
+/* See han_core_internal.h: controls, two- and four-byte sequences and
+ * malformed ones. */
+uint32_t han_core_internal_next_rare(const uint8_t** text) {
   const uint8_t* p = *text;
   uint32_t c = p[0];
   if (c < 32) {
@@ -79,31 +77,8 @@ HAN_NOINLINE static uint32_t NextRare(const uint8_t** text) {
   return c;
 }
 
-/* See han_core_internal.h. Two fast paths come first, for the characters of
- * nearly every text: printable ASCII, and a well-formed sequence of three
- * bytes (every Hangul syllable and jamo): two continuation bytes after the
- * lead, the second byte's range narrowed after E0 (overlong) and ED
- * (surrogates) as DecodeUtf8 narrows it. Such a value is at least U+0800, so
- * never a control, and a byte-order mark past the start is a character. */
-uint32_t han_core_internal_next(const uint8_t** text) {
-  const uint8_t* p = *text;
-  const uint32_t b0 = p[0];
-  if (b0 - 32u < 96u) {
-    *text = p + 1;
-    return b0;
-  }
-  if ((b0 & 0xF0u) == 0xE0u) {
-    const uint32_t b1 = p[1] - 0x80u; /* 0..0x3F for a continuation byte */
-    if (b1 < 0x40u && (b0 == 0xE0u ? b1 >= 0x20u : b0 != 0xEDu || b1 < 0x20u)) {
-      const uint32_t b2 = p[2] - 0x80u; /* read only when p[1] was no terminating 0 */
-      if (b2 < 0x40u) {
-        *text = p + 3;
-        return (b0 & 0x0Fu) << 12 | b1 << 6 | b2;
-      }
-    }
-  }
-  return NextRare(text);
-}
+/* The measuring calls below share one copy of the reader. */
+HAN_NOINLINE static uint32_t Next(const uint8_t** text) { return han_core_internal_next(text); }
 
 int han_core_text_width(const char* utf8) {
   const uint8_t* text = (const uint8_t*)utf8;
@@ -111,7 +86,7 @@ int han_core_text_width(const char* utf8) {
   if (utf8 == 0) return 0;
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
-    const uint32_t c = han_core_internal_next(&text);
+    const uint32_t c = Next(&text);
     if (c == LINE_BREAK) {
       line = 0;
       continue;
@@ -130,7 +105,7 @@ int han_core_text_width_font(const HanCoreFont* font, const char* utf8) {
   if (rows == 0) return 0;
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
-    const uint32_t c = han_core_internal_next(&text);
+    const uint32_t c = Next(&text);
     int advance;
     if (c == LINE_BREAK) {
       line = 0;
