@@ -137,12 +137,6 @@ static HAN_INLINE int han_core_internal_rows(const HanCoreFont* font) {
   return font->rows == 0 ? GLYPH_ROWS : font->rows > 0 && font->rows <= GLYPH_ROWS ? font->rows : 0;
 }
 
-/* out[0..n) |= more[0..n). */
-static HAN_INLINE void OrInto(uint8_t* out, const uint8_t* more, uint32_t n) {
-  uint32_t i;
-  for (i = 0; i < n; ++i) out[i] = (uint8_t)(out[i] | more[i]);
-}
-
 /* The jamo glyphs of syllable `s` (counted from U+AC00, below 11,172), each in
  * the set its neighbours choose (core/han_glyph.c), as indices in a Hangul
  * font counted in glyphs, JAMO_BITS bits each: the initial's in the lowest,
@@ -190,9 +184,10 @@ static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* 
   return han_core_internal_glyph(font, rows, c, parts, scratch, advance);
 }
 
-/* han_core_internal_next for every character but the two it reads inline
- * (core/han_utf8.c). */
-uint32_t han_core_internal_next_rare(const uint8_t** text);
+/* han_core_internal_next without its inline paths, for any character
+ * (core/han_utf8.c): what the inline function calls for the rest, and what
+ * the measuring calls use, where one copy matters more than speed. */
+uint32_t han_core_internal_next_any(const uint8_t** text);
 
 /* Reads the next character of a text that ends in a 0 byte, *text not at its
  * end, and moves *text past it: the code point it draws as, after the control
@@ -223,7 +218,7 @@ static HAN_INLINE uint32_t han_core_internal_next(const uint8_t** text) {
       }
     }
   }
-  return han_core_internal_next_rare(text);
+  return han_core_internal_next_any(text);
 }
 
 /* A text without the byte-order mark it may start with. */

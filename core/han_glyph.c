@@ -161,6 +161,26 @@ static HAN_INLINE int PackGlyph(const HanCoreFont* font, int rows, uint32_t c,
   return width;
 }
 
+/* Where the compiler lets a word store go into a caller's bytes (may_alias),
+ * a read glyph is ORed into an aligned `scratch` a word at a time: a quarter of
+ * the steps of the byte loop, on the path that already pays for three reads. */
+#if defined(__GNUC__) || defined(__clang__)
+#define HAN_WORD_OR 1
+typedef uint32_t HanOrWord __attribute__((may_alias));
+#else
+#define HAN_WORD_OR 0
+#endif
+
+/* out[0..n) |= more[0..n), `more` word-aligned. */
+static void OrRead(uint8_t* out, const uint32_t* more, uint32_t n) {
+  uint32_t i = 0;
+#if HAN_WORD_OR
+  if (((uintptr_t)out & 3u) == 0)
+    for (; i + 4 <= n; i += 4) *(HanOrWord*)(void*)(out + i) |= more[i >> 2];
+#endif
+  for (; i < n; ++i) out[i] = (uint8_t)(out[i] | ((const uint8_t*)more)[i]);
+}
+
 /* Composes into `scratch` the Hangul glyph whose jamo glyphs lie at byte
  * offsets o0, o1, o2 of the Hangul font, read through the font's accessor one
  * glyph a call (an offset that repeats the one before it is read once).
@@ -169,12 +189,13 @@ static HAN_INLINE int PackGlyph(const HanCoreFont* font, int rows, uint32_t c,
 HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, int rows, uint32_t o0, uint32_t o1,
                                      uint32_t o2, uint8_t scratch[HAN_GLYPH_BYTES]) {
   const uint32_t bytes = 2u * (uint32_t)rows, offset[3] = {o0, o1, o2};
-  uint8_t more[HAN_GLYPH_BYTES];
+  uint32_t more[HAN_GLYPH_BYTES / 4];
   int k;
   for (k = 0; k < 3; ++k) {
     if (k != 0 && offset[k] == offset[k - 1]) continue;
-    if (!font->read(font->han_source, offset[k], k == 0 ? scratch : more, bytes)) return 0;
-    if (k != 0) OrInto(scratch, more, bytes);
+    if (!font->read(font->han_source, offset[k], k == 0 ? scratch : (uint8_t*)more, bytes))
+      return 0;
+    if (k != 0) OrRead(scratch, more, bytes);
   }
   return 1;
 }
@@ -273,12 +294,12 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
 
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
   const uint8_t* parts[3] = {0, 0, 0};
-  uint8_t scratch[HAN_GLYPH_BYTES];
+  uint32_t scratch[HAN_GLYPH_BYTES / 4]; /* aligned for OrRead */
   int width, rows, i;
   if (font == 0 || glyph == 0) return 0;
   rows = han_core_internal_rows(font);
   if (rows == 0) return 0;
-  width = han_core_internal_glyph(font, rows, codepoint, parts, scratch, 0);
+  width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
   for (i = 0; width != 0 && i < rows; ++i) {
     glyph[2 * i] = width == 16 ? (uint8_t)(parts[0][2 * i] | parts[1][2 * i] | parts[2][2 * i])
                                : parts[0][i];
