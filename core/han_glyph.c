@@ -247,49 +247,41 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
                             uint8_t scratch[HAN_GLYPH_BYTES], int* advance) {
   const uint8_t* han = font->han;
   const uint32_t bytes = 2u * (uint32_t)rows; /* of a Hangul glyph */
-  const uint32_t s = c - SYLLABLE_FIRST;
-  uint32_t o0, o1, o2; /* the byte offsets of the jamo glyphs in the Hangul font */
-  int width;
-  if (s <= SYLLABLE_LAST - SYLLABLE_FIRST) {
-    const uint32_t jamo = han_core_internal_syllable(s);
-    o0 = (jamo & JAMO_MASK) * bytes;
-    o1 = (jamo >> JAMO_BITS & JAMO_MASK) * bytes;
-    o2 = (jamo >> 2 * JAMO_BITS) * bytes;
+  uint32_t o0 = 0, o1 = 0, o2 = 0; /* the byte offsets of the jamo glyphs in the Hangul font */
+  int width = 0, composed = 0;
+  Jamo jamo;
+  if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST) {
+    const uint32_t glyphs = han_core_internal_syllable(c - SYLLABLE_FIRST);
+    o0 = (glyphs & JAMO_MASK) * bytes;
+    o1 = (glyphs >> JAMO_BITS & JAMO_MASK) * bytes;
+    o2 = (glyphs >> 2 * JAMO_BITS) * bytes;
+    composed = 1;
   } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
     width = EngGlyph(font, rows, c, parts, scratch);
-    if (width == 0) return Placeholder(font, rows, c, parts, scratch, advance);
-    if (advance != 0) *advance = 8;
-    return width;
-  } else {
-    Jamo jamo;
-    width = PackGlyph(font, rows, c, parts);
-    if (width != 0) {
-      if (advance != 0) *advance = width;
-      return width;
-    }
-    if (!JamoOfCompatibilityJamo(c, &jamo))
-      return Placeholder(font, rows, c, parts, scratch, advance);
+  } else if ((width = PackGlyph(font, rows, c, parts)) == 0 && JamoOfCompatibilityJamo(c, &jamo)) {
     /* A jamo alone, in the set its rows give for no neighbour. */
-    o0 = (uint32_t)(jamo.initial ? JamoIndex(HAN_CORE_INITIAL, InitialSet(0, 0), jamo.initial)
-                    : jamo.vowel ? JamoIndex(HAN_CORE_VOWEL, VowelSet(0, 0), jamo.vowel)
-                                 : JamoIndex(HAN_CORE_FINAL, FinalSet(0), jamo.final)) *
-         bytes;
-    o1 = o2 = o0;
+    o0 = o1 = o2 =
+        (uint32_t)(jamo.initial ? JamoIndex(HAN_CORE_INITIAL, InitialSet(0, 0), jamo.initial)
+                   : jamo.vowel ? JamoIndex(HAN_CORE_VOWEL, VowelSet(0, 0), jamo.vowel)
+                                : JamoIndex(HAN_CORE_FINAL, FinalSet(0), jamo.final)) *
+        bytes;
+    composed = 1;
   }
-  if (han != 0) {
+  if (composed && han != 0) {
     if (parts != 0) {
       parts[0] = han + o0;
       parts[1] = han + o1;
       parts[2] = han + o2;
     }
-  } else if (!READABLE(font, han_source) ||
-             (parts != 0 && !ReadHanGlyph(font, rows, o0, o1, o2, scratch))) {
-    return Placeholder(font, rows, c, parts, scratch, advance);
-  } else if (parts != 0) {
-    parts[0] = parts[1] = parts[2] = scratch;
+    width = 16;
+  } else if (composed && READABLE(font, han_source) &&
+             (parts == 0 || ReadHanGlyph(font, rows, o0, o1, o2, scratch))) {
+    if (parts != 0) parts[0] = parts[1] = parts[2] = scratch;
+    width = 16;
   }
-  if (advance != 0) *advance = 16;
-  return 16;
+  if (width == 0) return Placeholder(font, rows, c, parts, scratch, advance);
+  if (advance != 0) *advance = width;
+  return width;
 }
 
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
@@ -300,13 +292,10 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
   rows = han_core_internal_rows(font);
   if (rows == 0) return 0;
   width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
-  for (i = 0; width != 0 && i < rows; ++i) {
-    glyph[2 * i] = width == 16 ? (uint8_t)(parts[0][2 * i] | parts[1][2 * i] | parts[2][2 * i])
-                               : parts[0][i];
-    glyph[2 * i + 1] =
-        width == 16 ? (uint8_t)(parts[0][2 * i + 1] | parts[1][2 * i + 1] | parts[2][2 * i + 1])
-                    : 0;
-  }
+  for (i = 0; width != 0 && i < 2 * rows; ++i)
+    glyph[i] = width == 16 ? (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i])
+               : i & 1     ? 0
+                           : parts[0][i >> 1];
   return width;
 }
 
