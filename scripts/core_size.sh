@@ -18,7 +18,7 @@ trap 'rm -rf "$out"' EXIT
 for font in Han.Fnt Eng.Fnt; do
   cp "$run_dir/$font" "$out/$font"
   (cd "$out" && arm-none-eabi-objcopy -I binary -O elf32-littlearm -B arm \
-     --rename-section .data=.rodata,alloc,load,readonly,data,contents "$font" "$font.o")
+     --rename-section .data=.rodata,alloc,load,readonly,data,contents --set-section-alignment .rodata=4 "$font" "$font.o")
 done
 
 # Bytes the linked image holds from one object, by kind of section.
