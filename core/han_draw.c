@@ -202,6 +202,7 @@ static HAN_INLINE uint32_t RowBytes(const GlyphJob* job, int width, int r) {
 }
 
 static void Compose(const GlyphJob* job, int width, uint32_t g[8]) {
+  uint32_t word;
   int r;
 #if HAN_LE_WORDS
   const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
@@ -209,21 +210,27 @@ static void Compose(const GlyphJob* job, int width, uint32_t g[8]) {
       (((uintptr_t)a | (uintptr_t)b | (uintptr_t)c) & 3u) == 0) {
     const HanWord *wa = (const HanWord*)(const void*)a, *wb = (const HanWord*)(const void*)b,
                   *wc = (const HanWord*)(const void*)c;
-    g[0] = wa[0] | wb[0] | wc[0]; /* straight code: this is most of a glyph's reading */
-    g[1] = wa[1] | wb[1] | wc[1];
-    g[2] = wa[2] | wb[2] | wc[2];
-    g[3] = wa[3] | wb[3] | wc[3];
-    g[4] = wa[4] | wb[4] | wc[4];
-    g[5] = wa[5] | wb[5] | wc[5];
-    g[6] = wa[6] | wb[6] | wc[6];
-    g[7] = wa[7] | wb[7] | wc[7];
+    for (r = 0; r < 8; ++r) g[r] = wa[r] | wb[r] | wc[r];
+    return;
+  }
+  if (width == 8 && JOB_ROWS(job) == GLYPH_ROWS && ((uintptr_t)a & 3u) == 0) {
+    /* Four rows a word, spread into two; from the last back, in place. */
+    const HanWord* rows = (const HanWord*)(const void*)a;
+    for (r = 3; r >= 0; --r) {
+      const uint32_t v = rows[r];
+      g[2 * r + 1] = (v >> 16 & 0xFFu) | (v >> 8 & 0xFF0000u);
+      g[2 * r] = (v & 0xFFu) | (v << 8 & 0xFF0000u);
+    }
     return;
   }
 #endif
-  /* From the last word back: word r takes bytes 2r .. 2r + 1 (8 wide) or 4r ..
-   * 4r + 3 (16 wide) of the parts, none of which an earlier word's bytes
-   * hold, so that a glyph read into the job's scratch is composed in place. */
-  for (r = 7; r >= 0; --r) g[r] = RowBytes(job, width, 2 * r) | RowBytes(job, width, 2 * r + 1) << 16;
+  /* From the last row back: word r / 2 is written once rows r and r + 1 are
+   * read, and no earlier row lies in its bytes, so that a glyph read into the
+   * job's scratch is composed in place. */
+  for (r = 15, word = 0; r >= 0; --r) {
+    word = word << 16 | RowBytes(job, width, r);
+    if ((r & 1) == 0) g[r >> 1] = word;
+  }
 }
 
 /* Row r of a composed glyph, its leftmost pixel in bit 15. */
@@ -343,35 +350,22 @@ HAN_NOINLINE static void Transpose(const uint32_t* a, const uint32_t* b, const u
   }
 }
 
-/* Writes the page bytes in the job's glyph (as Transpose gives them) of a
- * glyph of `width` pixels at 1x, whole, onto a HAN_MONO_VLSB surface from the
- * page byte `d` on, on a page boundary: each page byte written once, four at a
- * time where they are aligned for it. */
-HAN_NOINLINE static void DrawWholePages(const GlyphJob* job, uint8_t* d, int width) {
-  const ptrdiff_t stride = job->surface->stride;
-  const uint32_t ink = job->ink ? ~0u : 0u, background = job->background ? ~0u : 0u;
-  const uint32_t* g = job->u.glyph;
-  int k;
 #if HAN_LE_WORDS
-  if ((((uintptr_t)d | (uintptr_t)stride) & 3u) == 0) { /* drawn transparent: opaque goes straight */
-    HanWord* top = (HanWord*)(void*)d;
-    HanWord* bottom = (HanWord*)(void*)(d + stride);
-    for (k = 0; k < width >> 2; ++k) {
-      top[k] = ink ? top[k] | g[k] : top[k] & ~g[k];
-      bottom[k] = ink ? bottom[k] | g[k + 4] : bottom[k] & ~g[k + 4];
-    }
-    return;
-  }
-#endif
-  for (k = 0; k < 2 * width; ++k) {
-    const int page = k >= width, column = k - page * width;
-    uint8_t* out = d + page * stride + column;
-    const unsigned v = g[4 * page + (column >> 2)] >> (8 * (column & 3)) & 0xFFu;
-    *out = (uint8_t)(job->opaque ? (v & (ink ^ background)) ^ background
-                     : ink       ? *out | v
-                                 : *out & ~v);
+/* Writes the page bytes in the job's glyph (as Transpose gives them) of a
+ * glyph of `width` pixels at 1x, whole, transparent, onto a HAN_MONO_VLSB
+ * surface from the page byte `d` on, on a page boundary and aligned for words:
+ * four page bytes at a time. */
+HAN_NOINLINE static void DrawWholePages(const GlyphJob* job, uint8_t* d, int width) {
+  const uint32_t* g = job->u.glyph;
+  HanWord* top = (HanWord*)(void*)d;
+  HanWord* bottom = (HanWord*)(void*)(d + job->surface->stride);
+  int k;
+  for (k = 0; k < width >> 2; ++k) {
+    top[k] = job->ink ? top[k] | g[k] : top[k] & ~g[k];
+    bottom[k] = job->ink ? bottom[k] | g[k + 4] : bottom[k] & ~g[k + 4];
   }
 }
+#endif
 
 /* The page bytes in the job's glyph of a glyph at 1x, its rows r0 .. r1 - 1
  * and columns c0 .. c0 + columns - 1, onto a HAN_MONO_VLSB surface with its
@@ -405,10 +399,15 @@ static HAN_INLINE void DrawVlsbGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
   const uint32_t* a = job->u.glyph;
   const uint32_t *b = a, *c = a;
-  const int whole = ((unsigned)y & 7u) == 0 && job->r0 == 0 && job->r1 == GLYPH_ROWS &&
-                    job->columns == width;
-  uint8_t* d = whole ? s->pixels + (ptrdiff_t)(y >> 3) * s->stride + x : 0;
   uint32_t* out = job->u.glyph;
+#if HAN_LE_WORDS
+  /* A whole glyph on a page boundary, into pages aligned for words. */
+  const ptrdiff_t at = (ptrdiff_t)(y >> 3) * s->stride + x; /* its first page byte, if so */
+  const int whole = ((unsigned)y & 7u) == 0 && job->r0 == 0 && job->r1 == GLYPH_ROWS &&
+                    job->columns == width &&
+                    ((((uintptr_t)s->pixels + (uintptr_t)at) | (uintptr_t)s->stride) & 3u) == 0;
+  uint8_t* d = whole ? s->pixels + at : 0;
+#endif
   ptrdiff_t step = 4;
   uint32_t flip = ~0u, background = 0;
 #if HAN_LE_WORDS
@@ -424,7 +423,7 @@ static HAN_INLINE void DrawVlsbGlyph(GlyphJob* job, int x, int y, int width) {
     Compose(job, width, job->u.glyph);
   }
 #if HAN_LE_WORDS
-  if (whole && job->opaque && (((uintptr_t)d | (uintptr_t)s->stride) & 3u) == 0) {
+  if (whole && job->opaque) {
     background = job->background ? ~0u : 0u;
     flip = (job->ink ? ~0u : 0u) ^ background;
     out = (HanWord*)(void*)d;
@@ -432,11 +431,14 @@ static HAN_INLINE void DrawVlsbGlyph(GlyphJob* job, int x, int y, int width) {
   }
 #endif
   Transpose(a, b, c, width, out, step, flip, background);
+#if HAN_LE_WORDS
   if (out != job->u.glyph) return;
-  if (whole)
+  if (whole) {
     DrawWholePages(job, d, width);
-  else
-    DrawPages(job, x, y);
+    return;
+  }
+#endif
+  DrawPages(job, x, y);
 }
 
 /* ------------------------------------------------------------------------ */
@@ -478,14 +480,23 @@ HAN_NOINLINE static void DrawBytes(const GlyphJob* job, uint8_t* d, uint32_t bit
 #if HAN_LE_WORDS
   if (bpp == 4 && ((uintptr_t)d & 3u) == 0) {
     /* A word a pixel. */
-    for (; n > 0; --n, bits <<= 1, d += 4) {
-      if (bits & 0x80000000u)
-        *(HanWord*)(void*)d = ink;
-      else if (opaque)
-        *(HanWord*)(void*)d = background;
+    HanWord* p = (HanWord*)(void*)d;
+    HanWord* const end = p + n;
+    if (opaque) {
+      for (; p != end; ++p, bits <<= 1) *p = bits & 0x80000000u ? ink : background;
+    } else {
+      for (; p != end; ++p, bits <<= 1)
+        if (bits & 0x80000000u) *p = ink;
     }
+    return;
   }
 #endif
+  if (bpp == 3) {
+    /* Three bytes a pixel, the format's own loop. */
+    for (; n > 0; --n, bits <<= 1, d += 3)
+      if (opaque || (bits & 0x80000000u)) PutPixel(d, bits & 0x80000000u ? ink : background, 3);
+    return;
+  }
   for (; n > 0; --n, bits <<= 1, d += bpp) {
     if (bits & 0x80000000u)
       PutPixel(d, ink, bpp);
@@ -662,6 +673,29 @@ static void DrawWordGlyph(const GlyphJob* job, int x, int y, int c0, int r, int 
 }
 #endif /* HAN_WORD_ROWS */
 
+/* The job's composed glyph, its rows r0 .. r1 - 1 and columns c0 .. c0 +
+ * columns - 1 at 1x or 2x (`shift` 0 or 1), a row at a time, its top-left
+ * pixel at (x, y): every format but HAN_MONO_VLSB at 1x. */
+HAN_NOINLINE static void DrawRows(const GlyphJob* job, int x, int y, int shift) {
+  const HanSurface* s = job->surface;
+  const int bpp = BytesPerPixel(s->format), c0 = job->c0, px = x + c0;
+  int r = job->r0;
+  /* The first row's pixels, for the byte formats. */
+  ptrdiff_t at = (ptrdiff_t)(y + r) * s->stride + (ptrdiff_t)px * bpp;
+  for (; r < job->r1; ++r, at += s->stride) {
+    const unsigned row = RowOf(job->u.glyph, r >> shift);
+    const uint32_t bits = (shift ? Doubled(row) : (uint32_t)row << 16) << c0;
+    if (bits == 0 && !job->opaque) continue; /* a blank row, drawn transparent */
+    if (bpp != 0) {
+      if (BYTE_FORMATS) DrawBytes(job, s->pixels + at, bits, job->columns);
+    } else if (HAS_FORMAT(HAN_MONO_HLSB) && shift == 0) {
+      DrawHlsbRow(job, px, y + r, bits); /* HAN_MONO_VLSB comes here at 2x only */
+    } else if (HAN_CORE_HAS_2X) {
+      DrawMonoRow(job, px, y + r, bits);
+    }
+  }
+}
+
 /* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
  * at the job's scale, clipped to the surface, and adds what it covers to the
  * job's rectangle. */
@@ -706,18 +740,7 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
     return;
   }
 #endif
-  for (; r < r1; ++r) {
-    const unsigned row = RowOf(job->u.glyph, r >> shift);
-    const uint32_t bits = (shift ? Doubled(row) : (uint32_t)row << 16) << c0;
-    if (bits == 0 && !job->opaque) continue; /* a blank row, drawn transparent */
-    if (bpp != 0) {
-      if (BYTE_FORMATS) DrawBytesRow(job, x + c0, y + r, bits);
-    } else if (HAS_FORMAT(HAN_MONO_HLSB) && shift == 0) {
-      DrawHlsbRow(job, x + c0, y + r, bits); /* HAN_MONO_VLSB comes here at 2x only */
-    } else if (HAN_CORE_HAS_2X) {
-      DrawMonoRow(job, x + c0, y + r, bits);
-    }
-  }
+  DrawRows(job, x, y, shift);
 }
 
 int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, int x, int y,
