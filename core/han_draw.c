@@ -324,13 +324,11 @@ HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32
  * of one of the word's address bits with one of the bit's, each a shift, two
  * exclusive ors and a mask on a pair of words, in registers, four words at a
  * time. */
-HAN_NOINLINE static void Transpose(const uint32_t* a, const uint32_t* b, const uint32_t* c,
-                                   int width, uint32_t* out, ptrdiff_t step, uint32_t flip,
-                                   uint32_t background) {
+HAN_NOINLINE static void Transpose(const uint32_t* g, int width, uint32_t* out, ptrdiff_t step,
+                                   uint32_t flip, uint32_t background) {
   int q;
   for (q = 0; q < 8; q += 4, out += step) {
-    uint32_t w0 = a[q] | b[q] | c[q], w1 = a[q + 1] | b[q + 1] | c[q + 1],
-             w2 = a[q + 2] | b[q + 2] | c[q + 2], w3 = a[q + 3] | b[q + 3] | c[q + 3], t;
+    uint32_t w0 = g[q], w1 = g[q + 1], w2 = g[q + 2], w3 = g[q + 3], t;
     EXCHANGE(w0, w2, 4, 0x0F0F0F0Fu);
     EXCHANGE(w1, w3, 4, 0x0F0F0F0Fu);
     EXCHANGE(w0, w1, 2, 0x33333333u);
@@ -397,8 +395,6 @@ HAN_NOINLINE static void DrawPages(const GlyphJob* job, int x, int y) {
  * from the transpose straight into the surface. */
 static HAN_INLINE void DrawVlsbGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
-  const uint32_t* a = job->u.glyph;
-  const uint32_t *b = a, *c = a;
   uint32_t* out = job->u.glyph;
 #if HAN_LE_WORDS
   /* A whole glyph on a page boundary, into pages aligned for words. */
@@ -410,18 +406,7 @@ static HAN_INLINE void DrawVlsbGlyph(GlyphJob* job, int x, int y, int width) {
 #endif
   ptrdiff_t step = 4;
   uint32_t flip = ~0u, background = 0;
-#if HAN_LE_WORDS
-  if (width == 16 && JOB_ROWS(job) == GLYPH_ROWS &&
-      (((uintptr_t)job->parts[0] | (uintptr_t)job->parts[1] | (uintptr_t)job->parts[2]) & 3u) ==
-          0) {
-    a = (const HanWord*)(const void*)job->parts[0];
-    b = (const HanWord*)(const void*)job->parts[1];
-    c = (const HanWord*)(const void*)job->parts[2];
-  } else
-#endif
-  {
-    Compose(job, width, job->u.glyph);
-  }
+  Compose(job, width, job->u.glyph);
 #if HAN_LE_WORDS
   if (whole && job->opaque) {
     background = job->background ? ~0u : 0u;
@@ -430,7 +415,7 @@ static HAN_INLINE void DrawVlsbGlyph(GlyphJob* job, int x, int y, int width) {
     step = s->stride >> 2;
   }
 #endif
-  Transpose(a, b, c, width, out, step, flip, background);
+  Transpose(job->u.glyph, width, out, step, flip, background);
 #if HAN_LE_WORDS
   if (out != job->u.glyph) return;
   if (whole) {
