@@ -463,7 +463,8 @@ HAN_NOINLINE static void DrawBytes(const GlyphJob* job, uint8_t* d, uint32_t bit
   }
 #endif
 #if HAN_LE_WORDS
-  if (bpp == 4 && ((uintptr_t)d & 3u) == 0) {
+  if ((HAN_CORE_FORMATS & (1u << HAN_BGRA8888 | 1u << HAN_RGBA8888)) != 0 && bpp == 4 &&
+      ((uintptr_t)d & 3u) == 0) {
     /* A word a pixel. */
     HanWord* p = (HanWord*)(void*)d;
     HanWord* const end = p + n;
@@ -476,7 +477,7 @@ HAN_NOINLINE static void DrawBytes(const GlyphJob* job, uint8_t* d, uint32_t bit
     return;
   }
 #endif
-  if (bpp == 3) {
+  if (HAS_FORMAT(HAN_RGB888) && bpp == 3) {
     /* Three bytes a pixel, the format's own loop. */
     for (; n > 0; --n, bits <<= 1, d += 3)
       if (opaque || (bits & 0x80000000u)) PutPixel(d, bits & 0x80000000u ? ink : background, 3);
@@ -488,14 +489,6 @@ HAN_NOINLINE static void DrawBytes(const GlyphJob* job, uint8_t* d, uint32_t bit
     else if (opaque)
       PutPixel(d, background, bpp);
   }
-}
-
-/* A row onto a surface of whole bytes a pixel: job->columns pixels from (px, py). */
-static HAN_INLINE void DrawBytesRow(const GlyphJob* job, int px, int py, uint32_t bits) {
-  const HanSurface* s = job->surface;
-  DrawBytes(job,
-            s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * BytesPerPixel(s->format),
-            bits, job->columns);
 }
 
 #if HAN_PAIRS
@@ -513,6 +506,7 @@ static void MakePairs(GlyphJob* job, int bpp) {
 
 /* The pair of pixels at byte `index` of the table (the pair's number times 4). */
 #define PAIR(table, index) (*(const HanWord*)(const void*)((table) + (index)))
+#define HALF_PAIR(table, index) (*(const HanHalf*)(const void*)((table) + (index)))
 
 /* Rows r .. r1 - 1 of the job's composed glyph `g` of `width` pixels, whole and
  * opaque, onto a surface of one or two bytes a pixel whose rows are aligned
@@ -523,24 +517,37 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
   const uint8_t* table = (const uint8_t*)job->pairs;
   const unsigned entry = 3u << 2; /* a pair's byte offset, from its ink bits */
   const int wide = BytesPerPixel(job->surface->format) == 2;
-  if (wide && width == 16) {
-    /* The usual case, straight code: eight words a row, from the row's left
-     * byte in bits 0..7 and its right byte in 8..15. */
+  if (width == 16) {
+    /* The usual case, straight code: eight stores a row (words, or halfwords
+     * for one byte a pixel), from the row's left byte in bits 0..7 and its
+     * right byte in 8..15. */
     for (; r < r1; ++r, d += stride) {
 #if HAN_LE_WORDS
       const uint32_t h = ((const HanHalf*)(const void*)g)[r];
 #else
       const uint32_t h = g[r >> 1] >> (16 * (r & 1));
 #endif
-      HanWord* w = (HanWord*)(void*)d;
-      w[0] = PAIR(table, h >> 4 & entry);
-      w[1] = PAIR(table, h >> 2 & entry);
-      w[2] = PAIR(table, h & entry);
-      w[3] = PAIR(table, h << 2 & entry);
-      w[4] = PAIR(table, h >> 12 & entry);
-      w[5] = PAIR(table, h >> 10 & entry);
-      w[6] = PAIR(table, h >> 8 & entry);
-      w[7] = PAIR(table, h >> 6 & entry);
+      if (wide) {
+        HanWord* w = (HanWord*)(void*)d;
+        w[0] = PAIR(table, h >> 4 & entry);
+        w[1] = PAIR(table, h >> 2 & entry);
+        w[2] = PAIR(table, h & entry);
+        w[3] = PAIR(table, h << 2 & entry);
+        w[4] = PAIR(table, h >> 12 & entry);
+        w[5] = PAIR(table, h >> 10 & entry);
+        w[6] = PAIR(table, h >> 8 & entry);
+        w[7] = PAIR(table, h >> 6 & entry);
+      } else {
+        HanHalf* w = (HanHalf*)(void*)d;
+        w[0] = HALF_PAIR(table, h >> 4 & entry);
+        w[1] = HALF_PAIR(table, h >> 2 & entry);
+        w[2] = HALF_PAIR(table, h & entry);
+        w[3] = HALF_PAIR(table, h << 2 & entry);
+        w[4] = HALF_PAIR(table, h >> 12 & entry);
+        w[5] = HALF_PAIR(table, h >> 10 & entry);
+        w[6] = HALF_PAIR(table, h >> 8 & entry);
+        w[7] = HALF_PAIR(table, h >> 6 & entry);
+      }
     }
     return;
   }
@@ -554,7 +561,7 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
         *(HanWord*)(void*)p = PAIR(table, index);
         p += 4;
       } else {
-        *(HanHalf*)(void*)p = *(const HanHalf*)(const void*)(table + index);
+        *(HanHalf*)(void*)p = HALF_PAIR(table, index);
         p += 2;
       }
     }
@@ -653,7 +660,7 @@ static void DrawWordGlyph(const GlyphJob* job, int x, int y, int c0, int r, int 
     else if (columns == 8)
       PutWords(d, bits, 8, job);
     else
-      DrawBytesRow(job, x + c0, y + r, (uint32_t)bits << 16);
+      DrawBytes(job, d, (uint32_t)bits << 16, columns);
   }
 }
 #endif /* HAN_WORD_ROWS */
@@ -675,7 +682,7 @@ HAN_NOINLINE static void DrawRows(const GlyphJob* job, int x, int y, int shift) 
       if (BYTE_FORMATS) DrawBytes(job, s->pixels + at, bits, job->columns);
     } else if (HAS_FORMAT(HAN_MONO_HLSB) && shift == 0) {
       DrawHlsbRow(job, px, y + r, bits); /* HAN_MONO_VLSB comes here at 2x only */
-    } else if (HAN_CORE_HAS_2X) {
+    } else if (HAN_CORE_HAS_2X && ((HAN_CORE_FORMATS)&MONO_FORMATS) != 0) {
       DrawMonoRow(job, px, y + r, bits);
     }
   }
