@@ -29,10 +29,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
           static_cast<int>(bottom - top)};
 }
 
-// Where a line of `width` starts in a box of `box`, by the alignment.
+// Where a line of `width` starts in a box of `box`, by the alignment and the
+// core's rule: a line as wide as the box or wider starts at 0 and runs past its
+// end, centred or right-aligned alike.
 int Offset(Align align, int box, int width) {
-  if (align == Align::right) return box - width;
-  if (align == Align::centre) return (box - width) / 2;
+  if (align == Align::centre) return han_core_centre(width, box);
+  if (align == Align::right) return width >= box ? 0 : box - width;
   return 0;
 }
 
@@ -72,6 +74,11 @@ inline std::uint32_t NextCharacter(const char*& p, const char* end) {
 // byte-order mark past the text's start included).
 inline bool Drawn(std::uint32_t c) { return c >= 32; }
 
+// True for the characters the face's packs are asked for before the fonts: all
+// but ASCII and the syllables, which the core always takes from the fonts
+// (han_core_glyph composes a syllable, and has every ASCII glyph in Eng.Fnt).
+inline bool PacksFirst(std::uint32_t c) { return c >= 0x80 && !(c >= 0xAC00 && c <= 0xD7A3); }
+
 // A pack's glyph of `c` into `glyph` (16 rows of 2 bytes; may be null).
 // Returns its width, 0 when no pack of the face has one.
 int PackGlyph(const FontData& font, std::uint32_t c, std::uint8_t* glyph) {
@@ -100,7 +107,7 @@ int PackGlyph(const FontData& font, std::uint32_t c, std::uint8_t* glyph) {
 int FaceGlyph(const FontData& font, std::uint32_t c, std::uint8_t* glyph) {
   std::uint8_t scratch[32];
   std::uint8_t* out = glyph != nullptr ? glyph : scratch;
-  if (c >= 0x80 && !(c >= 0xAC00 && c <= 0xD7A3)) {
+  if (PacksFirst(c)) {
     int width = PackGlyph(font, c, glyph);
     if (width != 0) return width;
     width = han_core_glyph(&font.core, c, out);
@@ -138,12 +145,13 @@ std::size_t Compose(const FontData& font, const std::string& line, std::uint8_t*
       bytes += 1;
       continue;
     }
+    // The pen advances by the glyph's width, as the core's advance gives it for
+    // every character that has a glyph (and FaceGlyph always gives one).
     const int width = FaceGlyph(font, c, glyph);
-    const int advance = (c >= 0xAC00 && c <= 0xD7A3) ? 16 : c < 0x80 ? 8 : width;
     for (int r = 0; r < 16; ++r) column[r] = glyph[2 * r];
-    if (advance == 16)
-      for (int r = 0; r < 16; ++r) column[16 + r] = width == 16 ? glyph[2 * r + 1] : 0;
-    bytes += static_cast<std::size_t>(advance / 8);
+    if (width == 16)
+      for (int r = 0; r < 16; ++r) column[16 + r] = glyph[2 * r + 1];
+    bytes += static_cast<std::size_t>(width / 8);
   }
   return bytes;
 }
@@ -275,9 +283,9 @@ void DrawBitsScaled(const HanSurface& surface, const Rect& clip, long long x, lo
 
 int CoreAdvance(const void* context, std::uint32_t c) {
   const auto& font = *static_cast<const FontData*>(context);
-  if (!Drawn(c)) return 8;  // a blank cell
-  if (c >= 0xAC00 && c <= 0xD7A3) return 16;
-  if (c < 0x80) return 8;
+  // Controls (blank cells), ASCII and syllables by the core's advance; the rest
+  // as the face's packs, then the fonts, draw them.
+  if (!Drawn(c) || !PacksFirst(c)) return han_core_advance(&font.core, c);
   return FaceGlyph(font, c, nullptr);
 }
 

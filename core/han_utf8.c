@@ -4,6 +4,12 @@
  * width of a text measured by them. The core's rules are han_glyph.c's. */
 #include "han_core_internal.h"
 
+/* The width of a text's widest line: each character's advance with `font` (of
+ * `rows` rows), or with no font the advance of the fonts without a pack
+ * (CellWidth). The one loop of han_core_text_width and han_core_text_width_font,
+ * inlined into each so that neither carries the other's branch. */
+static HAN_INLINE int WidestLine(const uint8_t* text, const HanCoreFont* font, int rows);
+
 /* Reads the character at `p`, of which `n` bytes may be read (any large
  * number for text that ends in a 0 byte: a 0 stops every sequence). Sets *c
  * and returns the bytes taken, at least 1; n must be at least 1. A malformed
@@ -73,37 +79,29 @@ uint32_t han_core_internal_next(const uint8_t** text) {
 }
 
 int han_core_text_width(const char* utf8) {
-  const uint8_t* text = (const uint8_t*)utf8;
-  int line = 0, widest = 0;
   if (utf8 == 0) return 0;
-  text = han_core_internal_skip_bom(text);
-  while (*text != 0) {
-    const uint32_t c = han_core_internal_next(&text);
-    if (c == LINE_BREAK) {
-      line = 0;
-      continue;
-    }
-    line = AdvancePen(line, CellWidth(c));
-    if (line > widest) widest = line;
-  }
-  return widest;
+  return WidestLine((const uint8_t*)utf8, 0, 0);
 }
 
 int han_core_text_width_font(const HanCoreFont* font, const char* utf8) {
-  const uint8_t* text = (const uint8_t*)utf8;
-  int line = 0, widest = 0, rows;
+  int rows;
   if (font == 0 || utf8 == 0) return 0;
   rows = han_core_internal_rows(font);
   if (rows == 0) return 0;
+  return WidestLine((const uint8_t*)utf8, font, rows);
+}
+
+static HAN_INLINE int WidestLine(const uint8_t* text, const HanCoreFont* font, int rows) {
+  int line = 0, widest = 0;
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
     const uint32_t c = han_core_internal_next(&text);
-    int advance;
+    int advance = CellWidth(c);
     if (c == LINE_BREAK) {
       line = 0;
       continue;
     }
-    han_core_internal_glyph_or_placeholder(font, rows, c, 0, 0, &advance);
+    if (font != 0) han_core_internal_glyph_or_placeholder(font, rows, c, 0, 0, &advance);
     line = AdvancePen(line, advance);
     if (line > widest) widest = line;
   }

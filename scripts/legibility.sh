@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The legibility judge: Tesseract's Korean model (Debian's tesseract-ocr-kor, its
 # output list widened to every syllable its codes spell) reads each face and the
-# source it was made from, and prints their figures for the README. Slow (about a
-# minute), so it is not part of the test command.
+# source it was made from, and prints their figures and each face's rules (PASS or
+# FAIL) for the README. Slow (about a minute), so it is not part of the test command.
 #
-#   scripts/legibility.sh
+#   scripts/legibility.sh [judge options, e.g. --seed 2025 or --sources-only]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +24,7 @@ baekmuk=/usr/share/fonts/X11/75dpi
 run=$build/run
 "$build/tests/legibility/legibility_judge" --tessdata "$work/tessdata" \
   --spellable "$work/tessdata/spellable.txt" --prose tests/legibility/prose.txt \
-  --work "$work/lines" \
+  --work "$work/lines" "$@" \
   --face unifont "$run/Han.Fnt" /usr/share/unifont/unifont.hex \
   --face galmuri "$run/Galmuri.Fnt" "$galmuri/dist/Galmuri14.bdf" \
   --face batang "$run/Batang.Fnt" "$baekmuk/batang16.pcf.gz" \

@@ -49,18 +49,20 @@ char* han_web_text_buffer(int length);
  * becomes one line feed and every other control character a blank, and a
  * byte-order mark at the very start goes; with `centred` every control character,
  * a line feed too, is one blank (a CR LF two), as the library's centred paragraph
- * lays them out. The page calls it before han_web_render and han_web_measure.
+ * lays them out. The JavaScript module calls it with `centred` 0 before it draws or
+ * measures (han_web_render's wrapping takes a line feed as a line break).
  * Returns the text's new length in bytes, or -1 when no text was given. */
 int han_web_drawable_text(int centred);
 
 /* Draws the text through the core into RGBA bytes, each pixel enlarged to scale x
  * scale. With `centreWidth` 0 the picture is as wide as the text's widest line and 16
- * rows a line, the text drawn from (0, 0). With a `centreWidth` of HAN_WEB_MIN_CENTRE
- * to HAN_WEB_MAX_CENTRE the text is broken into centred lines as the library's
- * centred paragraph breaks it (as hantext --width --centre draws it): the picture is
- * that wide and 16 rows a line; the text should then hold no line feed (the page
- * gives blanks in their place). `ink` and `background` are 0xRRGGBB; with `opaque`
- * 0 the background is transparent (all four bytes 0).
+ * rows a line, each line (a line feed ends one) drawn from column 0. With a
+ * `centreWidth` of HAN_WEB_MIN_CENTRE to HAN_WEB_MAX_CENTRE the picture is that wide
+ * and 16 rows a line: the text is wrapped to the width by the core's line-break rule
+ * (han_core_wrap between words, as hantext --width --centre wraps it; a line feed ends
+ * a line too, spaces where a line breaks are dropped) and each line is centred on the
+ * width by han_core_centre. `ink` and `background` are 0xRRGGBB; with `opaque` 0 the
+ * background is transparent (all four bytes 0).
  * Returns the pixels' address (han_web_picture_width x han_web_picture_height x 4
  * bytes), or 0 when no text was given, `scale` or `centreWidth` is out of its range,
  * a side would pass 32,767 pixels or memory cannot grow. */

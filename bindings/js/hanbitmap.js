@@ -238,7 +238,7 @@ class HanBitmap {
     const lines = boxWidth ? this.wrap(text, boxWidth, o.wrap === undefined ? 'words' : o.wrap) :
                              text.replace(/\r\n/g, '\n').split('\n');  // each by the rule
     const widths = lines.map((line) => this.measure(line).width);
-    const width = Math.max(boxWidth, ...widths);
+    const width = widths.reduce((widest, w) => Math.max(widest, w), boxWidth);
     const height = 16 * lines.length;
     if (width * scale > 32767 || height * scale > 32767) {
       throw new RangeError('the picture of the text would pass 32,767 pixels a side');
@@ -248,9 +248,10 @@ class HanBitmap {
       new Uint32Array(picture.rgba.buffer).fill(
           (0xff000000 | (background & 0xff) << 16 | (background & 0xff00) | background >> 16) >>> 0);
     }
+    const alignment = align === 'left' ? 0 : align === 'right' ? 2 : 1;
     lines.forEach((line, k) => {
-      const free = width - widths[k];
-      const x = align === 'right' ? free : align === 'left' ? 0 : Math.floor(free / 2);
+      // The core's placing: an over-wide line starts at 0.
+      const x = this.exports.han_module_line_x(widths[k], width, alignment);
       if (width && line) this.draw(picture, x, 16 * k, line, {ink});
     });
     if (scale === 1) return picture;

@@ -221,6 +221,31 @@ TEST(ApiWrap, RenderWithAWidthIsThatWideAndAligned) {
     for (int x = 0; x < 64; ++x) ASSERT_EQ(image.pixel(36 + x, 16 + y), second.pixel(x, y));
 }
 
+// A line wider than the style's width (a syllable in 10 pixels) starts at 0, as
+// the core places it, and the box grows to hold it; the other lines are placed in
+// that box.
+TEST(ApiWrap, AnOverWideLineStartsAtTheBoxsLeft) {
+  const struct {
+    hb::Align align;
+    int letterX;
+  } cases[] = {{hb::Align::left, 0}, {hb::Align::centre, 4}, {hb::Align::right, 8}};
+  const hb::Image syllable = hb::render(TheFont(), "가");
+  const hb::Image letter = hb::render(TheFont(), "A");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    hb::Style style;
+    style.width = 10;
+    style.align = c.align;
+    const hb::Image image = hb::render(TheFont(), "가\nA", style);
+    ASSERT_EQ(image.width(), 16);
+    ASSERT_EQ(image.height(), 32);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(image.pixel(x, y), syllable.pixel(x, y));
+      for (int x = 0; x < 8; ++x) ASSERT_EQ(image.pixel(c.letterX + x, 16 + y), letter.pixel(x, y));
+    }
+  }
+}
+
 TEST(ApiErrors, SayWhatIsWrongInOneLine) {
   const std::string dir = RunDir();
   const auto message = [](auto call) -> std::string {

@@ -190,16 +190,20 @@ TEST(DibImage, ColoursOfOneBitImagesAndOfImagesWithTheirOwnPalette) {
 
 TEST(DibImage, RecreatingAndFreeingReleaseEverything) {
   const std::size_t blocks = PlatformLiveMemoryBlocks();
+  const std::size_t bytes = PlatformLiveMemoryBytes();
   const std::size_t palettes = PlatformLivePalettes();
+  const std::size_t headerAndPalette = DIB_HEADER_BLOCK_SIZE + DIB_PALETTE_BLOCK_SIZE;
   DibImage image{};
   ASSERT_EQ(CreateImage(&image, 64, 32, 8), 1);
   EXPECT_EQ(PlatformLiveMemoryBlocks(), blocks + 3);
   EXPECT_EQ(PlatformLivePalettes(), palettes + 1);
-  const HGLOBAL oldBits = image.hBits;
   ASSERT_EQ(CreateImage(&image, 640, 480, 24), 1);
   EXPECT_EQ(PlatformLiveMemoryBlocks(), blocks + 3);
   EXPECT_EQ(PlatformLivePalettes(), palettes + 1);
-  EXPECT_EQ(GlobalSize(oldBits), 0u) << "the old pixel block is released";
+  // The old blocks are gone by their bytes: a freed block's handle says nothing,
+  // as the allocator may give its address to the next block (the header here).
+  EXPECT_EQ(PlatformLiveMemoryBytes(), bytes + 1920 * 480 + headerAndPalette)
+      << "the old pixel block is released";
   EXPECT_EQ(image.size, 1920 * 480);
 
   FreeImage(&image);

@@ -1,15 +1,22 @@
 // legibility_judge: how well an outside reader (Tesseract's Korean model) reads text
 // drawn in a Hangul face, against the same text drawn in the face's source font's own
 // syllable glyphs. Each line of text becomes one picture, drawn 2x nearest and then
-// blurred by half a pixel (as a screen seen by a camera), read one line at a time.
+// blurred by half a font pixel (as a screen seen by a camera), read one line at a time.
 //
 // Three sets: 300 syllables of KS X 1001, 300 outside it (both drawn at random, with a
 // fixed seed, from the syllables the model can spell) and a page of prose. Prints, for
 // the face and for its source, the share of syllables read right and, for the set
-// outside KS X 1001, the share of initial consonants read right.
+// outside KS X 1001, the share of initial consonants read right; then the face's three
+// rule figures (prose and KS X 1001 as shares of its source's, the initials) and PASS
+// or FAIL.
 //
 // usage: legibility_judge --tessdata DIR --spellable FILE --prose FILE --work DIR
+//                         [--seed N] [--blur SIGMA] [--margin PIXELS] [--side-by-side]
+//                         [--tesseract OPTIONS] [--sources-only]
 //                         --face NAME FONT.Fnt SOURCE [--face ...]
+//   --seed: of the two random sets (2024); --blur, --margin: in font pixels (0.5, 5);
+//   --side-by-side: random syllables without spaces between them; --tesseract: more
+//   options for Tesseract; --sources-only: read only the sources' own glyphs.
 //   FONT.Fnt: an 8x4x4 Hangul font (11,008 bytes, or 8,256 for 12-row glyphs);
 //   SOURCE: the font it was made from (Unifont .hex, BDF or PCF), whose own syllable
 //   glyphs are read the same way.
@@ -66,13 +73,24 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// Writes one line as an 8-bit grey PGM: 2x nearest, then a Gaussian blur of sigma 0.5
-// (in the doubled picture's pixels), black ink on white, a margin of 8 pixels before
-// doubling.
-bool WriteLinePicture(const std::string& path, const Line& line, const Glyphs& glyphs) {
+// How the lines are drawn and read. The blur is a property of the screen being looked
+// at, so it is measured in the font's pixels: half of one, a Gaussian of sigma 0.5
+// (1.0 in the doubled picture). The white border is 5 of the font's pixels (10 of the
+// picture's), the small border Tesseract's own advice asks for; with 8 or more the
+// model reads the same glyphs several points worse (see the README).
+struct Drawing {
+  double blur = 0.5;      // the Gaussian's sigma, in font pixels
+  int margin = 5;         // white around the line, in font pixels
+  std::string tesseract;  // more of Tesseract's options (for trying them)
+};
+
+// Writes one line as an 8-bit grey PGM: doubled nearest, then the Gaussian blur, black
+// ink on white.
+bool WriteLinePicture(const std::string& path, const Line& line, const Glyphs& glyphs,
+                      const Drawing& d) {
   int width = 0;
   for (const int n : line) width += n < 0 ? 8 : 16;
-  const int margin = 8;
+  const int margin = d.margin;
   const int w = width + 2 * margin, h = 16 + 2 * margin;
   std::vector<float> ink(static_cast<std::size_t>(w) * h, 0);
   int x = margin;
@@ -87,27 +105,36 @@ bool WriteLinePicture(const std::string& path, const Line& line, const Glyphs& g
       if (cell[p]) ink[static_cast<std::size_t>(margin + p / 16) * w + x + p % 16] = 1;
     x += 16;
   }
-  const int W = 2 * w, H = 2 * h;
+  const int z = 2, W = z * w, H = z * h;
   std::vector<float> big(static_cast<std::size_t>(W) * H);
   for (int y = 0; y < H; ++y)
     for (int xx = 0; xx < W; ++xx)
-      big[static_cast<std::size_t>(y) * W + xx] = ink[(y / 2) * w + xx / 2];
-  const float side = std::exp(-2.0f);  // exp(-1 / (2 * 0.5^2))
-  const float k[3] = {side / (1 + 2 * side), 1 / (1 + 2 * side), side / (1 + 2 * side)};
+      big[static_cast<std::size_t>(y) * W + xx] = ink[(y / z) * w + xx / z];
+  // The kernel, to three sigmas, in the scaled picture's pixels.
+  const double sigma = d.blur * z;
+  const int r = sigma > 0 ? static_cast<int>(std::ceil(3 * sigma)) : 0;
+  std::vector<float> k(static_cast<std::size_t>(2 * r + 1), 1);
+  float sum = 0;
+  for (int i = -r; i <= r; ++i)
+    sum += k[static_cast<std::size_t>(i + r)] =
+        r ? static_cast<float>(std::exp(-i * i / (2 * sigma * sigma))) : 1;
+  for (float& v : k) v /= sum;
   std::vector<float> tmp(big.size());
   for (int y = 0; y < H; ++y)
     for (int xx = 0; xx < W; ++xx) {
       float s = 0;
-      for (int d = -1; d <= 1; ++d)
-        s += k[d + 1] * big[static_cast<std::size_t>(y) * W + std::clamp(xx + d, 0, W - 1)];
+      for (int i = -r; i <= r; ++i)
+        s += k[static_cast<std::size_t>(i + r)] *
+             big[static_cast<std::size_t>(y) * W + std::clamp(xx + i, 0, W - 1)];
       tmp[static_cast<std::size_t>(y) * W + xx] = s;
     }
   std::string out = "P5\n" + std::to_string(W) + " " + std::to_string(H) + "\n255\n";
   for (int y = 0; y < H; ++y)
     for (int xx = 0; xx < W; ++xx) {
       float s = 0;
-      for (int d = -1; d <= 1; ++d)
-        s += k[d + 1] * tmp[static_cast<std::size_t>(std::clamp(y + d, 0, H - 1)) * W + xx];
+      for (int i = -r; i <= r; ++i)
+        s += k[static_cast<std::size_t>(i + r)] *
+             tmp[static_cast<std::size_t>(std::clamp(y + i, 0, H - 1)) * W + xx];
       out += static_cast<char>(static_cast<int>(std::lround(255 * (1 - s))));
     }
   std::ofstream f(path, std::ios::binary);
@@ -117,12 +144,12 @@ bool WriteLinePicture(const std::string& path, const Line& line, const Glyphs& g
 
 // Reads every line picture with one run of Tesseract; returns each page's text.
 bool ReadLines(const std::string& tessdata, const std::string& work, const std::string& name,
-               const std::vector<Line>& lines, const Glyphs& glyphs,
+               const std::vector<Line>& lines, const Glyphs& glyphs, const Drawing& d,
                std::vector<std::string>& text) {
   std::string list;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string path = work + "/" + name + "-" + std::to_string(i) + ".pgm";
-    if (!WriteLinePicture(path, lines[i], glyphs)) return false;
+    if (!WriteLinePicture(path, lines[i], glyphs, d)) return false;
     list += path + "\n";
   }
   const std::string listPath = work + "/" + name + ".list";
@@ -137,7 +164,7 @@ bool ReadLines(const std::string& tessdata, const std::string& work, const std::
   std::ofstream(work + "/" + name + ".shown") << shown;
   const std::string out = work + "/" + name;
   const std::string command = "tesseract " + listPath + " " + out + " --tessdata-dir " + tessdata +
-                              " -l kor --psm 7 >/dev/null 2>&1";
+                              " -l kor --psm 7 " + d.tesseract + " >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) {
     std::fprintf(stderr, "legibility_judge: tesseract failed: %s\n", command.c_str());
     return false;
@@ -167,7 +194,8 @@ std::vector<int> Syllables(const Line& line) {
 
 // Reads the three sets in `glyphs`; a set the glyphs cannot draw is left unmeasured.
 bool Judge(const std::string& tessdata, const std::string& work, const std::string& name,
-           const std::vector<std::vector<Line>>& sets, const Glyphs& glyphs, Figures& f) {
+           const std::vector<std::vector<Line>>& sets, const Glyphs& glyphs, const Drawing& d,
+           Figures& f) {
   double* figure[3] = {&f.prose, &f.ksx, &f.outside};
   const char* setName[3] = {"prose", "ksx", "outside"};
   for (int s = 0; s < 3; ++s) {
@@ -177,7 +205,7 @@ bool Judge(const std::string& tessdata, const std::string& work, const std::stri
       for (const int n : line) drawable = drawable && (n < 0 || glyphs(n, cell));
     if (!drawable) continue;
     std::vector<std::string> text;
-    if (!ReadLines(tessdata, work, name + "-" + setName[s], sets[s], glyphs, text)) return false;
+    if (!ReadLines(tessdata, work, name + "-" + setName[s], sets[s], glyphs, d, text)) return false;
     ReadingScore score;
     for (std::size_t i = 0; i < sets[s].size(); ++i)
       score += ScoreReading(Syllables(sets[s][i]), SyllablesOf(text[i]));
@@ -202,6 +230,9 @@ int main(int argc, char** argv) {
     std::string name, font, source;
   };
   std::vector<Face> faces;
+  Drawing drawing;
+  unsigned seed = 2024;
+  bool spaced = true, sourcesOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--tessdata" && i + 1 < argc)
@@ -212,6 +243,18 @@ int main(int argc, char** argv) {
       prosePath = argv[++i];
     else if (a == "--work" && i + 1 < argc)
       work = argv[++i];
+    else if (a == "--blur" && i + 1 < argc)
+      drawing.blur = std::atof(argv[++i]);
+    else if (a == "--margin" && i + 1 < argc)
+      drawing.margin = std::atoi(argv[++i]);
+    else if (a == "--tesseract" && i + 1 < argc)
+      drawing.tesseract = argv[++i];
+    else if (a == "--seed" && i + 1 < argc)
+      seed = static_cast<unsigned>(std::atol(argv[++i]));
+    else if (a == "--side-by-side")
+      spaced = false;
+    else if (a == "--sources-only")
+      sourcesOnly = true;
     else if (a == "--face" && i + 3 < argc) {
       faces.push_back({argv[i + 1], argv[i + 2], argv[i + 3]});
       i += 3;
@@ -221,17 +264,20 @@ int main(int argc, char** argv) {
     }
   }
   if (tessdata.empty() || spellablePath.empty() || prosePath.empty() || work.empty() ||
-      faces.empty()) {
-    std::fprintf(stderr,
-                 "usage: legibility_judge --tessdata DIR --spellable FILE --prose FILE --work DIR "
-                 "--face NAME FONT.Fnt SOURCE [--face ...]\n");
+      faces.empty() || drawing.margin < 0 || drawing.margin > 64 || !(drawing.blur >= 0) ||
+      drawing.blur > 4) {
+    std::fprintf(
+        stderr,
+        "usage: legibility_judge --tessdata DIR --spellable FILE --prose FILE --work DIR "
+        "[--seed N] [--blur SIGMA (0..4)] [--margin PIXELS (0..64)] [--side-by-side] "
+        "[--tesseract OPTIONS] [--sources-only] --face NAME FONT.Fnt SOURCE [--face ...]\n");
     return 2;
   }
   // The syllables the model can spell, and the two random sets drawn from them.
   std::vector<int> ksx, outside;
   for (const int n : SyllablesOf(ReadFile(spellablePath)))
     (IsKsX1001(n) ? ksx : outside).push_back(n);
-  std::mt19937 random(2024);
+  std::mt19937 random(seed);
   auto pick = [&](std::vector<int> from) {
     std::shuffle(from.begin(), from.end(), random);
     from.resize(std::min<std::size_t>(300, from.size()));
@@ -239,7 +285,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < from.size(); ++i) {
       if (i % 15 == 0)
         lines.emplace_back();
-      else
+      else if (spaced)
         lines.back().push_back(-1);
       lines.back().push_back(from[i]);
     }
@@ -290,15 +336,27 @@ int main(int argc, char** argv) {
         cell[p] = drawings.ink[static_cast<std::size_t>(p) * kSyllables + n];
       return true;
     };
+    Figures figures[2];
     for (const bool ours : {true, false}) {
-      Figures f;
+      if (ours && sourcesOnly) continue;
+      Figures& f = figures[ours];
       if (!Judge(tessdata, work, face.name + (ours ? "-face" : "-source"), sets,
-                 ours ? composed : own, f))
+                 ours ? composed : own, drawing, f))
         return 1;
       std::printf("%-10s %-12s %8s %8s %8s %8s\n", face.name.c_str(), ours ? "composed" : "source",
                   Percent(f.prose).c_str(), Percent(f.ksx).c_str(), Percent(f.outside).c_str(),
                   Percent(f.outsideInitials).c_str());
       std::fflush(stdout);
+    }
+    if (!sourcesOnly) {
+      // The rules: prose at least 0.97 of the source's, KS X 1001 at least 0.90 of it,
+      // and the initials outside KS X 1001 right at least 80% of the time.
+      const Figures &ours = figures[1], &source = figures[0];
+      const double prose = source.prose > 0 ? ours.prose / source.prose : 0;
+      const double ksx = source.ksx > 0 ? ours.ksx / source.ksx : 0;
+      const bool pass = prose >= 0.97 && ksx >= 0.90 && ours.outsideInitials >= 0.80;
+      std::printf("%-10s %-12s %8.2f %8.2f %17s %s\n", face.name.c_str(), "rules", prose, ksx,
+                  Percent(ours.outsideInitials).c_str(), pass ? "PASS" : "FAIL");
     }
   }
   return 0;

@@ -14,33 +14,38 @@ double ReadingScore::InitialShare() const {
 }
 
 ReadingScore ScoreReading(const std::vector<int>& shown, const std::vector<int>& read) {
-  // cost[i][j]: fewest edits between the first i shown and the first j read; ties are
-  // broken towards pairs with the right initial, so that those count.
+  // best[i][j]: the best alignment of the first i shown with the first j read: fewest
+  // edits first (each missed, made-up or misread syllable one edit), then, of those,
+  // the most syllables read right, then the most right initials. Ordering by edits
+  // alone with a cheaper misreading for a right initial would let two such misreadings
+  // beat a right syllable between a missed and a made-up one.
+  struct Cost {
+    long edits = 0, right = 0, initials = 0;
+    bool operator<(const Cost& o) const {
+      return edits != o.edits   ? edits < o.edits
+             : right != o.right ? right > o.right
+                                : initials > o.initials;
+    }
+  };
   const std::size_t a = shown.size(), b = read.size();
   auto initial = [](int n) { return n / (21 * 28); };
-  auto pairCost = [&](std::size_t i, std::size_t j) {
-    return shown[i] == read[j] ? 0 : initial(shown[i]) == initial(read[j]) ? 2 : 3;
+  auto paired = [&](const Cost& c, std::size_t i, std::size_t j) {
+    const bool same = shown[i] == read[j];
+    return Cost{c.edits + !same, c.right + same,
+                c.initials + (initial(shown[i]) == initial(read[j]))};
   };
-  std::vector<std::vector<int>> cost(a + 1, std::vector<int>(b + 1, 0));
-  for (std::size_t i = 0; i <= a; ++i) cost[i][0] = static_cast<int>(3 * i);
-  for (std::size_t j = 0; j <= b; ++j) cost[0][j] = static_cast<int>(3 * j);
+  auto skipped = [](const Cost& c) { return Cost{c.edits + 1, c.right, c.initials}; };
+  std::vector<std::vector<Cost>> best(a + 1, std::vector<Cost>(b + 1));
+  for (std::size_t i = 1; i <= a; ++i) best[i][0] = skipped(best[i - 1][0]);
+  for (std::size_t j = 1; j <= b; ++j) best[0][j] = skipped(best[0][j - 1]);
   for (std::size_t i = 1; i <= a; ++i)
     for (std::size_t j = 1; j <= b; ++j)
-      cost[i][j] = std::min(
-          {cost[i - 1][j] + 3, cost[i][j - 1] + 3, cost[i - 1][j - 1] + pairCost(i - 1, j - 1)});
+      best[i][j] = std::min({paired(best[i - 1][j - 1], i - 1, j - 1), skipped(best[i - 1][j]),
+                             skipped(best[i][j - 1])});
   ReadingScore score;
   score.shown = static_cast<long>(a);
-  for (std::size_t i = a, j = b; i > 0 && j > 0;) {
-    if (cost[i][j] == cost[i - 1][j - 1] + pairCost(i - 1, j - 1)) {
-      score.right += shown[i - 1] == read[j - 1];
-      score.initialsRight += initial(shown[i - 1]) == initial(read[j - 1]);
-      --i, --j;
-    } else if (cost[i][j] == cost[i - 1][j] + 3) {
-      --i;
-    } else {
-      --j;
-    }
-  }
+  score.right = best[a][b].right;
+  score.initialsRight = best[a][b].initials;
   return score;
 }
 

@@ -29,6 +29,16 @@ TEST(ReadingScoreTest, AlignsByFewestEditsAndCountsInitials) {
   }
 }
 
+TEST(ReadingScoreTest, PrefersRightSyllablesOverRightInitials) {
+  // 가 고 read as 고 각: 가 missed and 각 made up (two edits, 고 right) beats 가→고 and
+  // 고→각 (two edits too, both initials right but no syllable).
+  const ReadingScore s = ScoreReading(SyllablesOf("가고"), SyllablesOf("고각"));
+  EXPECT_EQ(s.right, 1);
+  EXPECT_EQ(s.initialsRight, 1);
+  // With as many edits either way, the pairing that keeps an initial wins: 가나 read 고.
+  EXPECT_EQ(ScoreReading(SyllablesOf("가나"), SyllablesOf("고")).initialsRight, 1);
+}
+
 TEST(ReadingScoreTest, TextBecomesSyllablesAndSpaces) {
   EXPECT_EQ(SyllablesOf("A가, \xFF힣\n"), (std::vector<int>{0, 11171}));
   EXPECT_EQ(SyllablesOrSpacesOf("가  나\t\n다."), (std::vector<int>{0, -1, 1176, -1, 1764}));

@@ -30,7 +30,9 @@ SERVER = os.path.join(HERE, "..", "..", "scripts", "web_serve.py")
 # The drawing core with its glue, the 2-set input automaton (about 2 KB of it) and
 # the glyph pack reader and drawing (about 1.5 KB).
 WASM_LIMIT = 12 * 1024
-PAGE_LIMIT = 40 * 1024  # with typing.js and the automaton, about 5 KB of it
+# Everything the page loads but the fonts: the page's own files, han.wasm and the
+# JavaScript module it draws through (hanbitmap.js, about 19 KB of it).
+PAGE_LIMIT = 64 * 1024
 REPLY_SECONDS = 60
 
 
@@ -321,18 +323,24 @@ def picture_of(browser):
 
 
 def run(args, browser, base, results):
-    # Goals that are sizes.
+    # Goals that are sizes: han.wasm, and every file the page loads before its first
+    # picture but the fonts, as the browser asked for them on a first visit.
     wasm = os.path.getsize(os.path.join(args.web, "han.wasm"))
-    page = wasm + sum(os.path.getsize(os.path.join(args.web, name))
-                      for name in ("index.html", "playground.js", "playground.css", "typing.js"))
-    print(f"han.wasm {wasm} bytes (at most {WASM_LIMIT}); page without fonts {page} bytes "
-          f"(at most {PAGE_LIMIT})")
+    print(f"han.wasm {wasm} bytes (at most {WASM_LIMIT})")
     results.check(wasm <= WASM_LIMIT, "han.wasm within its size", f"{wasm} bytes")
+    asked = len(browser.requests)
+    browser.open(base + "index.html")
+    browser.evaluate("playground.ready")
+    loaded = sorted({urllib.parse.urlsplit(u).path.lstrip("/")
+                     for u in browser.requests[asked:] if u.startswith(base)})
+    files = [name for name in loaded if not name.startswith("fonts/")]
+    sizes = {name: os.path.getsize(os.path.join(args.web, name)) for name in files}
+    page = sum(sizes.values())
+    print(f"the page without fonts {page} bytes (at most {PAGE_LIMIT}): " +
+          ", ".join(f"{name} {size}" for name, size in sizes.items()))
+    results.check({"index.html", "han.wasm", "hanbitmap.js"} <= set(files),
+                  "the page's size counts the files it loads", ", ".join(loaded))
     results.check(page <= PAGE_LIMIT, "page within its size", f"{page} bytes")
-    # The page draws through the JavaScript module, whose own size is the package's.
-    module = os.path.getsize(os.path.join(args.web, "hanbitmap.js"))
-    print(f"hanbitmap.js, the JavaScript module the page draws through, {module} bytes: "
-          f"{page + module} bytes in all")
 
     # Every case by link against hantext.
     workdir = tempfile.mkdtemp(prefix="han-web-test-")

@@ -148,6 +148,18 @@ test('wrap breaks between words and never passes the width', (t) => {
   hb.draw(expected, 0, 0, '가나다');
   hb.draw(expected, 32, 16, 'ab');
   assert.ok(Buffer.from(right.rgba).equals(Buffer.from(expected.rgba)));
+  // A line wider than the width (a syllable in 10 pixels) starts at 0, as the core
+  // places it; the box grows to hold it and the other lines are placed in that box.
+  for (const [align, letterX] of [['centre', 4], ['right', 8]]) {
+    const over = hb.render('가\nA', {width: 10, align});
+    const want = {width: 16, height: 32, rgba: new Uint8ClampedArray(16 * 32 * 4).fill(255)};
+    hb.draw(want, 0, 0, '가');
+    hb.draw(want, letterX, 16, 'A');
+    assert.deepEqual([over.width, over.height], [16, 32], align);
+    assert.ok(Buffer.from(over.rgba).equals(Buffer.from(want.rgba)), align);
+  }
+  // A text of very many lines is refused by its size, not by a stack overflow.
+  assert.throws(() => hb.render('a\n'.repeat(200000), {align: 'right'}), /32,767 pixels/);
 });
 
 test('bad options throw a TypeError or RangeError naming the option', () => {
