@@ -230,7 +230,11 @@ std::string CArrayText(const std::vector<std::uint8_t>& bytes, const std::string
                      " * Declare it where it is used as: extern const uint8_t " +
                      name + "[" + size + "];\n *\n";
   text += NoticeLines(safeNotice, " * ", kNoNotice);
-  text += " */\n#include <stdint.h>\n\nconst uint8_t " + name + "[" + size + "] = {\n";
+  // Aligned to 4 bytes, the embedded core reads a font's glyphs a word at a time.
+  text +=
+      " */\n#include <stdint.h>\n\n#if defined(__GNUC__)\n__attribute__((aligned(4)))\n#endif\n"
+      "const uint8_t " +
+      name + "[" + size + "] = {\n";
   char byte[8];
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i % 12 == 0) text += "   ";
