@@ -274,6 +274,44 @@ TEST(CoreDraw, ClipsAtEveryEdge) {
   }
 }
 
+// Fonts and pixels at any address: the paths that read a font and write pixels
+// a word at a time, taken where both are aligned for it, give the bytes of the
+// paths that go a byte at a time, in every format, on and off a page boundary.
+TEST(CoreDraw, FontsAndPixelsAtAnyAlignment) {
+  const FontFiles files = RealFonts();
+  const char* text = u8"한글 Core 끝! ㄱ";
+  for (HanPixelFormat format : ALL_FORMATS) {
+    for (int opaque = 0; opaque < 2; ++opaque) {
+      for (int y : {0, 3}) {
+        Buffer reference(format, 160, 24);
+        reference.Fill(Encode(format, 0x00FF00));
+        const Bytes blank = reference.bytes;
+        const HanCoreFont aligned = files.font();
+        han_core_draw_utf8(&aligned, &reference.surface, 8, y, text, 0xFF0000, 0x0000FF, opaque);
+        for (int fontShift = 0; fontShift < 4; ++fontShift) {
+          for (int pixelShift = 0; pixelShift < 4; ++pixelShift) {
+            SCOPED_TRACE(testing::Message()
+                         << "format " << format << " opaque " << opaque << " y " << y << " font +"
+                         << fontShift << " pixels +" << pixelShift);
+            const std::string han = std::string(fontShift, '\0') + files.han;
+            const std::string eng = std::string(fontShift, '\0') + files.eng;
+            const HanCoreFont font =
+                CoreFont(reinterpret_cast<const std::uint8_t*>(han.data()) + fontShift,
+                         reinterpret_cast<const std::uint8_t*>(eng.data()) + fontShift);
+            Bytes pixels(static_cast<std::size_t>(pixelShift), 0);
+            pixels.insert(pixels.end(), blank.begin(), blank.end());
+            HanSurface surface = reference.surface;
+            surface.pixels = pixels.data() + pixelShift;
+            han_core_draw_utf8(&font, &surface, 8, y, text, 0xFF0000, 0x0000FF, opaque);
+            ASSERT_TRUE(std::equal(reference.bytes.begin(), reference.bytes.end(),
+                                   pixels.begin() + pixelShift));
+          }
+        }
+      }
+    }
+  }
+}
+
 // A line feed goes back to the x of the call, 16 rows down; the pen's x after
 // the last line comes back; empty lines count.
 TEST(CoreDraw, LineFeeds) {
