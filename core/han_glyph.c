@@ -218,10 +218,10 @@ static HAN_INLINE void SyllableGlyphs(uint32_t s, uint32_t index[3]) {
   index[2] =
       hasFinal ? FINAL_GROUP_START - 1 + SET(JAMO_ROW_E, v) * FINAL_GLYPHS + f : index[1];
 }
-uint32_t han_core_internal_syllable(uint32_t s) {
+uint64_t han_core_internal_syllable(uint32_t s, uint32_t bytes) {
   uint32_t index[3];
   SyllableGlyphs(s, index);
-  return index[0] | index[1] << JAMO_BITS | index[2] << 2 * JAMO_BITS;
+  return (uint64_t)(index[2] * bytes) << 32 | (index[1] * bytes) << 16 | index[0] * bytes;
 }
 #undef SET
 
@@ -253,10 +253,10 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
   int width = 0, composed = 0;
   Jamo jamo;
   if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST) {
-    const uint32_t glyphs = han_core_internal_syllable(c - SYLLABLE_FIRST);
-    o0 = (glyphs & JAMO_MASK) * bytes;
-    o1 = (glyphs >> JAMO_BITS & JAMO_MASK) * bytes;
-    o2 = (glyphs >> 2 * JAMO_BITS) * bytes;
+    const uint64_t at = han_core_internal_syllable(c - SYLLABLE_FIRST, bytes);
+    o0 = (uint16_t)at;
+    o1 = (uint32_t)at >> 16;
+    o2 = (uint32_t)(at >> 32);
     composed = 1;
   } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
     width = EngGlyph(font, rows, c, parts, scratch);
