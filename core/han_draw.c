@@ -517,55 +517,44 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
   const uint8_t* table = (const uint8_t*)job->pairs;
   const unsigned entry = 3u << 2; /* a pair's byte offset, from its ink bits */
   const int wide = BytesPerPixel(job->surface->format) == 2;
-  if (width == 16) {
-    /* The usual case, straight code: eight stores a row (words, or halfwords
-     * for one byte a pixel), from the row's left byte in bits 0..7 and its
-     * right byte in 8..15. */
-    for (; r < r1; ++r, d += stride) {
+  /* The usual case, straight code: eight stores a row (words, or halfwords for
+   * one byte a pixel), from the row's left byte in bits 0..7 and its right
+   * byte in 8..15. */
 #if HAN_LE_WORDS
-      const uint32_t h = ((const HanHalf*)(const void*)g)[r];
+#define ROW_HALVES(r) ((uint32_t)((const HanHalf*)(const void*)g)[r])
 #else
-      const uint32_t h = g[r >> 1] >> (16 * (r & 1));
+#define ROW_HALVES(r) (g[(r) >> 1] >> (16 * ((r)&1)))
 #endif
-      if (wide) {
-        HanWord* w = (HanWord*)(void*)d;
-        w[0] = PAIR(table, h >> 4 & entry);
-        w[1] = PAIR(table, h >> 2 & entry);
-        w[2] = PAIR(table, h & entry);
-        w[3] = PAIR(table, h << 2 & entry);
-        w[4] = PAIR(table, h >> 12 & entry);
-        w[5] = PAIR(table, h >> 10 & entry);
-        w[6] = PAIR(table, h >> 8 & entry);
-        w[7] = PAIR(table, h >> 6 & entry);
-      } else {
-        HanHalf* w = (HanHalf*)(void*)d;
-        w[0] = HALF_PAIR(table, h >> 4 & entry);
-        w[1] = HALF_PAIR(table, h >> 2 & entry);
-        w[2] = HALF_PAIR(table, h & entry);
-        w[3] = HALF_PAIR(table, h << 2 & entry);
-        w[4] = HALF_PAIR(table, h >> 12 & entry);
-        w[5] = HALF_PAIR(table, h >> 10 & entry);
-        w[6] = HALF_PAIR(table, h >> 8 & entry);
-        w[7] = HALF_PAIR(table, h >> 6 & entry);
-      }
+  if (wide) {
+    for (; r < r1; ++r, d += stride) {
+      const uint32_t h = ROW_HALVES(r);
+      HanWord* w = (HanWord*)(void*)d;
+      w[0] = PAIR(table, h >> 4 & entry);
+      w[1] = PAIR(table, h >> 2 & entry);
+      w[2] = PAIR(table, h & entry);
+      w[3] = PAIR(table, h << 2 & entry);
+      if (width == 8) continue;
+      w[4] = PAIR(table, h >> 12 & entry);
+      w[5] = PAIR(table, h >> 10 & entry);
+      w[6] = PAIR(table, h >> 8 & entry);
+      w[7] = PAIR(table, h >> 6 & entry);
     }
-    return;
-  }
-  for (; r < r1; ++r, d += stride) {
-    uint32_t bits = (uint32_t)RowOf(g, r) << 16;
-    uint8_t* p = d;
-    int k;
-    for (k = width; k > 0; k -= 2, bits <<= 2) {
-      const unsigned index = bits >> 28 & entry;
-      if (wide) {
-        *(HanWord*)(void*)p = PAIR(table, index);
-        p += 4;
-      } else {
-        *(HanHalf*)(void*)p = HALF_PAIR(table, index);
-        p += 2;
-      }
+  } else {
+    for (; r < r1; ++r, d += stride) {
+      const uint32_t h = ROW_HALVES(r);
+      HanHalf* w = (HanHalf*)(void*)d;
+      w[0] = HALF_PAIR(table, h >> 4 & entry);
+      w[1] = HALF_PAIR(table, h >> 2 & entry);
+      w[2] = HALF_PAIR(table, h & entry);
+      w[3] = HALF_PAIR(table, h << 2 & entry);
+      if (width == 8) continue;
+      w[4] = HALF_PAIR(table, h >> 12 & entry);
+      w[5] = HALF_PAIR(table, h >> 10 & entry);
+      w[6] = HALF_PAIR(table, h >> 8 & entry);
+      w[7] = HALF_PAIR(table, h >> 6 & entry);
     }
   }
+#undef ROW_HALVES
 }
 #endif
 
