@@ -186,11 +186,6 @@ typedef struct GlyphJob {
 /* The glyph, composed once                                                  */
 /* ------------------------------------------------------------------------ */
 
-/* The job's glyph of `width` pixels as eight words, the OR of its parts made
- * once: word i holds rows 2i and 2i + 1, each its left byte then its right
- * byte, from the word's lowest byte up (so a 16-row Hangul glyph is its own
- * 32 bytes as a little-endian processor loads them, and a font aligned to 4
- * bytes is read a word at a time); the rows past the glyph's are 0. */
 /* Row r of the job's glyph of `width` pixels: its left byte in bits 0..7 and
  * its right byte in 8..15, 0 past the glyph's rows. */
 static HAN_INLINE uint32_t RowBytes(const GlyphJob* job, int width, int r) {
@@ -201,6 +196,11 @@ static HAN_INLINE uint32_t RowBytes(const GlyphJob* job, int width, int r) {
          (uint32_t)(a[2 * r + 1] | b[2 * r + 1] | c[2 * r + 1]) << 8;
 }
 
+/* The job's glyph of `width` pixels as eight words, the OR of its parts made
+ * once: word i holds rows 2i and 2i + 1, each its left byte then its right
+ * byte, from the word's lowest byte up (so a 16-row Hangul glyph is its own
+ * 32 bytes as a little-endian processor loads them, and a font aligned to 4
+ * bytes is read a word at a time); the rows past the glyph's are 0. */
 static void Compose(const GlyphJob* job, int width, uint32_t g[8]) {
   uint32_t word;
   int r;
@@ -311,20 +311,27 @@ HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32
  * `b` selected by `m`. */
 #define EXCHANGE(a, b, s, m) (t = ((a) >> (s) ^ (b)) & (m), (b) ^= t, (a) ^= t << (s))
 
-/* The page bytes of HAN_MONO_VLSB of the glyph a[i] | b[i] | c[i], i = 0..7
- * (eight words laid out as Compose makes them), each ANDed with `flip` and
- * XORed with `background`, into out[0 .. 3] for rows 0..7 and
- * out[step .. step + 3] for rows 8..15 (out[0..1] and out[step .. step + 1]
- * alone for a glyph 8 wide): out[k] holds columns 4k .. 4k + 3, column 4k in
- * the lowest byte, row 0 (or 8) in a byte's bit 0. `out` may be the glyph's
- * own words.
+/* Words that may be stored into the caller's bytes: the page bytes go straight
+ * into a surface where they can. */
+#if HAN_LE_WORDS
+typedef HanWord PageWord;
+#else
+typedef uint32_t PageWord;
+#endif
+
+/* The page bytes of HAN_MONO_VLSB of the composed glyph `g` (as Compose makes
+ * it), each ANDed with `flip` and XORed with `background`, into out[0 .. 3] for
+ * rows 0..7 and out[step .. step + 3] for rows 8..15 (out[0..1] and
+ * out[step .. step + 1] alone for a glyph 8 wide): out[k] holds columns 4k ..
+ * 4k + 3, column 4k in the lowest byte, row 0 (or 8) in a byte's bit 0. `out`
+ * may be `g` itself.
  *
  * A bit's place in the eight words is eight address bits, three of the word
  * and five in it, and the transpose is a reordering of them: five exchanges
  * of one of the word's address bits with one of the bit's, each a shift, two
  * exclusive ors and a mask on a pair of words, in registers, four words at a
  * time. */
-HAN_NOINLINE static void Transpose(const uint32_t* g, int width, uint32_t* out, ptrdiff_t step,
+HAN_NOINLINE static void Transpose(const uint32_t* g, int width, PageWord* out, ptrdiff_t step,
                                    uint32_t flip, uint32_t background) {
   int q;
   for (q = 0; q < 8; q += 4, out += step) {
@@ -389,13 +396,12 @@ HAN_NOINLINE static void DrawPages(const GlyphJob* job, int x, int y) {
 
 /* The job's glyph of `width` pixels at 1x onto a HAN_MONO_VLSB surface, its
  * top-left pixel at (x, y), its rows and columns inside the surface the job's:
- * transposed into its page bytes, read from the font a word at a time where
- * it is aligned for it (else composed first). A whole glyph on a page
+ * composed, then transposed into its page bytes. A whole glyph on a page
  * boundary drawn opaque into pages aligned for words, the usual line, goes
  * from the transpose straight into the surface. */
 static HAN_INLINE void DrawVlsbGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
-  uint32_t* out = job->u.glyph;
+  PageWord* out = job->u.glyph;
 #if HAN_LE_WORDS
   /* A whole glyph on a page boundary, into pages aligned for words. */
   const ptrdiff_t at = (ptrdiff_t)(y >> 3) * s->stride + x; /* its first page byte, if so */
