@@ -12,6 +12,7 @@
  * 4 bytes), and drawn from there: HAN_MONO_VLSB from its page bytes, made by
  * a bit transpose in registers, the other formats a row at a time. */
 #include "han_core_internal.h"
+#include "han_draw_wide_internal.h" /* where the target has 32-byte vectors */
 
 #ifndef HAN_CORE_FORMATS
 #define HAN_CORE_FORMATS 0xFFu
@@ -81,8 +82,9 @@ static int SurfaceUsable(const HanSurface* s) {
 /* Built for speed, the four-byte formats, the usual screens, get a glyph
  * function of their own that writes whole rows without a branch on a pixel;
  * built for size (-Os, as for a microcontroller), they take the general row,
- * which keeps both the code and the stack smaller. */
-#ifdef __OPTIMIZE_SIZE__
+ * which keeps both the code and the stack smaller; built with the wide paths
+ * (han_draw_wide_internal.h), those draw them. */
+#if defined(__OPTIMIZE_SIZE__) || defined(HAN_CORE_WIDE)
 #define HAN_WORD_ROWS 0
 #else
 #define HAN_WORD_ROWS 1
@@ -99,26 +101,8 @@ static int SurfaceUsable(const HanSurface* s) {
     !defined(HAN_CORE_NO_VECTORS)
 #define HAN_WORD_VECTORS 1
 typedef uint32_t HanWords __attribute__((vector_size(16)));
-/* Built for a target with 32-byte vectors (AVX2: -mavx2, or -march= a processor
- * that has it), eight pixels a store, chosen by a constant table of masks: one
- * of eight lanes for each byte of ink bits. */
-#if defined(__AVX2__)
-#define HAN_WORD_OCTS 1
-typedef uint32_t HanOcts __attribute__((vector_size(32)));
-#define OCT_LANE(n, k) ((n) >> (7 - (k)) & 1 ? 0xFFFFFFFFu : 0u)
-#define OCT(n)                                                                                 \
-  {OCT_LANE(n, 0), OCT_LANE(n, 1), OCT_LANE(n, 2), OCT_LANE(n, 3), OCT_LANE(n, 4), OCT_LANE(n, 5), \
-   OCT_LANE(n, 6), OCT_LANE(n, 7)}
-#define OCT4(n) OCT(n), OCT(n + 1), OCT(n + 2), OCT(n + 3)
-#define OCT16(n) OCT4(n), OCT4(n + 4), OCT4(n + 8), OCT4(n + 12)
-#define OCT64(n) OCT16(n), OCT16(n + 16), OCT16(n + 32), OCT16(n + 48)
-static const HanOcts OctMasks[256] = {OCT64(0), OCT64(64), OCT64(128), OCT64(192)};
-#else
-#define HAN_WORD_OCTS 0
-#endif
 #else
 #define HAN_WORD_VECTORS 0
-#define HAN_WORD_OCTS 0
 #endif
 
 /* The one- and two-byte formats, drawn opaque, write two pixels at a time,
@@ -170,9 +154,7 @@ typedef struct GlyphJob {
    * for one byte a pixel). */
   HanWord pairs[4];
 #endif
-#if HAN_WORD_OCTS
-  HanOcts inkOcts, backgroundOcts; /* eight pixels of ink, of background */
-#elif HAN_WORD_VECTORS
+#if HAN_WORD_VECTORS
   HanWords quads[16]; /* four pixels for each four ink bits (bit 3 leftmost), opaque */
   HanWords masks[16]; /* the same with all ones for ink and zeros elsewhere */
 #endif
@@ -570,30 +552,7 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
  * else the background (opaque) or what was there (transparent). The vector
  * form writes four pixels at once, the plain twin one at a time; both give
  * the same bytes. */
-#if HAN_WORD_OCTS
-/* Makes the job's eight-pixel ink and background. */
-static void MakeQuads(GlyphJob* job) {
-  int k;
-  for (k = 0; k < 8; ++k) {
-    job->inkOcts[k] = job->ink;
-    job->backgroundOcts[k] = job->background;
-  }
-}
-
-/* `n` pixels from `d` on (8 or 16), their ink bits from bit 15 of `bits`
- * down, eight a store. */
-static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* job) {
-  const HanOcts ink = job->inkOcts;
-  const HanOcts base = job->opaque ? job->backgroundOcts : ink; /* replaced where transparent */
-  int i;
-  for (i = 0; i < n; i += 8, bits <<= 8) {
-    HanOcts v = base;
-    if (!job->opaque) __builtin_memcpy(&v, d + 4 * i, 32);
-    v ^= (v ^ ink) & OctMasks[bits >> 8 & 0xFFu];
-    __builtin_memcpy(d + 4 * i, &v, 32);
-  }
-}
-#elif HAN_WORD_VECTORS
+#if HAN_WORD_VECTORS
 /* Makes the job's quads and masks from its ink and background. */
 static void MakeQuads(GlyphJob* job) {
   /* Vector types alias their lanes, so the table is filled through them. */
@@ -707,6 +666,13 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   if (y + r < job->top) job->top = y + r;
   if (x + c0 + columns > job->right) job->right = x + c0 + columns;
   if (y + r1 > job->bottom) job->bottom = y + r1;
+#ifdef HAN_CORE_WIDE
+  if (bpp != 0) {
+    const WideGlyph wide = {s,  job->parts, width,    JOB_ROWS(job),   shift,      x, y, c0,
+                            job->columns, r, r1, job->ink, job->background, job->opaque};
+    if (DrawWide(&wide, bpp)) return;
+  }
+#endif
   if (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB && shift == 0) {
     DrawVlsbGlyph(job, x, y, width);
     return;
