@@ -178,6 +178,13 @@ static HAN_INLINE uint32_t RowBytes(const GlyphJob* job, int width, int r) {
          (uint32_t)(a[2 * r + 1] | b[2 * r + 1] | c[2 * r + 1]) << 8;
 }
 
+/* Composing from words pays where a glyph's pixels are few instructions, the
+ * bit-a-pixel and the one- and two-byte formats; a build that keeps only the
+ * three- and four-byte formats, whose pixels cost some ten times the composing,
+ * goes a byte at a time and stays smaller. */
+#define COMPOSE_WORDS \
+  (((HAN_CORE_FORMATS) & ~(1u << HAN_RGB888 | 1u << HAN_BGRA8888 | 1u << HAN_RGBA8888)) != 0)
+
 /* The job's glyph of `width` pixels as eight words, the OR of its parts made
  * once: word i holds rows 2i and 2i + 1, each its left byte then its right
  * byte, from the word's lowest byte up (so a 16-row Hangul glyph is its own
@@ -188,14 +195,14 @@ static void Compose(const GlyphJob* job, int width, uint32_t g[8]) {
   int r;
 #if HAN_LE_WORDS
   const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
-  if (width == 16 && JOB_ROWS(job) == GLYPH_ROWS &&
+  if (COMPOSE_WORDS && width == 16 && JOB_ROWS(job) == GLYPH_ROWS &&
       (((uintptr_t)a | (uintptr_t)b | (uintptr_t)c) & 3u) == 0) {
     const HanWord *wa = (const HanWord*)(const void*)a, *wb = (const HanWord*)(const void*)b,
                   *wc = (const HanWord*)(const void*)c;
     for (r = 0; r < 8; ++r) g[r] = wa[r] | wb[r] | wc[r];
     return;
   }
-  if (width == 8 && JOB_ROWS(job) == GLYPH_ROWS && ((uintptr_t)a & 3u) == 0) {
+  if (COMPOSE_WORDS && width == 8 && JOB_ROWS(job) == GLYPH_ROWS && ((uintptr_t)a & 3u) == 0) {
     /* Four rows a word, spread into two; from the last back, in place. */
     const HanWord* rows = (const HanWord*)(const void*)a;
     for (r = 3; r >= 0; --r) {
