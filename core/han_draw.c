@@ -199,7 +199,15 @@ static void Compose(const GlyphJob* job, int width, uint32_t g[8]) {
       (((uintptr_t)a | (uintptr_t)b | (uintptr_t)c) & 3u) == 0) {
     const HanWord *wa = (const HanWord*)(const void*)a, *wb = (const HanWord*)(const void*)b,
                   *wc = (const HanWord*)(const void*)c;
-    for (r = 0; r < 8; ++r) g[r] = wa[r] | wb[r] | wc[r];
+    /* Straight code: this is most of the reading of a syllable. */
+    g[0] = wa[0] | wb[0] | wc[0];
+    g[1] = wa[1] | wb[1] | wc[1];
+    g[2] = wa[2] | wb[2] | wc[2];
+    g[3] = wa[3] | wb[3] | wc[3];
+    g[4] = wa[4] | wb[4] | wc[4];
+    g[5] = wa[5] | wb[5] | wc[5];
+    g[6] = wa[6] | wb[6] | wc[6];
+    g[7] = wa[7] | wb[7] | wc[7];
     return;
   }
   if (COMPOSE_WORDS && width == 8 && JOB_ROWS(job) == GLYPH_ROWS && ((uintptr_t)a & 3u) == 0) {
