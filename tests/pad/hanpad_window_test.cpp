@@ -39,8 +39,8 @@ TEST(HanpadWindow, TypesKoreanWithXdotoolAndSaves) {
   const std::string display = StartXvfb(xvfb, "800x600x24", server);
   ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
-  // In the sanitizer build hanpad's exit is checked for leaks, but for the blocks
-  // the X client libraries and D-Bus keep to the end (the suppressions).
+  // In the sanitizer build hanpad's exit is checked for leaks, but for the block
+  // D-Bus keeps to the end (the suppressions).
   const int log = open("hanpad.log", O_WRONLY | O_CREAT, 0644);
   Child pad;
   ASSERT_TRUE(pad.Start(
