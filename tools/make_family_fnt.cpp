@@ -15,6 +15,7 @@
 #include "tools/jamo_split.h"
 #include "tools/legibility.h"
 #include "tools/output_file.h"
+#include "tools/sparse_faces.h"
 #include "tools/syllable_source.h"
 
 int main(int argc, char** argv) {
@@ -31,8 +32,19 @@ int main(int argc, char** argv) {
     return 1;
   // Each glyph is fitted to its own jamo's pixels of the drawings, so that it draws
   // that jamo and nothing of its neighbours.
-  const JamoSplit split = SplitSyllables(drawings);
-  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
+  JamoSplit split = SplitSyllables(drawings);
+  // From a font that draws only some syllables, the split alone gives the bars of the
+  // vowels under the initial to the initials (tools/sparse_faces.h).
+  if (source.syllables < kSyllables)
+    std::printf("%s: %ld pixels of the vowels under the initial given back to them\n", argv[2],
+                FixHorizontalVowels(drawings, split));
+  std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
+  RestoreWeakVowelStrokes(split, bits);
+  if (source.syllables < kSyllables)
+    std::printf("%s: %ld glyphs that lost strokes drawn as their jamo's typical drawing\n", argv[2],
+                MendLostStrokes(drawings, split, bits));
+  if (source.syllables < kSyllables)
+    std::printf("%s: %ld narrowed\n", argv[2], NarrowCompoundInitials(drawings, split, bits));
   std::vector<std::uint8_t> bytes = JamoFontBytes(bits);
   if (twelve) {
     // The top 12 rows of each glyph; the solver's last four rows are blank.

@@ -147,7 +147,7 @@ TEST_F(HanfontTest, ExportedBdfReadsBackThroughOurReaderAndBdftopcf) {
     ASSERT_NE(g, nullptr);
     for (const std::uint8_t byte : g->rows) digest = (digest ^ byte) * 0x100000001B3u;
   }
-  EXPECT_EQ(digest, 0x70A447966C96A3DCu);
+  EXPECT_EQ(digest, 0xBBE5C0D0543CFE22u);
   const FontGlyph* a = FindGlyph(font, 'A');
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->rows, Bytes(engBytes.substr(('A' - 32) * 16, 16)));

@@ -1,0 +1,290 @@
+#include "tools/sparse_faces.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int kCell = 16;
+constexpr std::uint8_t kInitial = 1, kVowel = 2, kFinal = 3;
+
+// How a vowel (0-based, Johab's order from ㅏ) lies under the initial: 0 not at all,
+// else its bar with stubs up (ㅗ ㅛ and their compounds), down (ㅜ ㅠ and theirs) or
+// none (ㅡ ㅢ).
+enum class Stubs { kNotUnder, kUp, kDown, kNone };
+Stubs VowelStubs(int vowel) {
+  constexpr int kO = 8, kYo = 12, kU = 13, kYu = 17, kEu = 18, kUi = 19;
+  if (vowel >= kO && vowel <= kYo) return Stubs::kUp;    // ㅗ ㅘ ㅙ ㅚ ㅛ
+  if (vowel >= kU && vowel <= kYu) return Stubs::kDown;  // ㅜ ㅝ ㅞ ㅟ ㅠ
+  if (vowel == kEu || vowel == kUi) return Stubs::kNone;
+  return Stubs::kNotUnder;
+}
+
+// The compounds of a vowel under the initial with one on its right (ㅘ ㅙ ㅚ ㅝ ㅞ ㅟ
+// ㅢ), and those whose right one has two upright strokes (ㅙ ㅞ).
+bool IsCompound(int vowel) {
+  return (vowel >= 9 && vowel <= 11) || (vowel >= 14 && vowel <= 16) || vowel == 19;
+}
+bool HasTwoUprights(int vowel) { return vowel == 10 || vowel == 15; }
+
+// One syllable's ink and labels as a 16x16 picture.
+struct Cell {
+  std::array<std::uint8_t, kCell * kCell> label{};  // 0 no ink, else whose
+  bool Ink(int x, int y) const {
+    return x >= 0 && x < kCell && y >= 0 && y < kCell && label[y * kCell + x] != 0;
+  }
+  // Ink that is not the final's: where the initial and the vowel are.
+  bool Upper(int x, int y) const { return Ink(x, y) && label[y * kCell + x] != kFinal; }
+};
+
+// The length of the run of upper ink in row y through column x (0 when x is blank).
+int RunThrough(const Cell& cell, int x, int y) {
+  if (!cell.Upper(x, y)) return 0;
+  int left = x, right = x;
+  while (cell.Upper(left - 1, y)) --left;
+  while (cell.Upper(right + 1, y)) ++right;
+  return right - left + 1;
+}
+
+// The vowel's long upright strokes in a compound (the ㅏ of ㅘ, the ㅐ of ㅙ, the ㅣ of
+// ㅚ ㅟ ㅢ): the rightmost column with a long run of upper ink, and for ㅙ ㅞ the next
+// one left of it. Marks them in `upright` (by column) and returns how many it found.
+int FindUprights(const Cell& cell, bool two, std::array<std::uint8_t, kCell>& upright) {
+  constexpr int kLongest = 6;
+  upright.fill(0);
+  auto longRun = [&](int x) {
+    int best = 0;
+    for (int y = 0, run = 0; y < kCell; ++y)
+      best = std::max(best, run = cell.Upper(x, y) ? run + 1 : 0);
+    return best >= kLongest;
+  };
+  int found = 0;
+  for (int x = kCell - 1; x >= kCell / 2 && found < (two ? 2 : 1); --x) {
+    if (!longRun(x)) continue;
+    upright[x] = 1, ++found;
+    if (found == 1 && !two) break;
+    x -= 1;  // a stroke two pixels thick is one stroke
+    if (x >= 0 && longRun(x)) upright[x] = 1;
+  }
+  return found;
+}
+
+// Labels the ink of a syllable whose vowel lies under the initial by the vowel's shape:
+// the bar (the lowest long horizontal stroke of upper ink), its stubs (narrow strokes
+// that leave it straight up for ㅗ ㅛ, down for ㅜ ㅠ, as far as they stay narrow) and, in
+// a compound, the long upright strokes on the right with the short ticks on them, are
+// the vowel's; the rest above the bar is the initial's and, when the syllable has one,
+// the rest below it the final's. Returns the pixels changed.
+long FixOne(Cell& cell, Stubs stubs, bool compound, bool twoUprights, bool hasFinal) {
+  constexpr int kShortestBar = 5;
+  constexpr int kWidestStub = 2;
+  constexpr int kLongestStub = 6;
+  constexpr int kLongestTick = 4;
+  std::array<std::uint8_t, kCell * kCell> vowel{};
+  std::array<std::uint8_t, kCell> upright{};
+  if (compound) FindUprights(cell, twoUprights, upright);
+  auto isUpright = [&](int x) { return x >= 0 && x < kCell && upright[x]; };
+  // The uprights and the ticks on them.
+  for (int y = 0; y < kCell; ++y)
+    for (int x = 0; x < kCell; ++x) {
+      if (!isUpright(x) || !cell.Upper(x, y)) continue;
+      vowel[y * kCell + x] = 1;
+      for (const int dir : {-1, 1}) {
+        int end = x + dir;
+        while (cell.Upper(end, y) && !isUpright(end)) end += dir;
+        const int tick = (end - x) * dir - 1;
+        if (tick > 0 && tick <= kLongestTick)
+          for (int t = x + dir; t != end; t += dir) vowel[y * kCell + t] = 1;
+      }
+    }
+  // The bar: the lowest row of upper ink, beside the uprights, nearly as wide as the
+  // widest.
+  auto barInk = [&](int x, int y) { return cell.Upper(x, y) && !isUpright(x); };
+  int widest = 0;
+  std::array<int, kCell> first{}, length{};
+  for (int y = 0; y < kCell; ++y) {
+    for (int x = 0; x < kCell;) {
+      if (!barInk(x, y)) {
+        ++x;
+        continue;
+      }
+      const int begin = x;
+      while (barInk(x, y)) ++x;
+      if (x - begin > length[y]) first[y] = begin, length[y] = x - begin;
+    }
+    widest = std::max(widest, length[y]);
+  }
+  int bar = -1;
+  for (int y = kCell - 1; y >= 0 && bar < 0; --y)
+    if (length[y] >= kShortestBar && 4 * length[y] >= 3 * widest) bar = y;
+  if (bar < 0) return 0;
+  const int left = first[bar], right = first[bar] + length[bar];
+  // A bar two pixels thick: the row beside it that runs along the same columns.
+  int top = bar, bottom = bar;
+  for (const int y : {bar - 1, bar + 1}) {
+    if (y < 0 || y >= kCell) continue;
+    int covered = 0;
+    for (int x = left; x < right; ++x) covered += barInk(x, y);
+    if (5 * covered < 4 * length[bar]) continue;
+    top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if (barInk(x, y)) vowel[y * kCell + x] = 1;
+  if (stubs == Stubs::kUp || stubs == Stubs::kDown) {
+    const int step = stubs == Stubs::kUp ? -1 : 1;
+    const int start = stubs == Stubs::kUp ? top - 1 : bottom + 1;
+    for (int x = left; x < right; ++x)
+      for (int y = start, rows = 0; rows < kLongestStub && barInk(x, y); y += step, ++rows) {
+        if (RunThrough(cell, x, y) > kWidestStub) break;
+        vowel[y * kCell + x] = 1;
+      }
+  }
+  long changed = 0;
+  for (int y = 0; y < kCell; ++y)
+    for (int x = 0; x < kCell; ++x) {
+      std::uint8_t& l = cell.label[y * kCell + x];
+      if (l == 0) continue;
+      std::uint8_t want = l;
+      if (vowel[y * kCell + x])
+        want = kVowel;
+      else if (y < top)
+        want = kInitial;
+      else if (y > bottom && hasFinal)
+        want = kFinal;
+      changed += want != l;
+      l = want;
+    }
+  return changed;
+}
+
+std::size_t InkAt(int p, int n) { return static_cast<std::size_t>(p) * kSyllables + n; }
+std::size_t BitAt(int p, int g) { return static_cast<std::size_t>(p) * kJamoGlyphs + g; }
+
+}  // namespace
+
+long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split) {
+  long changed = 0;
+  for (int n = 0; n < kSyllables; ++n) {
+    if (!d.drawn[n]) continue;
+    const int vowel = n / (kFinals + 1) % kVowels;
+    const Stubs stubs = VowelStubs(vowel);
+    if (stubs == Stubs::kNotUnder) continue;
+    Cell cell;
+    for (int p = 0; p < kCellPixels; ++p) cell.label[p] = split.label[InkAt(p, n)];
+    changed +=
+        FixOne(cell, stubs, IsCompound(vowel), HasTwoUprights(vowel), n % (kFinals + 1) != 0);
+    for (int p = 0; p < kCellPixels; ++p) split.label[InkAt(p, n)] = cell.label[p];
+  }
+  // Whose each glyph's pixels are, over its syllables, from the labels as they now are.
+  std::fill(split.own.begin(), split.own.end(), 0);
+  std::fill(split.other.begin(), split.other.end(), 0);
+  for (int n = 0; n < kSyllables; ++n) {
+    if (!d.drawn[n]) continue;
+    int glyphs[3];
+    SyllableJamoGlyphs(n, glyphs[0], glyphs[1], glyphs[2]);
+    for (int p = 0; p < kCellPixels; ++p) {
+      const int l = split.label[InkAt(p, n)];
+      if (l == 0) continue;
+      for (int j = 0; j < 3; ++j)
+        if (glyphs[j] >= 0) ++(l == j + 1 ? split.own : split.other)[BitAt(p, glyphs[j])];
+    }
+  }
+  return changed;
+}
+
+long MendLostStrokes(const SyllableDrawings& d, const JamoSplit& split,
+                     std::vector<std::uint8_t>& bits) {
+  // Each glyph's drawings: the syllables that use it and which of their jamo it is.
+  std::vector<std::vector<std::pair<int, int>>> users(kJamoGlyphs);
+  for (int n = 0; n < kSyllables; ++n) {
+    if (!d.drawn[n]) continue;
+    int glyphs[3];
+    SyllableJamoGlyphs(n, glyphs[0], glyphs[1], glyphs[2]);
+    for (int j = 0; j < 3; ++j)
+      if (glyphs[j] >= 0) users[glyphs[j]].push_back({n, j + 1});
+  }
+  const std::vector<std::uint8_t> allowed = JamoMasks(split);
+  long mended = 0;
+  std::vector<std::array<std::uint8_t, kCellPixels>> shapes;
+  for (int g = 0; g < kJamoGlyphs; ++g) {
+    const auto& list = users[g];
+    if (list.empty()) continue;
+    shapes.assign(list.size(), {});
+    for (std::size_t i = 0; i < list.size(); ++i)
+      for (int p = 0; p < kCellPixels; ++p)
+        shapes[i][p] = split.label[InkAt(p, list[i].first)] == list[i].second;
+    std::size_t typical = 0;
+    long least = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      long cost = 0;
+      for (std::size_t j = 0; j < list.size(); ++j)
+        for (int p = 0; p < kCellPixels; ++p) cost += shapes[i][p] != shapes[j][p];
+      if (least < 0 || cost < least) typical = i, least = cost;
+    }
+    int kept = 0, ink = 0;
+    for (int p = 0; p < kCellPixels; ++p) {
+      ink += shapes[typical][p];
+      kept += shapes[typical][p] && bits[BitAt(p, g)];
+    }
+    // Only where the split lets the glyph have ink: no stroke of a neighbour comes in.
+    if (kept < kKeptInk * ink) {
+      for (int p = 0; p < kCellPixels; ++p)
+        bits[BitAt(p, g)] = shapes[typical][p] && allowed[BitAt(p, g)];
+      ++mended;
+      continue;
+    }
+    // Else the strokes of the typical drawing with no ink of the glyph within a pixel
+    // (a thin stroke that moved, lost; one a pixel aside is still there).
+    std::array<std::uint8_t, kCellPixels> near{};
+    for (int p = 0; p < kCellPixels; ++p) {
+      if (!bits[BitAt(p, g)]) continue;
+      const int x = p % kCell, y = p / kCell;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && x + dx < kCell && y + dy >= 0 && y + dy < kCell)
+            near[(y + dy) * kCell + x + dx] = 1;
+    }
+    bool added = false;
+    for (int p = 0; p < kCellPixels; ++p)
+      if (shapes[typical][p] && !near[p] && allowed[BitAt(p, g)])
+        bits[BitAt(p, g)] = 1, added = true;
+    mended += added;
+  }
+  return mended;
+}
+
+long NarrowCompoundInitials(const SyllableDrawings& d, const JamoSplit& split,
+                            std::vector<std::uint8_t>& bits) {
+  constexpr int kCompoundSets[] = {3, 4, 7};
+  const std::vector<std::uint8_t> allowed = JamoMasks(split);
+  long narrowed = 0;
+  for (const int set : kCompoundSets)
+    for (int initial = 0; initial < kInitials; ++initial) {
+      const int g = set * kInitials + initial;
+      std::vector<std::array<std::uint8_t, kCellPixels>> all, narrow;
+      for (int n = 0; n < kSyllables; ++n) {
+        if (!d.drawn[n]) continue;
+        int glyphs[3];
+        SyllableJamoGlyphs(n, glyphs[0], glyphs[1], glyphs[2]);
+        if (glyphs[0] != g) continue;
+        std::array<std::uint8_t, kCellPixels> shape{};
+        for (int p = 0; p < kCellPixels; ++p) shape[p] = split.label[InkAt(p, n)] == kInitial;
+        all.push_back(shape);
+        if (HasTwoUprights(n / (kFinals + 1) % kVowels)) narrow.push_back(shape);
+      }
+      if (narrow.empty()) continue;
+      std::size_t best = 0;
+      long least = -1;
+      for (std::size_t i = 0; i < narrow.size(); ++i) {
+        long cost = 0;
+        for (const auto& other : all)
+          for (int p = 0; p < kCellPixels; ++p) cost += narrow[i][p] != other[p];
+        if (least < 0 || cost < least) best = i, least = cost;
+      }
+      for (int p = 0; p < kCellPixels; ++p)
+        bits[BitAt(p, g)] = narrow[best][p] && allowed[BitAt(p, g)];
+      ++narrowed;
+    }
+  return narrowed;
+}
