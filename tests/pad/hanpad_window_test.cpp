@@ -40,13 +40,16 @@ TEST(HanpadWindow, TypesKoreanWithXdotoolAndSaves) {
   ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
   // In the sanitizer build hanpad's exit is checked for leaks, but for the block
-  // D-Bus keeps to the end (the suppressions).
+  // D-Bus keeps to the end (the suppressions). The window's surface is shown by X
+  // itself rather than through OpenGL: the GL driver SDL2 would load for it, and
+  // unload as the window goes, leaves a thread-local block that LeakSanitizer's
+  // tracer crashed on in about one exit in ten.
   const int log = open("hanpad.log", O_WRONLY | O_CREAT, 0644);
   Child pad;
   ASSERT_TRUE(pad.Start(
       {HANPAD_PATH, "--data", RunDir(), "typed.txt"},
       ChildEnvironment(
-          display, {"SDL_VIDEODRIVER=x11",
+          display, {"SDL_VIDEODRIVER=x11", "SDL_FRAMEBUFFER_ACCELERATION=0",
                     "LSAN_OPTIONS=suppressions=" HANPAD_LSAN_SUPPRESSIONS ":print_suppressions=0"}),
       "", log));
   close(log);
@@ -85,9 +88,8 @@ TEST(HanpadWindow, TypesKoreanWithXdotoolAndSaves) {
   RunProgram({xdotool, "key", "ctrl+q"}, display);
   const int status = pad.Wait(milliseconds(15000));
   ASSERT_NE(status, -1) << "hanpad did not end";
-  // LeakSanitizer's tracer now and then crashes under the X session as the window
-  // goes (about once in 50 runs), before it has looked for leaks: that exit is
-  // told rather than failed. A leak it finds fails the test.
+  // Should LeakSanitizer's tracer still crash before it has looked for leaks, that
+  // exit is told rather than failed. A leak it finds fails the test.
   const std::string said = ReadFile("hanpad.log");
   if (said.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
       said.find("detected memory leaks") == std::string::npos) {
