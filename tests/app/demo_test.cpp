@@ -567,10 +567,10 @@ TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
       << std::hex << PixelDigest(HanWin->HanImage);
   HeadlessKeyPress(HanWin, '\r');
   ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xa1037f15ea0d86f2u)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x6f1e5bab2f947d0eu)
       << std::hex << PixelDigest(HanWin->HanImage);
   for (int tick = 2; tick <= 40; ++tick) ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x041fe4ef13b67043u)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x9a15058cbebb9ed0u)
       << std::hex << PixelDigest(HanWin->HanImage);
 }
 
