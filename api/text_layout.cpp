@@ -129,10 +129,25 @@ struct LineBits {
   std::size_t bytes;
 };
 
+// The glyphs one layout has composed, in the layout's column form (the left
+// byte column's 16 rows, then the right's), so that a character met again is
+// copied rather than composed again: text repeats its characters, and a
+// syllable's composition costs far more than the copy. Direct-mapped by code
+// point; a collision composes again and takes the slot.
+struct GlyphCache {
+  static constexpr int kSlots = 256;
+  std::uint32_t keys[kSlots];  // the code point + 1; 0: empty
+  std::uint8_t widths[kSlots];
+  alignas(16) std::uint8_t columns[kSlots][32];
+  GlyphCache() { std::memset(keys, 0, sizeof keys); }
+  static unsigned Slot(std::uint32_t c) { return (c * 0x9E3779B1u) >> 24; }
+};
+
 // Composes `line` into `out`, which has room for 32 bytes a byte of the line
 // (at most two columns a byte: a malformed byte may draw U+FFFD 16 wide):
 // every column of every cell is written, blank ones as 0. Returns the columns.
-std::size_t Compose(const FontData& font, const std::string& line, std::uint8_t* out) {
+std::size_t Compose(const FontData& font, const std::string& line, std::uint8_t* out,
+                    GlyphCache& cache) {
   std::size_t bytes = 0;
   const char* p = line.c_str();
   const char* end = p + line.size();
@@ -145,12 +160,22 @@ std::size_t Compose(const FontData& font, const std::string& line, std::uint8_t*
       bytes += 1;
       continue;
     }
-    // The pen advances by the glyph's width, as the core's advance gives it for
-    // every character that has a glyph (and FaceGlyph always gives one).
-    const int width = FaceGlyph(font, c, glyph);
-    for (int r = 0; r < 16; ++r) column[r] = glyph[2 * r];
-    if (width == 16)
-      for (int r = 0; r < 16; ++r) column[16 + r] = glyph[2 * r + 1];
+    const unsigned slot = GlyphCache::Slot(c);
+    std::uint8_t* cached = cache.columns[slot];
+    if (cache.keys[slot] != c + 1) {
+      // The pen advances by the glyph's width, as the core's advance gives it
+      // for every character that has a glyph (and FaceGlyph always gives one).
+      const int width = FaceGlyph(font, c, glyph);
+      for (int r = 0; r < 16; ++r) {
+        cached[r] = glyph[2 * r];
+        cached[16 + r] = glyph[2 * r + 1];
+      }
+      cache.keys[slot] = c + 1;
+      cache.widths[slot] = static_cast<std::uint8_t>(width);
+    }
+    const int width = cache.widths[slot];
+    std::memcpy(column, cached, 16);
+    if (width == 16) std::memcpy(column + 16, cached + 16, 16);
     bytes += static_cast<std::size_t>(width / 8);
   }
   return bytes;
@@ -174,7 +199,9 @@ void Pixel32(HanPixelFormat format, std::uint32_t rgb, std::uint8_t out[4]) {
 
 struct Job32 {
   std::uint8_t ink[4];
-  std::uint8_t octets[256][32];  // opaque: the eight pixels of each byte of a row
+  // Opaque: the eight pixels of each byte of a row. Aligned, so that no load of
+  // a row's 32 bytes straddles two cache lines.
+  alignas(32) std::uint8_t octets[256][32];
   bool opaque;
 };
 
@@ -334,9 +361,10 @@ Layout LayOut(const char* call, const Font& font, std::string_view utf8, const S
     for (const std::string& line : layout.lines) room += 32 * line.size();
     layout.columns.resize(room);
     std::size_t at = 0;
+    GlyphCache cache;
     for (const std::string& line : layout.lines) {
       layout.offsets.push_back(at);
-      const std::size_t bytes = Compose(font.data(), line, layout.columns.data() + at);
+      const std::size_t bytes = Compose(font.data(), line, layout.columns.data() + at, cache);
       at += 16 * bytes;
       layout.widths.push_back(static_cast<int>(std::min<std::size_t>(8 * bytes, INT_MAX)));
     }

@@ -4,8 +4,11 @@
 // DrawHanString onto a 608x416 image control (whose bitmap is the same 32-bit
 // layout). Both draw the same lines, black, transparent and opaque, from the
 // same fonts; DrawHanString gets its text already in Johab, the core reads
-// UTF-8. The two run in one process, repeated and interleaved at random, and
-// are compared by their medians.
+// UTF-8. The core draws through the library's choice of its build
+// (DrawCoreUtf8: the AVX2 build where the processor has AVX2), as a program
+// linked with the library gets it; the portable build, as a firmware or the
+// web module has it, is shown beside. All run in one process, repeated and
+// interleaved at random, and are compared by their medians.
 //
 // Needs the data files in HAN_RUN_DIR (the build makes them).
 #include <benchmark/benchmark.h>
@@ -86,27 +89,46 @@ void BM_CoreGlyph(benchmark::State& state) {
 }
 BENCHMARK(BM_CoreGlyph)->Repetitions(REPETITIONS)->ReportAggregatesOnly(true);
 
-// state.range(0): 1 opaque, 0 transparent, for both screen benchmarks.
-void BM_ScreenCore(benchmark::State& state) {
+// state.range(0): 1 opaque, 0 transparent, for every screen benchmark.
+// `draw` is the core's han_core_draw_utf8_ex or the library's choice of it.
+template <int (*draw)(const HanCoreFont*, const HanSurface*, int, int, const char*, std::uint32_t,
+                      std::uint32_t, unsigned, HanCoreRect*)>
+void ScreenOfCore(benchmark::State& state) {
   if (!TheFonts().ok()) {
     state.SkipWithError("the font files of " HAN_RUN_DIR " do not open");
     return;
   }
   const HanCoreFont font = TheFonts().font();
-  const int opaque = static_cast<int>(state.range(0));
+  const unsigned flags = state.range(0) ? unsigned{HAN_CORE_OPAQUE} : 0u;
   std::vector<std::uint8_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT * 4, 0xFF);
   const HanSurface screen = {pixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH * 4,
                              HAN_BGRA8888};
   const std::vector<std::string> lines = Utf8Lines(SCREEN_LINES, LINE_CELLS);
   for (auto _ : state) {
     for (int k = 0; k < SCREEN_LINES; ++k)
-      han_core_draw_utf8(&font, &screen, 0, 16 * k, lines[static_cast<std::size_t>(k)].c_str(),
-                         0x000000, 0xFFFFFF, opaque);
+      draw(&font, &screen, 0, 16 * k, lines[static_cast<std::size_t>(k)].c_str(), 0x000000,
+           0xFFFFFF, flags, nullptr);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * CharactersOf(lines));
 }
+
+// The core through the library's choice (the AVX2 build where the processor
+// has it), the row compared with DrawHanString.
+void BM_ScreenCore(benchmark::State& state) {
+  state.SetLabel(CoreDrawsWide() ? "AVX2 build" : "portable build");
+  ScreenOfCore<DrawCoreUtf8>(state);
+}
 BENCHMARK(BM_ScreenCore)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(REPETITIONS)
+    ->ReportAggregatesOnly(true);
+
+// The portable build of the core, as a firmware or the web module has it.
+void BM_ScreenCorePortable(benchmark::State& state) { ScreenOfCore<han_core_draw_utf8_ex>(state); }
+BENCHMARK(BM_ScreenCorePortable)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
@@ -171,13 +193,18 @@ class MedianReporter : public benchmark::ConsoleReporter {
                   REPETITIONS, glyphsPerSecond_ / 1e6);
     for (const char* mode : {"0", "1"}) {
       const auto ours = medians_.find(std::string("BM_ScreenCore/") + mode);
+      const auto portable = medians_.find(std::string("BM_ScreenCorePortable/") + mode);
       const auto theirs = medians_.find(std::string("BM_ScreenDrawHanString/") + mode);
       if (ours == medians_.end() || theirs == medians_.end()) continue;
       std::printf(
-          "\n%s screen, medians of %d: core %.0f screens/s, DrawHanString %.0f screens/s, "
-          "core %.2fx as fast (goal: 1x or more)\n",
-          mode[0] == '1' ? "opaque" : "transparent", REPETITIONS, 1.0 / ours->second,
-          1.0 / theirs->second, theirs->second / ours->second);
+          "\n%s screen, medians of %d: core (%s build, the library's choice) %.1f us, "
+          "DrawHanString %.1f us, core %.2fx as fast (goal: 1x or more)\n",
+          mode[0] == '1' ? "opaque" : "transparent", REPETITIONS,
+          CoreDrawsWide() ? "AVX2" : "portable", ours->second * 1e6, theirs->second * 1e6,
+          theirs->second / ours->second);
+      if (portable != medians_.end())
+        std::printf("  the portable build: %.1f us, %.2fx as fast as DrawHanString\n",
+                    portable->second * 1e6, theirs->second / portable->second);
     }
   }
 

@@ -1,5 +1,6 @@
 #include "cli/hanfont_fonts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,48 @@ bool ReadFontFile(const std::string& name, int size, std::vector<std::uint8_t>* 
     return false;
   }
   return true;
+}
+
+namespace {
+
+// Reads a font of `glyphs` glyphs `rowBytes` wide, of 16 or 12 rows, into the 16-row
+// layout (a 12-row glyph's rows at the top of its cell).
+bool ReadFontOfAnyHeight(const std::string& name, int glyphs, int rowBytes, const char* kind,
+                         std::vector<std::uint8_t>* bytes, int* rows, std::string* reason) {
+  std::vector<std::uint8_t> file;
+  if (!ReadFontFile(name, 0, &file, reason)) return false;
+  const std::size_t tall = static_cast<std::size_t>(glyphs) * rowBytes * 16;
+  const std::size_t short12 = static_cast<std::size_t>(glyphs) * rowBytes * 12;
+  if (file.size() == tall) {
+    *bytes = file;
+    *rows = 16;
+    return true;
+  }
+  if (file.size() != short12) {
+    *reason = FindFontFile(name) + " is " + std::to_string(file.size()) + " bytes, not the " +
+              std::to_string(tall) + " or " + std::to_string(short12) + " of a " + kind +
+              " font file";
+    return false;
+  }
+  bytes->assign(tall, 0);
+  for (int g = 0; g < glyphs; ++g)
+    std::copy(file.begin() + static_cast<std::ptrdiff_t>(g) * rowBytes * 12,
+              file.begin() + static_cast<std::ptrdiff_t>(g + 1) * rowBytes * 12,
+              bytes->begin() + static_cast<std::ptrdiff_t>(g) * rowBytes * 16);
+  *rows = 12;
+  return true;
+}
+
+}  // namespace
+
+bool ReadHanFontOfAnyHeight(const std::string& name, std::vector<std::uint8_t>* bytes, int* rows,
+                            std::string* reason) {
+  return ReadFontOfAnyHeight(name, HAN_FONT_BYTES / 32, 2, "Hangul", bytes, rows, reason);
+}
+
+bool ReadEngFontOfAnyHeight(const std::string& name, std::vector<std::uint8_t>* bytes, int* rows,
+                            std::string* reason) {
+  return ReadFontOfAnyHeight(name, ENG_FONT_BYTES / 16, 1, "English", bytes, rows, reason);
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* reason) {
@@ -187,7 +230,11 @@ std::string CArrayText(const std::vector<std::uint8_t>& bytes, const std::string
                      " * Declare it where it is used as: extern const uint8_t " +
                      name + "[" + size + "];\n *\n";
   text += NoticeLines(safeNotice, " * ", kNoNotice);
-  text += " */\n#include <stdint.h>\n\nconst uint8_t " + name + "[" + size + "] = {\n";
+  // Aligned to 4 bytes, the embedded core reads a font's glyphs a word at a time.
+  text +=
+      " */\n#include <stdint.h>\n\n#if defined(__GNUC__)\n__attribute__((aligned(4)))\n#endif\n"
+      "const uint8_t " +
+      name + "[" + size + "] = {\n";
   char byte[8];
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i % 12 == 0) text += "   ";

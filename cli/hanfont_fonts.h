@@ -41,6 +41,21 @@ std::string FindFontFile(const std::string& name);
 bool ReadFontFile(const std::string& name, int size, std::vector<std::uint8_t>* bytes,
                   std::string* reason);
 
+// Bytes of the 12-pixel face's two font files: the same glyphs, 12 rows each.
+constexpr int HAN12_FONT_BYTES = 8256;
+constexpr int ENG12_FONT_BYTES = 1152;
+
+// Reads a Hangul font of either height (HAN_FONT_BYTES or HAN12_FONT_BYTES) into
+// `bytes` laid out as a 16-row font, a 12-row font's glyphs at the top of their cells
+// with four blank rows below, so that the same code draws both; `*rows` is set to the
+// file's height. Returns true, or false with `*reason` set.
+bool ReadHanFontOfAnyHeight(const std::string& name, std::vector<std::uint8_t>* bytes, int* rows,
+                            std::string* reason);
+
+// The same for an English font (ENG_FONT_BYTES or ENG12_FONT_BYTES).
+bool ReadEngFontOfAnyHeight(const std::string& name, std::vector<std::uint8_t>* bytes, int* rows,
+                            std::string* reason);
+
 // Writes `bytes` to `path` through a temporary file renamed over it, so that a
 // failure never leaves half a file. Returns true, or false with `*reason` set.
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* reason);

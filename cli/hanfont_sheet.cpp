@@ -3,7 +3,8 @@
 // with two finals, so that syllables without a drawing in the source font show too),
 // and a pangram in Korean and English. Given several fonts it draws them side by
 // side instead: for each, its name, the pangram and a line of syllables taken evenly
-// from all 11,172.
+// from all 11,172. The 12-pixel face's fonts (12 rows a glyph) show in the same
+// 16-row cells, their glyphs at the top.
 #include <cstdio>
 
 #include "cli/cli_picture.h"
@@ -60,11 +61,12 @@ int WriteFacesPicture(const std::vector<std::string>& fonts, const std::string& 
                       const std::string& out) {
   std::string reason;
   std::vector<std::uint8_t> eng;
-  if (!ReadFontFile(engPath, ENG_FONT_BYTES, &eng, &reason))
+  int rows = 0;
+  if (!ReadEngFontOfAnyHeight(engPath, &eng, &rows, &reason))
     return ReportCliFailure(reason + " (the labels need an English font: --eng ENG.Fnt)");
   std::vector<std::vector<std::uint8_t>> faces(fonts.size());
   for (std::size_t i = 0; i < fonts.size(); ++i)
-    if (!ReadFontFile(fonts[i], HAN_FONT_BYTES, &faces[i], &reason))
+    if (!ReadHanFontOfAnyHeight(fonts[i], &faces[i], &rows, &reason))
       return ReportCliFailure(reason);
   const int width = 2 * SHEET_MARGIN + kSamples * 16;
   const int height = 2 * SHEET_MARGIN + static_cast<int>(fonts.size()) * kFaceHeight;
@@ -109,8 +111,9 @@ int RunHanfontSheet(int argc, char** argv) {
   // Open.
   std::string reason;
   std::vector<std::uint8_t> han, eng;
-  if (!ReadFontFile(fontPath, HAN_FONT_BYTES, &han, &reason)) return ReportCliFailure(reason);
-  if (!ReadFontFile(engPath, ENG_FONT_BYTES, &eng, &reason))
+  int rows = 0, engRows = 0;
+  if (!ReadHanFontOfAnyHeight(fontPath, &han, &rows, &reason)) return ReportCliFailure(reason);
+  if (!ReadEngFontOfAnyHeight(engPath, &eng, &engRows, &reason))
     return ReportCliFailure(reason + " (the labels need an English font: --eng ENG.Fnt)");
 
   // Draw.
@@ -118,7 +121,8 @@ int RunHanfontSheet(int argc, char** argv) {
   if (!MakeCliCanvas(&sheet, SHEET_WIDTH, kSheetHeight, CliColour{255, 255, 255}, &reason))
     return ReportCliFailure(reason);
   const std::string name = fontPath.substr(fontPath.find_last_of('/') + 1);
-  PlotAscii(&sheet, SHEET_MARGIN, SHEET_MARGIN, name + ": jamo glyphs by set", eng, kLabel);
+  PlotAscii(&sheet, SHEET_MARGIN, SHEET_MARGIN,
+            name + ": jamo glyphs by set" + (rows == 12 ? " (12 rows)" : ""), eng, kLabel);
   const int glyphsLeft = SHEET_MARGIN + SHEET_LABEL_WIDTH;
   for (int row = 0; row < SHEET_JAMO_ROWS; ++row) {
     const int y = kJamoTop + row * SHEET_PITCH;

@@ -21,8 +21,8 @@ enum {
   INITIAL_GLYPHS = 19,
   VOWEL_GLYPHS = 21,
   FINAL_GLYPHS = 27,
-  VOWEL_GROUP_OFFSET = 8 * INITIAL_GLYPHS * HAN_GLYPH_BYTES,                    /* 4864 */
-  FINAL_GROUP_OFFSET = VOWEL_GROUP_OFFSET + 4 * VOWEL_GLYPHS * HAN_GLYPH_BYTES, /* 7552 */
+  VOWEL_GROUP_START = 8 * INITIAL_GLYPHS,                   /* 152, counted in glyphs */
+  FINAL_GROUP_START = VOWEL_GROUP_START + 4 * VOWEL_GLYPHS, /* 236 */
   ENG_FIRST_CODE = 32,
   ENG_LAST_CODE = 127,
   ENG_GLYPH_BYTES = 16,
@@ -137,32 +137,89 @@ static HAN_INLINE int han_core_internal_rows(const HanCoreFont* font) {
   return font->rows == 0 ? GLYPH_ROWS : font->rows > 0 && font->rows <= GLYPH_ROWS ? font->rows : 0;
 }
 
-/* out[0..n) |= more[0..n). */
-static HAN_INLINE void OrInto(uint8_t* out, const uint8_t* more, uint32_t n) {
-  uint32_t i;
-  for (i = 0; i < n; ++i) out[i] = (uint8_t)(out[i] | more[i]);
-}
+/* The jamo glyphs of syllable `s` (counted from U+AC00, below 11,172), each in
+ * the set its neighbours choose (core/han_glyph.c), as indices in a Hangul
+ * font counted in glyphs, JAMO_BITS bits each: the initial's in the lowest,
+ * then the vowel's, then the final's or, without one, the vowel's again.
+ * Packed into the return value, so that no caller keeps them in memory. */
+uint32_t han_core_internal_syllable(uint32_t s);
+enum { JAMO_BITS = 10, JAMO_MASK = (1 << JAMO_BITS) - 1 };
+
+/* han_core_internal_glyph_or_placeholder for every character (core/han_glyph.c). */
+int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
+                            uint8_t scratch[HAN_GLYPH_BYTES], int* advance);
 
 /* The glyph drawn for `c` in the fonts of `rows` rows, and the pen's advance
- * over it (core/han_glyph.c): its own glyph, or the placeholder (U+FFFD's glyph
- * from the pack, else the English font's '?'), or none (width 0). A Hangul
- * glyph is the OR of parts[0..2], each `rows` rows of 2 bytes (a missing jamo
- * repeats one that is there, which ORs to the same); an English glyph is
- * parts[0], `rows` rows of 1 byte; a pack glyph is either, by its width, in all
- * three. Glyphs read through the font's accessor are composed into `scratch`.
- * Returns the glyph's width, 16 or 8, or 0. A syllable or compatibility jamo
- * always advances 16 pixels, any other character by its own glyph's width, or
- * the placeholder's, or 8. With `parts` NULL only the advance is found. */
-int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, uint32_t c,
-                                           const uint8_t* parts[3],
-                                           uint8_t scratch[HAN_GLYPH_BYTES], int* advance);
+ * over it: its own glyph, or the placeholder (U+FFFD's glyph from the pack,
+ * else the English font's '?'), or none (width 0). A Hangul glyph is the OR of
+ * parts[0..2], each `rows` rows of 2 bytes (a missing jamo repeats one that is
+ * there, which ORs to the same); an English glyph is parts[0], `rows` rows of
+ * 1 byte; a pack glyph is either, by its width, in all three. Glyphs read
+ * through the font's accessor are composed into `scratch`. Returns the glyph's
+ * width, 16 or 8, or 0. A syllable or compatibility jamo always advances 16
+ * pixels, any other character by its own glyph's width, or the placeholder's,
+ * or 8. With `parts` NULL only the advance is found; with `advance` NULL the
+ * code point's own glyph, without the placeholder.
+ *
+ * Inlined into the drawing's loop: a syllable or an ASCII character from fonts
+ * in memory, the characters of nearly every text, takes no call. */
+static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows,
+                                                             uint32_t c, const uint8_t* parts[3],
+                                                             uint8_t scratch[HAN_GLYPH_BYTES],
+                                                             int* advance) {
+  if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST && font->han != 0 && parts != 0) {
+    const uint32_t jamo = han_core_internal_syllable(c - SYLLABLE_FIRST),
+                   bytes = 2u * (uint32_t)rows;
+    parts[0] = font->han + (jamo & JAMO_MASK) * bytes;
+    parts[1] = font->han + (jamo >> JAMO_BITS & JAMO_MASK) * bytes;
+    parts[2] = font->han + (jamo >> 2 * JAMO_BITS) * bytes;
+    if (advance != 0) *advance = 16;
+    return 16;
+  }
+  if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE && font->eng != 0 && parts != 0) {
+    parts[0] = font->eng + (c - ENG_FIRST_CODE) * (uint32_t)rows;
+    if (advance != 0) *advance = 8;
+    return 8;
+  }
+  return han_core_internal_glyph(font, rows, c, parts, scratch, advance);
+}
+
+/* han_core_internal_next without its inline paths, for any character
+ * (core/han_utf8.c): what the inline function calls for the rest, and what
+ * the measuring calls use, where one copy matters more than speed. */
+uint32_t han_core_internal_next_any(const uint8_t** text);
 
 /* Reads the next character of a text that ends in a 0 byte, *text not at its
- * end, and moves *text past it (core/han_utf8.c): the code point it draws as,
- * after the control rule (a blank cell is the English font's space, as the
- * library draws it), or LINE_BREAK. A text's first character goes through
- * han_core_internal_skip_bom first. */
-uint32_t han_core_internal_next(const uint8_t** text);
+ * end, and moves *text past it: the code point it draws as, after the control
+ * rule (a blank cell is the English font's space, as the library draws it), or
+ * LINE_BREAK. A text's first character goes through han_core_internal_skip_bom
+ * first. Malformed UTF-8 gives REPLACEMENT, as han_core_utf8_next reads it.
+ *
+ * Inlined into the drawing's loop: printable ASCII and a well-formed sequence
+ * of three bytes (every Hangul syllable and jamo), the characters of nearly
+ * every text, take no call. A three-byte sequence is well-formed when both
+ * bytes after its lead are continuation bytes, the second's range narrowed
+ * after E0 (overlong) and ED (surrogates); its value is at least U+0800, so
+ * never a control, and a byte-order mark past the start is a character. */
+static HAN_INLINE uint32_t han_core_internal_next(const uint8_t** text) {
+  const uint8_t* p = *text;
+  const uint32_t b0 = p[0];
+  if (b0 - 32u < 96u) {
+    *text = p + 1;
+    return b0;
+  }
+  if ((b0 & 0xF0u) == 0xE0u) {
+    const uint32_t b1 = p[1] - 0x80u; /* 0..0x3F for a continuation byte */
+    if (b1 < 0x40u && (b0 == 0xE0u ? b1 >= 0x20u : b0 != 0xEDu || b1 < 0x20u)) {
+      const uint32_t b2 = p[2] - 0x80u; /* read only when p[1] was no terminating 0 */
+      if (b2 < 0x40u) {
+        *text = p + 3;
+        return (b0 & 0x0Fu) << 12 | b1 << 6 | b2;
+      }
+    }
+  }
+  return han_core_internal_next_any(text);
+}
 
 /* A text without the byte-order mark it may start with. */
 static HAN_INLINE const uint8_t* han_core_internal_skip_bom(const uint8_t* text) {

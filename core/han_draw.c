@@ -7,10 +7,12 @@
  * surface of a format left out draws nothing. A firmware that drives one
  * display carries the code of its format alone.
  *
- * A glyph is never copied into a buffer on its way to the surface: drawing
- * takes the up to three jamo glyphs of a syllable straight from the font and
- * ORs each row together as it goes. */
+ * Each glyph is composed once, the up to three jamo glyphs of a syllable
+ * ORed into eight words on the stack (a word at a time from a font aligned to
+ * 4 bytes), and drawn from there: HAN_MONO_VLSB from its page bytes, made by
+ * a bit transpose in registers, the other formats a row at a time. */
 #include "han_core_internal.h"
+#include "han_draw_wide_internal.h" /* where the target has 32-byte vectors */
 
 #ifndef HAN_CORE_FORMATS
 #define HAN_CORE_FORMATS 0xFFu
@@ -80,8 +82,9 @@ static int SurfaceUsable(const HanSurface* s) {
 /* Built for speed, the four-byte formats, the usual screens, get a glyph
  * function of their own that writes whole rows without a branch on a pixel;
  * built for size (-Os, as for a microcontroller), they take the general row,
- * which keeps both the code and the stack smaller. */
-#ifdef __OPTIMIZE_SIZE__
+ * which keeps both the code and the stack smaller; built with the wide paths
+ * (han_draw_wide_internal.h), those draw them. */
+#if defined(__OPTIMIZE_SIZE__) || defined(HAN_CORE_WIDE)
 #define HAN_WORD_ROWS 0
 #else
 #define HAN_WORD_ROWS 1
@@ -98,26 +101,8 @@ static int SurfaceUsable(const HanSurface* s) {
     !defined(HAN_CORE_NO_VECTORS)
 #define HAN_WORD_VECTORS 1
 typedef uint32_t HanWords __attribute__((vector_size(16)));
-/* Built for a target with 32-byte vectors (AVX2: -mavx2, or -march= a processor
- * that has it), eight pixels a store, chosen by a constant table of masks: one
- * of eight lanes for each byte of ink bits. */
-#if defined(__AVX2__)
-#define HAN_WORD_OCTS 1
-typedef uint32_t HanOcts __attribute__((vector_size(32)));
-#define OCT_LANE(n, k) ((n) >> (7 - (k)) & 1 ? 0xFFFFFFFFu : 0u)
-#define OCT(n)                                                                                 \
-  {OCT_LANE(n, 0), OCT_LANE(n, 1), OCT_LANE(n, 2), OCT_LANE(n, 3), OCT_LANE(n, 4), OCT_LANE(n, 5), \
-   OCT_LANE(n, 6), OCT_LANE(n, 7)}
-#define OCT4(n) OCT(n), OCT(n + 1), OCT(n + 2), OCT(n + 3)
-#define OCT16(n) OCT4(n), OCT4(n + 4), OCT4(n + 8), OCT4(n + 12)
-#define OCT64(n) OCT16(n), OCT16(n + 16), OCT16(n + 32), OCT16(n + 48)
-static const HanOcts OctMasks[256] = {OCT64(0), OCT64(64), OCT64(128), OCT64(192)};
-#else
-#define HAN_WORD_OCTS 0
-#endif
 #else
 #define HAN_WORD_VECTORS 0
-#define HAN_WORD_OCTS 0
 #endif
 
 /* The one- and two-byte formats, drawn opaque, write two pixels at a time,
@@ -134,6 +119,17 @@ typedef uint16_t HanHalf __attribute__((may_alias));
 #define HAN_PAIRS 0
 #endif
 
+/* The glyph's pixels go to the surface a word at a time where the processor
+ * is little-endian (a word's lowest byte is the first in memory, as the page
+ * bytes and pixels below are laid out) and the compiler lets a word store go
+ * into the caller's bytes; the words' alignment is checked where they are
+ * used. Elsewhere a byte at a time. */
+#if HAN_PAIRS && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define HAN_LE_WORDS 1
+#else
+#define HAN_LE_WORDS 0
+#endif
+
 /* One call's drawing: where, with what, and the glyph under way. */
 typedef struct GlyphJob {
   const HanSurface* surface; /* 0 when it cannot be drawn on: measure only */
@@ -142,34 +138,88 @@ typedef struct GlyphJob {
   int opaque;
   int rows;    /* of a glyph, 1..16 */
   int scale;   /* 1 or 2 */
-  int columns; /* pixels of each row of the glyph inside the surface */
+  int c0, columns; /* the glyph's columns inside the surface: c0 .. c0 + columns - 1 */
+  int r0, r1;       /* and its rows (at the job's scale) */
   int left, top, right, bottom; /* what was drawn: x, y up to but not including right, bottom */
-  uint8_t scratch[HAN_GLYPH_BYTES]; /* a glyph read through the font's accessor */
+  /* A glyph read through the font's accessor, then the glyph composed (in
+   * place: Compose reads each of its bytes before it writes over them), or its
+   * page bytes. */
+  union {
+    uint8_t scratch[HAN_GLYPH_BYTES];
+    uint32_t glyph[8];
+  } u;
 #if HAN_PAIRS
   /* For each two ink bits (bit 1 leftmost), the two pixels of a one- or
    * two-byte format, opaque, as the surface holds them (a halfword's worth
    * for one byte a pixel). */
   HanWord pairs[4];
 #endif
-#if HAN_WORD_OCTS
-  HanOcts inkOcts, backgroundOcts; /* eight pixels of ink, of background */
-#elif HAN_WORD_VECTORS
+#if HAN_WORD_VECTORS
   HanWords quads[16]; /* four pixels for each four ink bits (bit 3 leftmost), opaque */
   HanWords masks[16]; /* the same with all ones for ink and zeros elsewhere */
 #endif
 } GlyphJob;
 
-/* Row r of a glyph of `width` pixels (see han_core_internal_glyph_or_placeholder),
- * leftmost pixel in bit 15. */
-static inline unsigned RowBits(const uint8_t* const* parts, int width, int r) {
-  if (width == 8) return (unsigned)parts[0][r] << 8;
-  return (unsigned)(parts[0][2 * r] | parts[1][2 * r] | parts[2][2 * r]) << 8 |
-         (parts[0][2 * r + 1] | parts[1][2 * r + 1] | parts[2][2 * r + 1]);
-}
-
 /* A job's glyph rows and scale, constant where the build carries only one. */
 #define JOB_ROWS(job) (HAN_CORE_HAS_SHORT_ROWS ? (job)->rows : GLYPH_ROWS)
 #define JOB_SCALE(job) (HAN_CORE_HAS_2X ? (job)->scale : 1)
+
+/* ------------------------------------------------------------------------ */
+/* The glyph, composed once                                                  */
+/* ------------------------------------------------------------------------ */
+
+/* The job's glyph of `width` pixels as eight words, the OR of its parts made
+ * once: word i holds rows 2i and 2i + 1, each its left byte then its right
+ * byte, from the word's lowest byte up (so a 16-row Hangul glyph is its own
+ * 32 bytes as a little-endian processor loads them, and a font aligned to 4
+ * bytes is read a word at a time); the rows past the glyph's are 0. */
+/* Row r of the job's glyph of `width` pixels: its left byte in bits 0..7 and
+ * its right byte in 8..15, 0 past the glyph's rows. */
+static HAN_INLINE uint32_t RowBytes(const GlyphJob* job, int width, int r) {
+  const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
+  if (r >= JOB_ROWS(job)) return 0;
+  if (width == 8) return a[r];
+  return (uint32_t)(a[2 * r] | b[2 * r] | c[2 * r]) |
+         (uint32_t)(a[2 * r + 1] | b[2 * r + 1] | c[2 * r + 1]) << 8;
+}
+
+static void Compose(const GlyphJob* job, int width, uint32_t g[8]) {
+  uint32_t word;
+  int r;
+#if HAN_LE_WORDS
+  const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
+  if (width == 16 && JOB_ROWS(job) == GLYPH_ROWS &&
+      (((uintptr_t)a | (uintptr_t)b | (uintptr_t)c) & 3u) == 0) {
+    const HanWord *wa = (const HanWord*)(const void*)a, *wb = (const HanWord*)(const void*)b,
+                  *wc = (const HanWord*)(const void*)c;
+    for (r = 0; r < 8; ++r) g[r] = wa[r] | wb[r] | wc[r];
+    return;
+  }
+  if (width == 8 && JOB_ROWS(job) == GLYPH_ROWS && ((uintptr_t)a & 3u) == 0) {
+    /* Four rows a word, spread into two; from the last back, in place. */
+    const HanWord* rows = (const HanWord*)(const void*)a;
+    for (r = 3; r >= 0; --r) {
+      const uint32_t v = rows[r];
+      g[2 * r + 1] = (v >> 16 & 0xFFu) | (v >> 8 & 0xFF0000u);
+      g[2 * r] = (v & 0xFFu) | (v << 8 & 0xFF0000u);
+    }
+    return;
+  }
+#endif
+  /* From the last row back: word r / 2 is written once rows r and r + 1 are
+   * read, and no earlier row lies in its bytes, so that a glyph read into the
+   * job's scratch is composed in place. */
+  for (r = 15, word = 0; r >= 0; --r) {
+    word = word << 16 | RowBytes(job, width, r);
+    if ((r & 1) == 0) g[r >> 1] = word;
+  }
+}
+
+/* Row r of a composed glyph, its leftmost pixel in bit 15. */
+static HAN_INLINE unsigned RowOf(const uint32_t g[8], int r) {
+  const uint32_t h = g[r >> 1] >> (16 * (r & 1));
+  return (unsigned)((h & 0xFFu) << 8 | (h >> 8 & 0xFFu));
+}
 
 /* Row bits of 16 pixels doubled: each pixel twice, from bit 31 down. */
 static HAN_INLINE uint32_t Doubled(unsigned bits) {
@@ -181,10 +231,186 @@ static HAN_INLINE uint32_t Doubled(unsigned bits) {
   return x | x << 1;
 }
 
-/* The row functions draw `job->columns` pixels of one glyph row from (px, py)
- * rightwards; `bits` holds them from bit 31 down, 1 for ink. They are kept out
- * of line, leaves with few locals, so that the text loop and the pixel loop do
- * not share one frame: the stack stays small. */
+/* ------------------------------------------------------------------------ */
+/* One bit a pixel                                                           */
+/* ------------------------------------------------------------------------ */
+
+/* Writes the bits of `w` where `m` has bits into the bytes d, d + step, ...,
+ * one from the low byte of each, shifted on by 8 until `m` has none left: ink
+ * where `w` has a bit (it has none outside `m`), and the rest of `m` the
+ * background when drawn opaque, else left as it was. */
+static void PutBytes(const GlyphJob* job, uint8_t* d, ptrdiff_t step, uint32_t w, uint32_t m) {
+  const unsigned ink = job->ink ? 0xFFu : 0u, background = job->background ? 0xFFu : 0u;
+  const int opaque = job->opaque;
+  for (; m != 0; m >>= 8, w >>= 8, d += step) {
+    const unsigned wb = w & 0xFFu, mb = opaque ? m & 0xFFu : wb;
+    *d = (uint8_t)((*d & ~mb) | (ink & wb) | (background & mb & ~wb));
+  }
+}
+
+/* A word's four bytes in the other order (one instruction where there is one). */
+static HAN_INLINE uint32_t ByteSwap(uint32_t x) {
+  return x >> 24 | (x >> 8 & 0xFF00u) | (x << 8 & 0xFF0000u) | x << 24;
+}
+
+/* A row at 1x onto HAN_MONO_HLSB: job->columns pixels from (px, py), their
+ * bits from bit 31 of `bits` down, shifted into place and written in the two
+ * or three bytes they cover. */
+static void DrawHlsbRow(const GlyphJob* job, int px, int py, uint32_t bits) {
+  const HanSurface* s = job->surface;
+  const unsigned shift = (unsigned)px & 7u;
+  const uint32_t m = ~0u << (32 - job->columns);
+  PutBytes(job, s->pixels + (ptrdiff_t)py * s->stride + (px >> 3), 1,
+           ByteSwap((bits & m) >> shift), ByteSwap(m >> shift));
+}
+
+/* A row onto a mono surface, at 2x: one bit a pixel, walked by its byte and mask. */
+HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32_t bits) {
+  const HanSurface* s = job->surface;
+  const int vertical =
+      !HAS_FORMAT(HAN_MONO_HLSB) || (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB);
+  const int opaque = job->opaque;
+  const unsigned ink = job->ink ? 0xFFu : 0u, background = job->background ? 0xFFu : 0u;
+  uint8_t* byte = vertical ? s->pixels + (ptrdiff_t)(py >> 3) * s->stride + px
+                           : s->pixels + (ptrdiff_t)py * s->stride + (px >> 3);
+  unsigned mask = vertical ? 1u << (py & 7) : 0x80u >> (px & 7);
+  int n;
+  for (n = job->columns; n > 0; --n, bits <<= 1) {
+    if (bits & 0x80000000u)
+      *byte = (uint8_t)((*byte & ~mask) | (ink & mask));
+    else if (opaque)
+      *byte = (uint8_t)((*byte & ~mask) | (background & mask));
+    if (vertical) {
+      ++byte;
+    } else if ((mask >>= 1) == 0) {
+      mask = 0x80u;
+      ++byte;
+    }
+  }
+}
+
+/* Exchanges the bits of `a` selected by `m` shifted up by `s` with those of
+ * `b` selected by `m`. */
+#define EXCHANGE(a, b, s, m) (t = ((a) >> (s) ^ (b)) & (m), (b) ^= t, (a) ^= t << (s))
+
+/* The page bytes of HAN_MONO_VLSB of the glyph a[i] | b[i] | c[i], i = 0..7
+ * (eight words laid out as Compose makes them), each ANDed with `flip` and
+ * XORed with `background`, into out[0 .. 3] for rows 0..7 and
+ * out[step .. step + 3] for rows 8..15 (out[0..1] and out[step .. step + 1]
+ * alone for a glyph 8 wide): out[k] holds columns 4k .. 4k + 3, column 4k in
+ * the lowest byte, row 0 (or 8) in a byte's bit 0. `out` may be the glyph's
+ * own words.
+ *
+ * A bit's place in the eight words is eight address bits, three of the word
+ * and five in it, and the transpose is a reordering of them: five exchanges
+ * of one of the word's address bits with one of the bit's, each a shift, two
+ * exclusive ors and a mask on a pair of words, in registers, four words at a
+ * time. */
+HAN_NOINLINE static void Transpose(const uint32_t* g, int width, uint32_t* out, ptrdiff_t step,
+                                   uint32_t flip, uint32_t background) {
+  int q;
+  for (q = 0; q < 8; q += 4, out += step) {
+    uint32_t w0 = g[q], w1 = g[q + 1], w2 = g[q + 2], w3 = g[q + 3], t;
+    EXCHANGE(w0, w2, 4, 0x0F0F0F0Fu);
+    EXCHANGE(w1, w3, 4, 0x0F0F0F0Fu);
+    EXCHANGE(w0, w1, 2, 0x33333333u);
+    EXCHANGE(w2, w3, 2, 0x33333333u);
+    EXCHANGE(w1, w0, 16, 0x0000FFFFu);
+    EXCHANGE(w3, w2, 16, 0x0000FFFFu);
+    EXCHANGE(w1, w0, 1, 0x55555555u);
+    EXCHANGE(w3, w2, 1, 0x55555555u);
+    EXCHANGE(w0, w1, 8, 0x00FF00FFu);
+    EXCHANGE(w2, w3, 8, 0x00FF00FFu);
+    out[0] = (w2 & flip) ^ background;
+    out[1] = (w0 & flip) ^ background;
+    if (width == 16) {
+      out[2] = (w3 & flip) ^ background;
+      out[3] = (w1 & flip) ^ background;
+    }
+  }
+}
+
+#if HAN_LE_WORDS
+/* Writes the page bytes in the job's glyph (as Transpose gives them) of a
+ * glyph of `width` pixels at 1x, whole, transparent, onto a HAN_MONO_VLSB
+ * surface from the page byte `d` on, on a page boundary and aligned for words:
+ * four page bytes at a time. */
+HAN_NOINLINE static void DrawWholePages(const GlyphJob* job, uint8_t* d, int width) {
+  const uint32_t* g = job->u.glyph;
+  HanWord* top = (HanWord*)(void*)d;
+  HanWord* bottom = (HanWord*)(void*)(d + job->surface->stride);
+  int k;
+  for (k = 0; k < width >> 2; ++k) {
+    top[k] = job->ink ? top[k] | g[k] : top[k] & ~g[k];
+    bottom[k] = job->ink ? bottom[k] | g[k + 4] : bottom[k] & ~g[k + 4];
+  }
+}
+#endif
+
+/* The page bytes in the job's glyph of a glyph at 1x, its rows r0 .. r1 - 1
+ * and columns c0 .. c0 + columns - 1, onto a HAN_MONO_VLSB surface with its
+ * top-left pixel at (x, y), clipped or off a page boundary: a column at a
+ * time, in two or three bytes. */
+HAN_NOINLINE static void DrawPages(const GlyphJob* job, int x, int y) {
+  const HanSurface* s = job->surface;
+  const ptrdiff_t stride = s->stride;
+  const int c0 = job->c0, r0 = job->r0;
+  const uint32_t* g = job->u.glyph;
+  const unsigned visible = ((1u << job->r1) - 1u) & ~((1u << r0) - 1u);
+  const int top = y + r0; /* the first row drawn, inside the surface */
+  const unsigned shift = (unsigned)top & 7u;
+  uint8_t* page = s->pixels + (ptrdiff_t)(top >> 3) * stride + x + c0;
+  int k;
+  for (k = c0; k < c0 + job->columns; ++k, ++page) {
+    const uint32_t* column = g + (k >> 2);
+    const unsigned at = 8u * ((unsigned)k & 3u);
+    const uint32_t v = ((column[0] >> at & 0xFFu) | (column[4] >> at & 0xFFu) << 8) & visible;
+    PutBytes(job, page, stride, v >> r0 << shift, visible >> r0 << shift);
+  }
+}
+
+/* The job's glyph of `width` pixels at 1x onto a HAN_MONO_VLSB surface, its
+ * top-left pixel at (x, y), its rows and columns inside the surface the job's:
+ * transposed into its page bytes, read from the font a word at a time where
+ * it is aligned for it (else composed first). A whole glyph on a page
+ * boundary drawn opaque into pages aligned for words, the usual line, goes
+ * from the transpose straight into the surface. */
+static HAN_INLINE void DrawVlsbGlyph(GlyphJob* job, int x, int y, int width) {
+  const HanSurface* s = job->surface;
+  uint32_t* out = job->u.glyph;
+#if HAN_LE_WORDS
+  /* A whole glyph on a page boundary, into pages aligned for words. */
+  const ptrdiff_t at = (ptrdiff_t)(y >> 3) * s->stride + x; /* its first page byte, if so */
+  const int whole = ((unsigned)y & 7u) == 0 && job->r0 == 0 && job->r1 == GLYPH_ROWS &&
+                    job->columns == width &&
+                    ((((uintptr_t)s->pixels + (uintptr_t)at) | (uintptr_t)s->stride) & 3u) == 0;
+  uint8_t* d = whole ? s->pixels + at : 0;
+#endif
+  ptrdiff_t step = 4;
+  uint32_t flip = ~0u, background = 0;
+  Compose(job, width, job->u.glyph);
+#if HAN_LE_WORDS
+  if (whole && job->opaque) {
+    background = job->background ? ~0u : 0u;
+    flip = (job->ink ? ~0u : 0u) ^ background;
+    out = (HanWord*)(void*)d;
+    step = s->stride >> 2;
+  }
+#endif
+  Transpose(job->u.glyph, width, out, step, flip, background);
+#if HAN_LE_WORDS
+  if (out != job->u.glyph) return;
+  if (whole) {
+    DrawWholePages(job, d, width);
+    return;
+  }
+#endif
+  DrawPages(job, x, y);
+}
+
+/* ------------------------------------------------------------------------ */
+/* Whole bytes a pixel                                                       */
+/* ------------------------------------------------------------------------ */
 
 /* One pixel `v` (first byte lowest) at `d`, byte by byte: no alignment
  * needed, and compilers merge the stores where the target allows. */
@@ -196,7 +422,9 @@ static HAN_INLINE void PutPixel(uint8_t* d, uint32_t v, int bpp) {
 }
 
 /* `n` pixels of a row onto a surface of whole bytes a pixel, from `d` on;
- * `bits` holds them from bit 31 down, 1 for ink. */
+ * `bits` holds them from bit 31 down, 1 for ink. Kept out of line, a leaf
+ * with few locals, so that the text loop and the pixel loop do not share one
+ * frame. */
 HAN_NOINLINE static void DrawBytes(const GlyphJob* job, uint8_t* d, uint32_t bits, int n) {
   const int bpp = BytesPerPixel(job->surface->format), opaque = job->opaque;
   const uint32_t ink = job->ink, background = job->background; /* the stores may alias the job */
@@ -216,20 +444,33 @@ HAN_NOINLINE static void DrawBytes(const GlyphJob* job, uint8_t* d, uint32_t bit
     }
   }
 #endif
+#if HAN_LE_WORDS
+  if ((HAN_CORE_FORMATS & (1u << HAN_BGRA8888 | 1u << HAN_RGBA8888)) != 0 && bpp == 4 &&
+      ((uintptr_t)d & 3u) == 0) {
+    /* A word a pixel. */
+    HanWord* p = (HanWord*)(void*)d;
+    HanWord* const end = p + n;
+    if (opaque) {
+      for (; p != end; ++p, bits <<= 1) *p = bits & 0x80000000u ? ink : background;
+    } else {
+      for (; p != end; ++p, bits <<= 1)
+        if (bits & 0x80000000u) *p = ink;
+    }
+    return;
+  }
+#endif
+  if (HAS_FORMAT(HAN_RGB888) && bpp == 3) {
+    /* Three bytes a pixel, the format's own loop. */
+    for (; n > 0; --n, bits <<= 1, d += 3)
+      if (opaque || (bits & 0x80000000u)) PutPixel(d, bits & 0x80000000u ? ink : background, 3);
+    return;
+  }
   for (; n > 0; --n, bits <<= 1, d += bpp) {
     if (bits & 0x80000000u)
       PutPixel(d, ink, bpp);
     else if (opaque)
       PutPixel(d, background, bpp);
   }
-}
-
-/* A row onto a surface of whole bytes a pixel: job->columns pixels from (px, py). */
-static HAN_INLINE void DrawBytesRow(const GlyphJob* job, int px, int py, uint32_t bits) {
-  const HanSurface* s = job->surface;
-  DrawBytes(job,
-            s->pixels + (ptrdiff_t)py * s->stride + (ptrdiff_t)px * BytesPerPixel(s->format),
-            bits, job->columns);
 }
 
 #if HAN_PAIRS
@@ -247,36 +488,53 @@ static void MakePairs(GlyphJob* job, int bpp) {
 
 /* The pair of pixels at byte `index` of the table (the pair's number times 4). */
 #define PAIR(table, index) (*(const HanWord*)(const void*)((table) + (index)))
+#define HALF_PAIR(table, index) (*(const HanHalf*)(const void*)((table) + (index)))
 
-/* Rows r .. r1 - 1 of the job's glyph of `width` pixels, whole and opaque,
- * onto a surface of one or two bytes a pixel whose rows are aligned for
- * stores of two pixels, the glyph's row r at `d`. */
-HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int width, int r, int r1) {
+/* Rows r .. r1 - 1 of the job's composed glyph `g` of `width` pixels, whole and
+ * opaque, onto a surface of one or two bytes a pixel whose rows are aligned
+ * for stores of two pixels, the glyph's row r at `d`. */
+HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int width, int r, int r1,
+                                       const uint32_t g[8]) {
   const ptrdiff_t stride = job->surface->stride;
   const uint8_t* table = (const uint8_t*)job->pairs;
   const unsigned entry = 3u << 2; /* a pair's byte offset, from its ink bits */
-  int n = r1 - r;
-  if (BytesPerPixel(job->surface->format) == 2 && width == 16) {
-    /* The usual case, kept apart so that its rows are straight code. */
-    const uint8_t *a = job->parts[0] + 2 * r, *b = job->parts[1] + 2 * r,
-                  *c = job->parts[2] + 2 * r;
-    for (; n > 0; --n, a += 2, b += 2, c += 2, d += stride) {
-      const unsigned bits = (unsigned)(a[0] | b[0] | c[0]) << 8 | (a[1] | b[1] | c[1]);
-      HanWord* w = (HanWord*)(void*)d;
-      w[0] = PAIR(table, bits >> 12 & entry);
-      w[1] = PAIR(table, bits >> 10 & entry);
-      w[2] = PAIR(table, bits >> 8 & entry);
-      w[3] = PAIR(table, bits >> 6 & entry);
-      w[4] = PAIR(table, bits >> 4 & entry);
-      w[5] = PAIR(table, bits >> 2 & entry);
-      w[6] = PAIR(table, bits & entry);
-      w[7] = PAIR(table, bits << 2 & entry);
+  const int wide = BytesPerPixel(job->surface->format) == 2;
+  if (width == 16) {
+    /* The usual case, straight code: eight stores a row (words, or halfwords
+     * for one byte a pixel), from the row's left byte in bits 0..7 and its
+     * right byte in 8..15. */
+    for (; r < r1; ++r, d += stride) {
+#if HAN_LE_WORDS
+      const uint32_t h = ((const HanHalf*)(const void*)g)[r];
+#else
+      const uint32_t h = g[r >> 1] >> (16 * (r & 1));
+#endif
+      if (wide) {
+        HanWord* w = (HanWord*)(void*)d;
+        w[0] = PAIR(table, h >> 4 & entry);
+        w[1] = PAIR(table, h >> 2 & entry);
+        w[2] = PAIR(table, h & entry);
+        w[3] = PAIR(table, h << 2 & entry);
+        w[4] = PAIR(table, h >> 12 & entry);
+        w[5] = PAIR(table, h >> 10 & entry);
+        w[6] = PAIR(table, h >> 8 & entry);
+        w[7] = PAIR(table, h >> 6 & entry);
+      } else {
+        HanHalf* w = (HanHalf*)(void*)d;
+        w[0] = HALF_PAIR(table, h >> 4 & entry);
+        w[1] = HALF_PAIR(table, h >> 2 & entry);
+        w[2] = HALF_PAIR(table, h & entry);
+        w[3] = HALF_PAIR(table, h << 2 & entry);
+        w[4] = HALF_PAIR(table, h >> 12 & entry);
+        w[5] = HALF_PAIR(table, h >> 10 & entry);
+        w[6] = HALF_PAIR(table, h >> 8 & entry);
+        w[7] = HALF_PAIR(table, h >> 6 & entry);
+      }
     }
     return;
   }
-  for (; n > 0; --n, ++r, d += stride) {
-    const int wide = BytesPerPixel(job->surface->format) == 2;
-    uint32_t bits = (uint32_t)RowBits(job->parts, width, r) << 16;
+  for (; r < r1; ++r, d += stride) {
+    uint32_t bits = (uint32_t)RowOf(g, r) << 16;
     uint8_t* p = d;
     int k;
     for (k = width; k > 0; k -= 2, bits <<= 2) {
@@ -285,7 +543,7 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
         *(HanWord*)(void*)p = PAIR(table, index);
         p += 4;
       } else {
-        *(HanHalf*)(void*)p = *(const HanHalf*)(const void*)(table + index);
+        *(HanHalf*)(void*)p = HALF_PAIR(table, index);
         p += 2;
       }
     }
@@ -293,37 +551,13 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
 }
 #endif
 
-
 #if HAN_WORD_ROWS
 /* Where the ink falls follows the glyph, nothing a branch predictor could
  * learn, so every pixel of a row is written: the ink where its bit is set,
  * else the background (opaque) or what was there (transparent). The vector
  * form writes four pixels at once, the plain twin one at a time; both give
  * the same bytes. */
-#if HAN_WORD_OCTS
-/* Makes the job's eight-pixel ink and background. */
-static void MakeQuads(GlyphJob* job) {
-  int k;
-  for (k = 0; k < 8; ++k) {
-    job->inkOcts[k] = job->ink;
-    job->backgroundOcts[k] = job->background;
-  }
-}
-
-/* `n` pixels from `d` on (8 or 16), their ink bits from bit 15 of `bits`
- * down, eight a store. */
-static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* job) {
-  const HanOcts ink = job->inkOcts;
-  const HanOcts base = job->opaque ? job->backgroundOcts : ink; /* replaced where transparent */
-  int i;
-  for (i = 0; i < n; i += 8, bits <<= 8) {
-    HanOcts v = base;
-    if (!job->opaque) __builtin_memcpy(&v, d + 4 * i, 32);
-    v ^= (v ^ ink) & OctMasks[bits >> 8 & 0xFFu];
-    __builtin_memcpy(d + 4 * i, &v, 32);
-  }
-}
-#elif HAN_WORD_VECTORS
+#if HAN_WORD_VECTORS
 /* Makes the job's quads and masks from its ink and background. */
 static void MakeQuads(GlyphJob* job) {
   /* Vector types alias their lanes, so the table is filled through them. */
@@ -367,177 +601,48 @@ static inline void PutWords(uint8_t* d, unsigned bits, int n, const GlyphJob* jo
 }
 #endif
 
-/* Rows r .. r1 - 1 of the job's glyph of `width` pixels, each from column c0
- * on, onto a surface of four bytes a pixel: the glyph's top-left pixel at
- * (x, y). Whole rows of 16 or 8 pixels, the usual case, take the fixed-length
- * path; clipped rows the general one. */
-static void DrawWordGlyph(const GlyphJob* job, int x, int y, int width, int c0, int r, int r1) {
+/* Rows r .. r1 - 1 of the job's composed glyph `g`, each from column c0 on,
+ * onto a surface of four bytes a pixel: the glyph's top-left pixel at (x, y).
+ * Whole rows of 16 or 8 pixels, the usual case, take the fixed-length path;
+ * clipped rows the general one. */
+static void DrawWordGlyph(const GlyphJob* job, int x, int y, int c0, int r, int r1,
+                          const uint32_t g[8]) {
   const HanSurface* s = job->surface;
   const int columns = job->columns, opaque = job->opaque;
   const ptrdiff_t stride = s->stride;
   uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * stride + (ptrdiff_t)(x + c0) * 4;
-  uint8_t glyph[HAN_GLYPH_BYTES]; /* a syllable's jamo ORed once, not row by row */
-  if (width == 16) {
-    if (JOB_ROWS(job) == GLYPH_ROWS) {
-      OrGlyphs(glyph, job->parts[0], job->parts[1], job->parts[2]);
-    } else {
-      int i;
-      for (i = 0; i < 2 * JOB_ROWS(job); ++i)
-        glyph[i] = (uint8_t)(job->parts[0][i] | job->parts[1][i] | job->parts[2][i]);
-    }
-  }
   for (; r < r1; ++r, d += stride) {
-    const unsigned bits = (width == 16 ? (unsigned)glyph[2 * r] << 8 | glyph[2 * r + 1]
-                                       : (unsigned)job->parts[0][r] << 8)
-                          << c0;
+    const unsigned bits = RowOf(g, r) << c0;
     if (bits == 0 && !opaque) continue; /* a blank row, drawn transparent */
     if (columns == 16)
       PutWords(d, bits, 16, job);
     else if (columns == 8)
       PutWords(d, bits, 8, job);
     else
-      DrawBytesRow(job, x + c0, y + r, (uint32_t)bits << 16);
+      DrawBytes(job, d, (uint32_t)bits << 16, columns);
   }
 }
 #endif /* HAN_WORD_ROWS */
 
-/* A row onto a mono surface: one bit a pixel, walked by its byte and mask. */
-HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32_t bits) {
+/* The job's composed glyph, its rows r0 .. r1 - 1 and columns c0 .. c0 +
+ * columns - 1 at 1x or 2x (`shift` 0 or 1), a row at a time, its top-left
+ * pixel at (x, y): every format but HAN_MONO_VLSB at 1x. */
+HAN_NOINLINE static void DrawRows(const GlyphJob* job, int x, int y, int shift) {
   const HanSurface* s = job->surface;
-  const int vertical =
-      !HAS_FORMAT(HAN_MONO_HLSB) || (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB);
-  const int opaque = job->opaque;
-  const unsigned ink = job->ink ? 0xFFu : 0u, background = job->background ? 0xFFu : 0u;
-  uint8_t* byte = vertical ? s->pixels + (ptrdiff_t)(py >> 3) * s->stride + px
-                           : s->pixels + (ptrdiff_t)py * s->stride + (px >> 3);
-  unsigned mask = vertical ? 1u << (py & 7) : 0x80u >> (px & 7);
-  int n;
-  for (n = job->columns; n > 0; --n, bits <<= 1) {
-    if (bits & 0x80000000u)
-      *byte = (uint8_t)((*byte & ~mask) | (ink & mask));
-    else if (opaque)
-      *byte = (uint8_t)((*byte & ~mask) | (background & mask));
-    if (vertical) {
-      ++byte;
-    } else if ((mask >>= 1) == 0) {
-      mask = 0x80u;
-      ++byte;
-    }
-  }
-}
-
-/* The 8x8 bit transpose: a block's rows 7..4 in x and 3..0 in y (row 0 in
- * y's low byte; bit 7 of a row its leftmost pixel) become its columns, the
- * page bytes of HAN_MONO_VLSB (row i in bit i): columns 0..3 in out[0] and
- * 4..7 in out[1], the first in the high byte. Three swaps of bit blocks. */
-HAN_NOINLINE static void TransposeBlock(uint32_t x, uint32_t y, uint32_t out[2]) {
-  uint32_t t;
-  t = (x ^ (x >> 7)) & 0x00AA00AAu;
-  x ^= t ^ (t << 7);
-  t = (y ^ (y >> 7)) & 0x00AA00AAu;
-  y ^= t ^ (t << 7);
-  t = (x ^ (x >> 14)) & 0x0000CCCCu;
-  x ^= t ^ (t << 14);
-  t = (y ^ (y >> 14)) & 0x0000CCCCu;
-  y ^= t ^ (t << 14);
-  out[0] = (x & 0xF0F0F0F0u) | ((y >> 4) & 0x0F0F0F0Fu);
-  out[1] = ((x << 4) & 0xF0F0F0F0u) | (y & 0x0F0F0F0Fu);
-}
-
-/* Four row bytes a[0..3] as a word, a[0] lowest. */
-static HAN_INLINE uint32_t RowsWord(const uint8_t* a) {
-  return (uint32_t)a[3] << 24 | (uint32_t)a[2] << 16 | (uint32_t)a[1] << 8 | a[0];
-}
-
-/* Rows r0 .. r1 - 1 and columns c0 .. c0 + columns - 1 of the job's glyph of
- * `width` pixels at 1x onto a HAN_MONO_VLSB surface, the glyph's top-left
- * pixel at (x, y): a column at a time, up to three page bytes each, from
- * columns made by transposing the glyph in blocks of 8x8. */
-HAN_NOINLINE static void DrawPagedGlyph(const GlyphJob* job, int x, int y, int width, int c0,
-                                        int r0, int r1) {
-  const HanSurface* s = job->surface;
-  const int opaque = job->opaque, rows = JOB_ROWS(job), halves = width >> 3;
-  const unsigned ink = job->ink ? 0xFFu : 0u, background = job->background ? 0xFFu : 0u;
-  const unsigned visible = ((1u << r1) - 1u) & ~((1u << r0) - 1u);
-  const int top = y + r0; /* the first row drawn, inside the surface */
-  const unsigned shift = (unsigned)top & 7u;
-  const ptrdiff_t stride = s->stride;
-  uint8_t glyph[2][16];    /* the left and the right byte of each row; 0 past the glyph's rows */
-  uint32_t column[2][2][2]; /* by half, page (rows 0..7, 8..15): TransposeBlock's columns */
-  uint8_t* page = s->pixels + (ptrdiff_t)(top >> 3) * stride + x + c0;
-  int r, k;
-  for (r = 0; r < 16; ++r) {
-    if (r >= rows) {
-      glyph[0][r] = glyph[1][r] = 0;
-    } else if (width == 16) {
-      glyph[0][r] = (uint8_t)(job->parts[0][2 * r] | job->parts[1][2 * r] | job->parts[2][2 * r]);
-      glyph[1][r] = (uint8_t)(job->parts[0][2 * r + 1] | job->parts[1][2 * r + 1] |
-                              job->parts[2][2 * r + 1]);
-    } else {
-      glyph[0][r] = job->parts[0][r];
-    }
-  }
-  for (k = 0; k < halves; ++k) {
-    TransposeBlock(RowsWord(glyph[k] + 4), RowsWord(glyph[k]), column[k][0]);
-    TransposeBlock(RowsWord(glyph[k] + 12), RowsWord(glyph[k] + 8), column[k][1]);
-  }
-  for (k = c0; k < c0 + job->columns; ++k, ++page) {
-    const uint32_t* block = column[k >> 3][0] + (k >> 2 & 1); /* its page 1 two words on */
-    const unsigned at = 24u - 8u * ((unsigned)k & 3u);
-    uint32_t w = ((block[0] >> at & 0xFFu) | (block[2] >> at & 0xFFu) << 8) & visible;
-    uint32_t m = visible >> r0 << shift;
-    uint8_t* d = page;
-    w = w >> r0 << shift;
-    for (; m != 0; m >>= 8, w >>= 8, d += stride) {
-      const unsigned mb = m & 0xFFu, wb = w & 0xFFu;
-      if (opaque)
-        *d = (uint8_t)((*d & ~mb) | (ink & wb) | (background & mb & ~wb));
-      else
-        *d = (uint8_t)((*d & ~wb) | (ink & wb));
-    }
-  }
-}
-
-/* Row i of a block: the OR of the three parts' bytes, rows of 2 bytes. */
-#define BLOCK_ROW(i) ((uint32_t)(a[2 * (i)] | b[2 * (i)] | c[2 * (i)]))
-
-/* The job's glyph of `width` pixels and 16 rows, whole, onto a HAN_MONO_VLSB
- * surface at a page boundary, its top-left page byte at `d`: its blocks of
- * 8x8 transposed in registers and each page byte written once. */
-HAN_NOINLINE static void DrawWholePages(const GlyphJob* job, uint8_t* d, int width) {
-  const ptrdiff_t stride = job->surface->stride;
-  const uint32_t ink = job->ink ? ~0u : 0u, background = job->background ? ~0u : 0u;
-  const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
-  int block, k;
-  /* Top then bottom page of the left half, then of the right (16 wide). */
-  for (block = 0; block < width >> 2; ++block, a += 16, b += 16, c += 16) {
-    uint8_t* out = d + (block & 1) * stride + 8 * (block >> 1);
-    uint32_t columns[2];
-    if (width == 8) { /* one byte a row, one part */
-      const uint8_t* rows = job->parts[0] + 8 * block;
-      TransposeBlock(RowsWord(rows + 4), RowsWord(rows), columns);
-    } else {
-      if (block == 2) a -= 31, b -= 31, c -= 31; /* back to row 0, right byte */
-      TransposeBlock(BLOCK_ROW(7) << 24 | BLOCK_ROW(6) << 16 | BLOCK_ROW(5) << 8 | BLOCK_ROW(4),
-                     BLOCK_ROW(3) << 24 | BLOCK_ROW(2) << 16 | BLOCK_ROW(1) << 8 | BLOCK_ROW(0),
-                     columns);
-    }
-    if (job->opaque) {
-      const uint32_t left = (columns[0] & ink) | (~columns[0] & background),
-                     right = (columns[1] & ink) | (~columns[1] & background);
-      out[0] = (uint8_t)(left >> 24);
-      out[1] = (uint8_t)(left >> 16);
-      out[2] = (uint8_t)(left >> 8);
-      out[3] = (uint8_t)left;
-      out[4] = (uint8_t)(right >> 24);
-      out[5] = (uint8_t)(right >> 16);
-      out[6] = (uint8_t)(right >> 8);
-      out[7] = (uint8_t)right;
-    } else {
-      for (k = 0; k < 8; ++k) {
-        const unsigned v = columns[k >> 2] >> (24 - 8 * (k & 3)) & 0xFFu;
-        out[k] = (uint8_t)((out[k] & ~v) | (v & ink));
-      }
+  const int bpp = BytesPerPixel(s->format), c0 = job->c0, px = x + c0;
+  int r = job->r0;
+  /* The first row's pixels, for the byte formats. */
+  ptrdiff_t at = (ptrdiff_t)(y + r) * s->stride + (ptrdiff_t)px * bpp;
+  for (; r < job->r1; ++r, at += s->stride) {
+    const unsigned row = RowOf(job->u.glyph, r >> shift);
+    const uint32_t bits = (shift ? Doubled(row) : (uint32_t)row << 16) << c0;
+    if (bits == 0 && !job->opaque) continue; /* a blank row, drawn transparent */
+    if (bpp != 0) {
+      if (BYTE_FORMATS) DrawBytes(job, s->pixels + at, bits, job->columns);
+    } else if (HAS_FORMAT(HAN_MONO_HLSB) && shift == 0) {
+      DrawHlsbRow(job, px, y + r, bits); /* HAN_MONO_VLSB comes here at 2x only */
+    } else if (HAN_CORE_HAS_2X && ((HAN_CORE_FORMATS)&MONO_FORMATS) != 0) {
+      DrawMonoRow(job, px, y + r, bits);
     }
   }
 }
@@ -545,55 +650,55 @@ HAN_NOINLINE static void DrawWholePages(const GlyphJob* job, uint8_t* d, int wid
 /* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
  * at the job's scale, clipped to the surface, and adds what it covers to the
  * job's rectangle. */
-static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
+HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
   const int bpp = BytesPerPixel(s->format);
   const int shift = JOB_SCALE(job) - 1, w = width << shift, h = JOB_ROWS(job) << shift;
-  int c0, r, r1;
+  int c0 = 0, columns = w, r = 0, r1 = h;
   /* The tests are arranged so that no subtraction below can overflow. */
-  if (x >= s->width || x <= -w || y >= s->height || y <= -h) return;
-  c0 = x < 0 ? -x : 0;
-  job->columns = (s->width - x < w ? s->width - x : w) - c0;
-  r = y < 0 ? -y : 0;
-  r1 = s->height - y < h ? s->height - y : h;
+  if (x < 0 || y < 0 || x > s->width - w || y > s->height - h) { /* clipped */
+    if (x >= s->width || x <= -w || y >= s->height || y <= -h) return;
+    c0 = x < 0 ? -x : 0;
+    columns = (s->width - x < w ? s->width - x : w) - c0;
+    r = y < 0 ? -y : 0;
+    r1 = s->height - y < h ? s->height - y : h;
+  }
+  job->c0 = c0;
+  job->columns = columns;
+  job->r0 = r;
+  job->r1 = r1;
   if (x + c0 < job->left) job->left = x + c0;
   if (y + r < job->top) job->top = y + r;
-  if (x + c0 + job->columns > job->right) job->right = x + c0 + job->columns;
+  if (x + c0 + columns > job->right) job->right = x + c0 + columns;
   if (y + r1 > job->bottom) job->bottom = y + r1;
+#ifdef HAN_CORE_WIDE
+  if (bpp != 0) {
+    const WideGlyph wide = {s,  job->parts, width,    JOB_ROWS(job),   shift,      x, y, c0,
+                            job->columns, r, r1, job->ink, job->background, job->opaque};
+    if (DrawWide(&wide, bpp)) return;
+  }
+#endif
   if (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB && shift == 0) {
-    if (((unsigned)y & 7u) == 0 && r == 0 && r1 == GLYPH_ROWS && job->columns == width)
-      DrawWholePages(job, s->pixels + (ptrdiff_t)(y >> 3) * s->stride + x, width);
-    else
-      DrawPagedGlyph(job, x, y, width, c0, r, r1);
+    DrawVlsbGlyph(job, x, y, width);
     return;
   }
+  Compose(job, width, job->u.glyph);
 #if HAN_PAIRS
   if (PAIR_FORMATS && bpp != 0 && bpp <= 2 && job->opaque && shift == 0 && job->columns == width) {
     uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * s->stride + (ptrdiff_t)x * bpp;
     if ((((uintptr_t)d | (uintptr_t)s->stride) & (2u * (uintptr_t)bpp - 1u)) == 0) {
-      DrawPairGlyph(job, d, width, r, r1);
+      DrawPairGlyph(job, d, width, r, r1, job->u.glyph);
       return;
     }
   }
 #endif
 #if HAN_WORD_ROWS
   if (bpp == 4 && shift == 0 && ((HAN_CORE_FORMATS & (1u << HAN_BGRA8888 | 1u << HAN_RGBA8888)) != 0)) {
-    DrawWordGlyph(job, x, y, width, c0, r, r1);
+    DrawWordGlyph(job, x, y, c0, r, r1, job->u.glyph);
     return;
   }
 #endif
-  for (; r < r1; ++r) {
-    const unsigned row = RowBits(job->parts, width, r >> shift);
-    const uint32_t bits = (shift ? Doubled(row) : (uint32_t)row << 16) << c0;
-    if (bits == 0 && !job->opaque) continue; /* a blank row, drawn transparent */
-    if (bpp == 0) {
-      /* HAN_MONO_VLSB comes here at 2x only. */
-      if (HAS_FORMAT(HAN_MONO_HLSB) || (HAN_CORE_HAS_2X && HAS_FORMAT(HAN_MONO_VLSB)))
-        DrawMonoRow(job, x + c0, y + r, bits);
-    } else if (BYTE_FORMATS) {
-      DrawBytesRow(job, x + c0, y + r, bits);
-    }
-  }
+  DrawRows(job, x, y, shift);
 }
 
 int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, int x, int y,
@@ -636,7 +741,7 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
       continue;
     }
     width = han_core_internal_glyph_or_placeholder(font, job.rows, c,
-                                                   job.surface != 0 ? job.parts : 0, job.scratch,
+                                                   job.surface != 0 ? job.parts : 0, job.u.scratch,
                                                    &advance);
     if (job.surface != 0 && width != 0) DrawGlyph(&job, pen, y, width);
     pen = AdvancePen(pen, advance * job.scale);

@@ -62,7 +62,7 @@ static const uint8_t CompatConsonantGlyph[30] = {
 
 /* Where each jamo group starts in a Hangul font file, in glyphs, and the
  * glyphs of each of its sets. */
-static const uint16_t GroupStart[3] = {0, 8 * INITIAL_GLYPHS, 8 * INITIAL_GLYPHS + 4 * VOWEL_GLYPHS};
+static const uint16_t GroupStart[3] = {0, VOWEL_GROUP_START, FINAL_GROUP_START};
 static const uint8_t GroupGlyphs[3] = {INITIAL_GLYPHS, VOWEL_GLYPHS, FINAL_GLYPHS};
 static const uint8_t GroupSets[3] = {8, 4, 4};
 
@@ -129,159 +129,173 @@ static HAN_INLINE size_t JamoIndex(int group, size_t set, size_t glyph) {
 /* Glyphs                                                                    */
 /* ------------------------------------------------------------------------ */
 
-/* Composes into `scratch` the Hangul glyph of jamo glyphs `index[0..2]`
- * (counted in glyphs; NO_JAMO for none) read through the font's accessor, one
- * glyph of `bytes` bytes a call. Returns 16, or 0 when a read fails. Out of
- * line: the glyph path of fonts in memory keeps its frame small. */
-#define NO_JAMO ((size_t)-1)
-HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, const size_t index[3],
-                                     uint32_t bytes, const uint8_t* parts[3],
-                                     uint8_t scratch[HAN_GLYPH_BYTES]) {
-  uint8_t more[HAN_GLYPH_BYTES];
-  int k, first = 1;
-  for (k = 0; k < 3; ++k) {
-    if (index[k] == NO_JAMO) continue;
-    if (!font->read(font->han_source, (uint32_t)index[k] * bytes, first ? scratch : more, bytes))
-      return 0;
-    if (!first) OrInto(scratch, more, bytes);
-    first = 0;
+/* True when the glyphs `source` holds can be read through the font's accessor. */
+#define READABLE(font, source) (HAN_CORE_HAS_READ && (font)->read != 0 && (font)->source != 0)
+
+/* The glyph of an ASCII character 32..127 from the English font, in memory or
+ * read through the accessor into `scratch`. Returns 8, or 0 when there is no
+ * English font or its read failed. */
+HAN_NOINLINE static int EngGlyph(const HanCoreFont* font, int rows, uint32_t c,
+                                 const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES]) {
+  const uint32_t offset = (c - ENG_FIRST_CODE) * (uint32_t)rows;
+  if (font->eng != 0) {
+    if (parts != 0) parts[0] = font->eng + offset;
+    return 8;
   }
-  parts[0] = parts[1] = parts[2] = scratch;
-  return 16;
+  if (!READABLE(font, eng_source)) return 0;
+  if (parts == 0) return 8;
+  if (!font->read(font->eng_source, offset, scratch, (uint32_t)rows)) return 0;
+  parts[0] = scratch;
+  return 8;
 }
 
-/* See han_core_internal_glyph_or_placeholder, which gives what this finds or
- * the placeholder: inlined into han_core_glyph. The glyph of a syllable or a
+/* The glyph of `c` in the font's pack, when it has one of the fonts' height.
+ * Returns the glyph's width, 8 or 16, or 0. */
+static HAN_INLINE int PackGlyph(const HanCoreFont* font, int rows, uint32_t c,
+                                const uint8_t* parts[3]) {
+  const uint8_t* found;
+  int width;
+  if (!HAN_CORE_HAS_PACKS || font->pack == 0 || han_core_pack_height(font->pack) != rows) return 0;
+  width = han_core_pack_glyph(font->pack, c, &found);
+  if (width != 0 && parts != 0) parts[0] = parts[1] = parts[2] = found;
+  return width;
+}
+
+/* Where the compiler lets a word store go into a caller's bytes (may_alias),
+ * a read glyph is ORed into an aligned `scratch` a word at a time: a quarter of
+ * the steps of the byte loop, on the path that already pays for three reads. */
+#if defined(__GNUC__) || defined(__clang__)
+#define HAN_WORD_OR 1
+typedef uint32_t HanOrWord __attribute__((may_alias));
+#else
+#define HAN_WORD_OR 0
+#endif
+
+/* out[0..n) |= more[0..n), `more` word-aligned. */
+static void OrRead(uint8_t* out, const uint32_t* more, uint32_t n) {
+  uint32_t i = 0;
+#if HAN_WORD_OR
+  if (((uintptr_t)out & 3u) == 0)
+    for (; i + 4 <= n; i += 4) *(HanOrWord*)(void*)(out + i) |= more[i >> 2];
+#endif
+  for (; i < n; ++i) out[i] = (uint8_t)(out[i] | ((const uint8_t*)more)[i]);
+}
+
+/* Composes into `scratch` the Hangul glyph whose jamo glyphs lie at byte
+ * offsets o0, o1, o2 of the Hangul font, read through the font's accessor one
+ * glyph a call (an offset that repeats the one before it is read once).
+ * Returns non-zero when every read did. Out of line: the glyph path of fonts in
+ * memory keeps its frame small. */
+HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, int rows, uint32_t o0, uint32_t o1,
+                                     uint32_t o2, uint8_t scratch[HAN_GLYPH_BYTES]) {
+  const uint32_t bytes = 2u * (uint32_t)rows, offset[3] = {o0, o1, o2};
+  uint32_t more[HAN_GLYPH_BYTES / 4];
+  int k;
+  for (k = 0; k < 3; ++k) {
+    if (k != 0 && offset[k] == offset[k - 1]) continue;
+    if (!font->read(font->han_source, offset[k], k == 0 ? scratch : (uint8_t*)more, bytes))
+      return 0;
+    if (k != 0) OrRead(scratch, more, bytes);
+  }
+  return 1;
+}
+
+/* See han_core_internal.h. The sets are InitialSet's, VowelSet's and
+ * FinalSet's and the indices JamoIndex's, written out for a syllable, which
+ * always has an initial and a vowel. A leaf out of line, so that every caller
+ * shares one copy. */
+#define SET(row, n) ((uint32_t)JamoSetTable[(uint32_t)(row) + 1 + (n)]) /* by glyph number n + 1 */
+uint32_t han_core_internal_syllable(uint32_t s) {
+  /* s = (initial * 21 + vowel) * 28 + final, each counted from 0 here. The
+   * quotients are multiplications and shifts: the M0 has no divide. */
+  const uint32_t l = (s * 14267u) >> 23; /* s / 588, exact below 11,172 */
+  const uint32_t rest = s - l * 588u;
+  const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
+  const uint32_t f = rest - v * 28u;
+  uint32_t vowel;
+  if (f == 0) {
+    vowel = VOWEL_GROUP_START + SET(JAMO_ROW_C, l) * VOWEL_GLYPHS + v;
+    return (SET(JAMO_ROW_A, v) * INITIAL_GLYPHS + l) | vowel << JAMO_BITS | vowel << 2 * JAMO_BITS;
+  }
+  vowel = VOWEL_GROUP_START + SET(JAMO_ROW_D, l) * VOWEL_GLYPHS + v;
+  return (SET(JAMO_ROW_B, v) * INITIAL_GLYPHS + l) | vowel << JAMO_BITS |
+         (FINAL_GROUP_START - 1 + SET(JAMO_ROW_E, v) * FINAL_GLYPHS + f) << 2 * JAMO_BITS;
+}
+#undef SET
+
+/* The placeholder's glyph, for a character without one of its own: U+FFFD's
+ * from the pack, else the English font's '?'; and the pen's advance over the
+ * character. Rarely drawn: out of line. */
+HAN_NOINLINE static int Placeholder(const HanCoreFont* font, int rows, uint32_t c,
+                                    const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES],
+                                    int* advance) {
+  int width;
+  if (advance == 0) return 0; /* the character's own glyph was asked for */
+  width = PackGlyph(font, rows, REPLACEMENT, parts);
+  if (width == 0) width = EngGlyph(font, rows, PLACEHOLDER, parts, scratch);
+  *advance = IsHangul(c) ? 16 : width != 0 ? width : 8;
+  return width;
+}
+
+/* See han_core_internal_glyph_or_placeholder (han_core_internal.h), whose
+ * inlined paths come here for everything else. The glyph of a syllable or a
  * compatibility jamo is composed from the Hangul font, an ASCII character's
  * taken from the English font, anything else's from the pack. Compatibility
  * jamo come from the pack when it has them: drawings made to stand alone,
  * where jamo glyphs are made to be combined. */
-#ifdef __OPTIMIZE_SIZE__
-#define FIND_GLYPH_INLINE HAN_NOINLINE /* called from several places: once is smaller */
-#else
-#define FIND_GLYPH_INLINE HAN_INLINE
-#endif
-static FIND_GLYPH_INLINE int FindGlyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
-                            uint8_t scratch[HAN_GLYPH_BYTES]) {
+int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
+                            uint8_t scratch[HAN_GLYPH_BYTES], int* advance) {
+  const uint8_t* han = font->han;
+  const uint32_t bytes = 2u * (uint32_t)rows; /* of a Hangul glyph */
+  uint32_t o0 = 0, o1 = 0, o2 = 0; /* the byte offsets of the jamo glyphs in the Hangul font */
+  int width = 0, composed = 0;
   Jamo jamo;
-  size_t index[3];
-  const size_t bytes = 2u * (size_t)rows; /* of a Hangul glyph */
-  int hasFinal;
-  if (c >= SYLLABLE_FIRST && c <= SYLLABLE_LAST) { /* the most frequent, tested first */
-    JamoOfSyllable(c, &jamo);
-  } else if (c >= ENG_FIRST_CODE && c <= ENG_LAST_CODE) {
-    const uint32_t offset = (c - ENG_FIRST_CODE) * (uint32_t)rows;
-    if (font->eng != 0) {
-      if (parts != 0) parts[0] = font->eng + offset;
-      return 8;
+  if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST) {
+    const uint32_t glyphs = han_core_internal_syllable(c - SYLLABLE_FIRST);
+    o0 = (glyphs & JAMO_MASK) * bytes;
+    o1 = (glyphs >> JAMO_BITS & JAMO_MASK) * bytes;
+    o2 = (glyphs >> 2 * JAMO_BITS) * bytes;
+    composed = 1;
+  } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
+    width = EngGlyph(font, rows, c, parts, scratch);
+  } else if ((width = PackGlyph(font, rows, c, parts)) == 0 && JamoOfCompatibilityJamo(c, &jamo)) {
+    /* A jamo alone, in the set its rows give for no neighbour. */
+    o0 = o1 = o2 =
+        (uint32_t)(jamo.initial ? JamoIndex(HAN_CORE_INITIAL, InitialSet(0, 0), jamo.initial)
+                   : jamo.vowel ? JamoIndex(HAN_CORE_VOWEL, VowelSet(0, 0), jamo.vowel)
+                                : JamoIndex(HAN_CORE_FINAL, FinalSet(0), jamo.final)) *
+        bytes;
+    composed = 1;
+  }
+  if (composed && han != 0) {
+    if (parts != 0) {
+      parts[0] = han + o0;
+      parts[1] = han + o1;
+      parts[2] = han + o2;
     }
-    if (!HAN_CORE_HAS_READ || font->read == 0 || font->eng_source == 0) return 0;
-    if (parts == 0) return 8;
-    if (!font->read(font->eng_source, offset, scratch, (uint32_t)rows)) return 0;
-    parts[0] = scratch;
-    return 8;
-  } else {
-    if (HAN_CORE_HAS_PACKS && font->pack != 0 && han_core_pack_height(font->pack) == rows) {
-      const uint8_t* found;
-      const int width = han_core_pack_glyph(font->pack, c, &found);
-      if (width != 0) {
-        if (parts != 0) parts[0] = parts[1] = parts[2] = found;
-        return width;
-      }
-    }
-    if (!JamoOfCompatibilityJamo(c, &jamo)) return 0;
+    width = 16;
+  } else if (composed && READABLE(font, han_source) &&
+             (parts == 0 || ReadHanGlyph(font, rows, o0, o1, o2, scratch))) {
+    if (parts != 0) parts[0] = parts[1] = parts[2] = scratch;
+    width = 16;
   }
-  hasFinal = jamo.final != 0;
-  if (font->han != 0) {
-    /* Each jamo in the variant set its neighbours choose. Every code point
-     * here has at least one jamo; a missing one repeats one that is there,
-     * which ORs to the same. */
-    const uint8_t* last = font->han; /* replaced: there is a jamo */
-    if (parts == 0) return 16;
-    if (hasFinal)
-      last = parts[2] =
-          font->han + JamoIndex(HAN_CORE_FINAL, FinalSet(jamo.vowel), jamo.final) * bytes;
-    if (jamo.vowel)
-      last = parts[1] = font->han + JamoIndex(HAN_CORE_VOWEL, VowelSet(jamo.initial, hasFinal),
-                                              jamo.vowel) *
-                                        bytes;
-    if (jamo.initial)
-      last = parts[0] = font->han + JamoIndex(HAN_CORE_INITIAL, InitialSet(jamo.vowel, hasFinal),
-                                              jamo.initial) *
-                                        bytes;
-    if (!hasFinal) parts[2] = last;
-    if (!jamo.vowel) parts[1] = last;
-    if (!jamo.initial) parts[0] = last;
-    return 16;
-  }
-  if (!HAN_CORE_HAS_READ || font->read == 0 || font->han_source == 0) return 0;
-  if (parts == 0) return 16;
-  index[0] = jamo.initial ? JamoIndex(HAN_CORE_INITIAL, InitialSet(jamo.vowel, hasFinal),
-                                      jamo.initial)
-                          : NO_JAMO;
-  index[1] = jamo.vowel ? JamoIndex(HAN_CORE_VOWEL, VowelSet(jamo.initial, hasFinal), jamo.vowel)
-                        : NO_JAMO;
-  index[2] = hasFinal ? JamoIndex(HAN_CORE_FINAL, FinalSet(jamo.vowel), jamo.final) : NO_JAMO;
-  return ReadHanGlyph(font, index, (uint32_t)bytes, parts, scratch);
-}
-
-/* FindGlyph with the usual cell height made a constant where the compiler
- * specialises: the glyph offsets become shifts. */
-static HAN_INLINE int FindAnyGlyph(const HanCoreFont* font, int rows, uint32_t c,
-                                   const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES]) {
-#ifdef __OPTIMIZE_SIZE__
-  return FindGlyph(font, HAN_CORE_HAS_SHORT_ROWS ? rows : GLYPH_ROWS, c, parts, scratch);
-#else
-  return rows == GLYPH_ROWS ? FindGlyph(font, GLYPH_ROWS, c, parts, scratch)
-                            : FindGlyph(font, rows, c, parts, scratch);
-#endif
-}
-
-/* The placeholder's glyph, out of line where the glyph search is inlined:
- * it is rarely drawn, and the search inlined once more would only add code.
- * Built for size the search is out of line already, and this adds no frame. */
-#ifdef __OPTIMIZE_SIZE__
-#define PLACEHOLDER_INLINE HAN_INLINE
-#else
-#define PLACEHOLDER_INLINE HAN_NOINLINE
-#endif
-static PLACEHOLDER_INLINE int FindPlaceholder(const HanCoreFont* font, int rows, const uint8_t* parts[3],
-                                        uint8_t scratch[HAN_GLYPH_BYTES]) {
-  const int width = FindAnyGlyph(font, rows, REPLACEMENT, parts, scratch);
-  return width != 0 ? width : FindAnyGlyph(font, rows, PLACEHOLDER, parts, scratch);
-}
-
-int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows, uint32_t c,
-                                           const uint8_t* parts[3],
-                                           uint8_t scratch[HAN_GLYPH_BYTES], int* advance) {
-  int width = FindAnyGlyph(font, rows, c, parts, scratch);
-  if (width != 0) {
-    *advance = width;
-    return width;
-  }
-  width = FindPlaceholder(font, rows, parts, scratch);
-  *advance = IsHangul(c) ? 16 : width != 0 ? width : 8;
+  if (width == 0) return Placeholder(font, rows, c, parts, scratch, advance);
+  if (advance != 0) *advance = width;
   return width;
 }
 
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
   const uint8_t* parts[3] = {0, 0, 0};
-  uint8_t scratch[HAN_GLYPH_BYTES];
+  uint32_t scratch[HAN_GLYPH_BYTES / 4]; /* aligned for OrRead */
   int width, rows, i;
   if (font == 0 || glyph == 0) return 0;
   rows = han_core_internal_rows(font);
   if (rows == 0) return 0;
-  width = FindAnyGlyph(font, rows, codepoint, parts, scratch);
-  if (width == 16 && rows == GLYPH_ROWS) {
-    OrGlyphs(glyph, parts[0], parts[1], parts[2]);
-  } else if (width == 16) {
-    for (i = 0; i < 2 * rows; ++i) glyph[i] = (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i]);
-  } else if (width == 8) {
-    for (i = 0; i < rows; ++i) {
-      glyph[2 * i] = parts[0][i];
-      glyph[2 * i + 1] = 0;
-    }
-  }
+  width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
+  for (i = 0; width != 0 && i < 2 * rows; ++i)
+    glyph[i] = width == 16 ? (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i])
+               : i & 1     ? 0
+                           : parts[0][i >> 1];
   return width;
 }
 

@@ -17,42 +17,32 @@ static HAN_INLINE int WidestLine(const uint8_t* text, const HanCoreFont* font, i
  * sequence that breaks off, so that decoding resumes at the byte that broke
  * it. Overlong forms, surrogates and values past U+10FFFF are malformed. */
 static HAN_INLINE int DecodeUtf8(const uint8_t* p, size_t n, uint32_t* c) {
-  const uint8_t b0 = p[0];
-  uint32_t value;
-  int extra, taken;
-  uint8_t low = 0x80, high = 0xBF; /* the second byte's range, narrowed where the
-                                      lead byte alone would allow an invalid value */
+  const uint32_t b0 = p[0];
+  uint32_t value, low = 0x80, high = 0xBF; /* the second byte's range, narrowed where the
+                                              lead byte alone would allow an invalid value */
+  size_t extra, taken;
   if (b0 < 0x80) {
     *c = b0;
     return 1;
   }
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    extra = 1;
-    value = b0 & 0x1Fu;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    extra = 2;
-    value = b0 & 0x0Fu;
-    if (b0 == 0xE0) low = 0xA0;  /* overlong */
-    if (b0 == 0xED) high = 0x9F; /* surrogates */
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    extra = 3;
-    value = b0 & 0x07u;
-    if (b0 == 0xF0) low = 0x90;  /* overlong */
-    if (b0 == 0xF4) high = 0x8F; /* past U+10FFFF */
-  } else {
-    *c = REPLACEMENT; /* a continuation byte, C0, C1 or F5..FF */
-    return 1;
-  }
-  if ((size_t)extra < n) n = (size_t)extra + 1; /* else n cuts the sequence short */
-  for (taken = 1; (size_t)taken < n; ++taken) {
+  *c = REPLACEMENT;
+  if (b0 - 0xC2u > 0xF4u - 0xC2u) return 1; /* a continuation byte, C0, C1 or F5..FF */
+  extra = b0 < 0xE0 ? 1 : b0 < 0xF0 ? 2 : 3;
+  value = b0 & (0x3Fu >> extra);
+  if (b0 == 0xE0) low = 0xA0;  /* overlong */
+  if (b0 == 0xED) high = 0x9F; /* surrogates */
+  if (b0 == 0xF0) low = 0x90;  /* overlong */
+  if (b0 == 0xF4) high = 0x8F; /* past U+10FFFF */
+  if (extra < n) n = extra + 1; /* else n cuts the sequence short */
+  for (taken = 1; taken < n; ++taken) {
     const uint8_t b = p[taken]; /* a terminating 0 fails the test and stops here */
-    if (b < low || b > high) break;
+    if (b < low || b > high) return (int)taken;
     value = value << 6 | (b & 0x3Fu);
     low = 0x80;
     high = 0xBF;
   }
-  *c = taken == extra + 1 ? value : REPLACEMENT;
-  return taken;
+  if (taken == extra + 1) *c = value;
+  return (int)taken;
 }
 
 /* What a code point draws: an enum HanCoreControl. Ordinary characters, by far
@@ -63,19 +53,23 @@ static HAN_INLINE int ControlOf(uint32_t c) {
   return c == '\r' ? HAN_CORE_RETURN : HAN_CORE_BLANK;
 }
 
-/* See han_core_internal.h. */
-uint32_t han_core_internal_next(const uint8_t** text) {
-  uint32_t c;
-  int kind;
-  *text += DecodeUtf8(*text, (size_t)-1, &c);
-  kind = ControlOf(c);
-  if (kind == HAN_CORE_CHARACTER || kind == HAN_CORE_BYTE_ORDER_MARK) return c;
-  if (kind == HAN_CORE_LINE_BREAK) return LINE_BREAK;
-  if (kind == HAN_CORE_RETURN && **text == '\n') {
-    ++*text;
-    return LINE_BREAK;
+/* See han_core_internal.h: any character, the control rule first. */
+uint32_t han_core_internal_next_any(const uint8_t** text) {
+  const uint8_t* p = *text;
+  uint32_t c = p[0];
+  if (c < 32) {
+    /* The control rule (ControlOf) for the controls. */
+    *text = p + 1;
+    if (c == '\n') return LINE_BREAK;
+    if (c == '\r' && p[1] == '\n') {
+      *text = p + 2;
+      return LINE_BREAK;
+    }
+    return ' ';
   }
-  return ' ';
+  /* Whatever else is no control: ASCII from 32 on, at least U+0080, or REPLACEMENT. */
+  *text = p + DecodeUtf8(p, (size_t)-1, &c);
+  return c;
 }
 
 int han_core_text_width(const char* utf8) {
@@ -95,7 +89,7 @@ static HAN_INLINE int WidestLine(const uint8_t* text, const HanCoreFont* font, i
   int line = 0, widest = 0;
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
-    const uint32_t c = han_core_internal_next(&text);
+    const uint32_t c = han_core_internal_next_any(&text);
     int advance = CellWidth(c);
     if (c == LINE_BREAK) {
       line = 0;

@@ -23,7 +23,7 @@ cd "$out"
 # The firmware: the core as a firmware compiles it (-Os), the fonts in flash.
 for font in Han.Fnt Eng.Fnt; do
   arm-none-eabi-objcopy -I binary -O elf32-littlearm -B arm \
-    --rename-section .data=.rodata,alloc,load,readonly,data,contents "$font" "$font.m0.o"
+    --rename-section .data=.rodata,alloc,load,readonly,data,contents --set-section-alignment .rodata=4 "$font" "$font.m0.o"
 done
 arm-none-eabi-gcc -std=c99 -Os -mcpu=cortex-m0 -mthumb -ffunction-sections -fdata-sections \
   -fno-tree-loop-distribute-patterns -Wall -Wextra -pedantic -Werror -I"$root" -nostdlib -nostartfiles \

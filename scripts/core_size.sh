@@ -18,7 +18,7 @@ trap 'rm -rf "$out"' EXIT
 for font in Han.Fnt Eng.Fnt; do
   cp "$run_dir/$font" "$out/$font"
   (cd "$out" && arm-none-eabi-objcopy -I binary -O elf32-littlearm -B arm \
-     --rename-section .data=.rodata,alloc,load,readonly,data,contents "$font" "$font.o")
+     --rename-section .data=.rodata,alloc,load,readonly,data,contents --set-section-alignment .rodata=4 "$font" "$font.o")
 done
 
 # Bytes the linked image holds from one object, by kind of section.
@@ -111,6 +111,9 @@ report() {  # label, bytes, goal
 # packs, nor 2x, nor fonts of fewer than 16 rows.
 minimal=(-DHAN_CORE_NO_READ -DHAN_CORE_NO_PACKS -DHAN_CORE_NO_2X -DHAN_CORE_ONLY_16_ROWS)
 
+# The stack the core may take, either way: what it takes today, so that it
+# cannot grow unseen.
+stack_limit=384
 measure all
 printf '%-50s %8s %8s\n' "Cortex-M0, arm-none-eabi-gcc -Os" "bytes" "goal"
 report "core code and tables, all eight formats" "$code" 2048
@@ -118,14 +121,14 @@ printf '%-50s %8d %8s\n' "glyph pack reader (han_pack.c)" "$pack" "<= 160"
 printf '%-50s %8d %8s\n' "fonts (Han.Fnt + Eng.Fnt)" "$fonts" "12544"
 printf '%-50s %8d %8s\n' "flash in all" "$((code + pack + fonts))" ""
 printf '%-50s %8d %8s\n' "static RAM (.data + .bss)" "$ram" "0"
-printf '%-50s %8d %8s\n' "stack of han_core_draw_utf8, fonts in memory" "$stack" "<= 400"
-printf '%-50s %8d %8s\n' "stack, fonts through a read function" "$stack_read" "<= 416"
+printf '%-50s %8d %8s\n' "stack of han_core_draw_utf8, fonts in memory" "$stack" "<= $stack_limit"
+printf '%-50s %8d %8s\n' "stack, fonts through a read function" "$stack_read" "<= $stack_limit"
 printf '%-50s %8s\n' "undefined symbols of the core" "${undefined:-none}"
 check '[ "$pack" -le 160 ]' "pack reader over its goal"
 check '[ "$fonts" -eq 12544 ]' "fonts not linked whole"
 check '[ "$ram" -eq 0 ]' "the core has static data"
-check '[ "$stack" -gt 0 ] && [ "$stack" -le 400 ]' "stack over its goal"
-check '[ "$stack_read" -le 416 ]' "stack through a read function over its goal"
+check '[ "$stack" -gt 0 ] && [ "$stack" -le $stack_limit ]' "stack over its goal"
+check '[ "$stack_read" -le $stack_limit ]' "stack through a read function over its goal"
 check '[ -z "$undefined" ]' "the core calls out: $undefined"
 
 measure all-minimal "${minimal[@]}"

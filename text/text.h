@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/hanbitmap_core.h"
 #include "image/image.h"
 
 class TImage;
@@ -144,3 +145,24 @@ void DrawUtf8String(TImage* imageControl, int column, int row, const char* utf8)
 // above. The conversion setting is left as it was. A null control or text
 // draws nothing.
 void DrawUtf8StringXY(TImage* imageControl, int x, int y, const char* utf8);
+
+// ---------------------------------------------------------------------------
+// The embedded core's drawing, at this processor's best (core_choice.cpp)
+// ---------------------------------------------------------------------------
+// The core (core/hanbitmap_core.h) is freestanding and cannot ask the processor
+// what it runs; the library can. On x86-64 it carries a second build of the
+// core's drawing made for AVX2 (32-byte vectors) and calls it where the
+// processor has AVX2, the portable build elsewhere. Both give the same pixels,
+// rectangle and result.
+
+// Draws as han_core_draw_utf8_ex does (the same arguments, pixels, touched
+// rectangle and result), through the build of the core's drawing that suits
+// this processor, chosen once. Any thread may call it, as the core.
+// Returns the pen's x after the last line.
+int DrawCoreUtf8(const HanCoreFont* font, const HanSurface* surface, int x, int y, const char* utf8,
+                 std::uint32_t ink, std::uint32_t background, unsigned flags, HanCoreRect* touched);
+
+// True when DrawCoreUtf8 draws with the AVX2 build of the core's drawing, false
+// when with the portable one (another processor, or a library built without
+// it).
+bool CoreDrawsWide();

@@ -141,6 +141,33 @@ void SplitOne(const SyllableDrawings& d, int n, const std::array<int, 3>& glyphs
       if (score[BitAt(p, glyphs[j])] > score[BitAt(p, glyphs[k])]) k = j;
     best[p] = k;
   }
+  // Where strokes touch, each straight stroke (a run of three or more ink pixels across
+  // or down) goes whole to the jamo with the greatest score over it: a pixel of two
+  // strokes goes with the longer. Pixels of no such stroke keep their own best.
+  std::array<int, kCellPixels> stroke = best;
+  {
+    std::array<int, kCellPixels> length{};
+    for (const int step : {1, 16}) {
+      for (int p = 0; p < kCellPixels; ++p) {
+        if (!d.ink[InkAt(p, n)]) continue;
+        const bool starts =
+            step == 1 ? p % 16 == 0 || !d.ink[InkAt(p - 1, n)] : p < 16 || !d.ink[InkAt(p - 16, n)];
+        if (!starts) continue;
+        int end = p, run = 0;
+        std::array<double, 3> sum{};
+        while (end < kCellPixels && d.ink[InkAt(end, n)] && (step == 16 || end / 16 == p / 16)) {
+          for (int j = 0; j < jamo; ++j) sum[j] += score[BitAt(end, glyphs[j])];
+          ++run, end += step;
+        }
+        if (run < 3) continue;
+        int k = 0;
+        for (int j = 1; j < jamo; ++j)
+          if (sum[j] > sum[k]) k = j;
+        for (int q = p; q != end; q += step)
+          if (run > length[q]) length[q] = run, stroke[q] = k;
+      }
+    }
+  }
   // The pieces: each goes to the jamo with the greatest score over it, whole when that
   // jamo is also the best of at least seven in ten of its pixels.
   std::array<int, kCellPixels> piece{};
@@ -174,7 +201,7 @@ void SplitOne(const SyllableDrawings& d, int n, const std::array<int, 3>& glyphs
       if (total[j] > total[k]) k = j;
     const bool whole = votes[k] * 10 >= size * 7;
     for (int i = 0; i < size; ++i)
-      label[InkAt(members[i], n)] = static_cast<std::uint8_t>(1 + (whole ? k : best[members[i]]));
+      label[InkAt(members[i], n)] = static_cast<std::uint8_t>(1 + (whole ? k : stroke[members[i]]));
   }
 }
 
@@ -193,6 +220,90 @@ void Count(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& gly
   }
 }
 
+// A vowel glyph that only two or three initials use (the sets after ㄱ, ㅊ and ㅎ, or
+// after ㄱ and ㅋ) meets the same few initial glyphs in all its syllables, so the
+// drawings cannot tell whose a stroke that they all share is, and that stroke often sits
+// a pixel aside from where the other initials have it. The same vowel in the set that
+// the other initials use (its twin: the same vowel, beside a final or not as it is) is
+// well told apart. WeakVowelTwins returns each weak glyph's twin (-1 for the others);
+// TwinShapes, for each weak glyph, how often the twin's syllables have their vowel at
+// each pixel, by `split` (made without it); other glyphs get -1.
+std::vector<int> WeakVowelTwins(const std::vector<std::array<int, 3>>& glyphs,
+                                const std::vector<int>& users) {
+  constexpr int kWeakPartners = 3;  // initial letters at most, for a vowel glyph to be weak
+  constexpr int kStrongUsers = 4;   // times the weak glyph's users, for a twin
+  std::vector<int> twins(kJamoGlyphs, -1);
+  std::vector<std::array<std::uint8_t, kInitials>> letters(kJamoGlyphs);
+  std::vector<std::uint8_t> withFinal(kJamoGlyphs, 0);
+  for (int n = 0; n < kSyllables; ++n) {
+    letters[glyphs[n][1]][glyphs[n][0] % kInitials] = 1;
+    withFinal[glyphs[n][1]] = glyphs[n][2] >= 0;
+  }
+  for (int g = kFirstVowelGlyph; g < kFirstFinalGlyph; ++g) {
+    int partners = 0;
+    for (const std::uint8_t used : letters[g]) partners += used;
+    if (!users[g] || partners > kWeakPartners) continue;
+    for (int h = kFirstVowelGlyph + (g - kFirstVowelGlyph) % kVowels; h < kFirstFinalGlyph;
+         h += kVowels)
+      if (h != g && withFinal[h] == withFinal[g] && users[h] >= kStrongUsers * users[g] &&
+          (twins[g] < 0 || users[h] > users[twins[g]]))
+        twins[g] = h;
+  }
+  return twins;
+}
+
+Scores TwinShapes(const JamoSplit& split) {
+  Scores lent(static_cast<std::size_t>(kCellPixels) * kJamoGlyphs, -1);
+  for (int g = 0; g < kJamoGlyphs; ++g) {
+    const int twin = split.twins[g];
+    if (twin < 0) continue;
+    for (int p = 0; p < kCellPixels; ++p)
+      lent[BitAt(p, g)] = static_cast<double>(split.own[BitAt(p, twin)]) / split.users[twin];
+  }
+  return lent;
+}
+
+// The split: scores from the ink, then sharpened twice from the split itself, with the
+// weak vowel glyphs' scores taken from `lent` where it has them (none when empty).
+void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& glyphs,
+              const Scores& lent, JamoSplit& split) {
+  constexpr int kSharpenings = 2;
+  std::fill(split.label.begin(), split.label.end(), 0);
+  for (int pass = 0; pass <= kSharpenings; ++pass) {
+    Scores score = PartnerScores(d, glyphs, pass > 0 ? split.label : std::vector<std::uint8_t>{});
+    for (int n = 0; n < kSyllables; ++n) {
+      if (!d.drawn[n]) continue;
+      const int v = glyphs[n][1];
+      if (lent.empty() || lent[BitAt(0, v)] < 0) {
+        SplitOne(d, n, glyphs[n], score, split.label);
+        continue;
+      }
+      // A weak vowel glyph's stroke is where the twin has its vowel, moved by the pixel
+      // or none that best meets this syllable's ink (after ㄱ a vowel may sit a row
+      // higher than after ㅎ, in the same glyph's syllables).
+      Scores mine = score;
+      double best = -1e9;
+      for (const int dy : {0, -1, 1})
+        for (const int dx : {0, -1, 1}) {
+          double meet = 0;
+          for (int p = 0; p < kCellPixels; ++p) {
+            const int x = p % 16 - dx, y = p / 16 - dy;
+            if (x < 0 || x > 15 || y < 0 || y > 15) continue;
+            meet += lent[BitAt(y * 16 + x, v)] * (d.ink[InkAt(p, n)] ? 1 : -1);
+          }
+          if (meet <= best + 1e-9) continue;
+          best = meet;
+          for (int p = 0; p < kCellPixels; ++p) {
+            const int x = p % 16 - dx, y = p / 16 - dy;
+            mine[BitAt(p, v)] = x < 0 || x > 15 || y < 0 || y > 15 ? 0 : lent[BitAt(y * 16 + x, v)];
+          }
+        }
+      SplitOne(d, n, glyphs[n], mine, split.label);
+    }
+    Count(d, glyphs, split);
+  }
+}
+
 }  // namespace
 
 JamoSplit SplitSyllables(const SyllableDrawings& d) {
@@ -206,14 +317,12 @@ JamoSplit SplitSyllables(const SyllableDrawings& d) {
     if (d.drawn[n])
       for (const int g : glyphs[n])
         if (g >= 0) ++split.users[g];
-  constexpr int kSharpenings = 2;
-  Scores score = PartnerScores(d, glyphs, {});
-  for (int pass = 0; pass <= kSharpenings; ++pass) {
-    if (pass > 0) score = PartnerScores(d, glyphs, split.label);
-    for (int n = 0; n < kSyllables; ++n)
-      if (d.drawn[n]) SplitOne(d, n, glyphs[n], score, split.label);
-    Count(d, glyphs, split);
-  }
+  // Once plainly, then again from the start with the weak vowel glyphs shaped by their
+  // twins: a stroke that the first split gave the wrong jamo would otherwise stay
+  // with it, as each sharpening follows the split before it.
+  RunSplit(d, glyphs, {}, split);
+  split.twins = WeakVowelTwins(glyphs, split.users);
+  RunSplit(d, glyphs, TwinShapes(split), split);
   return split;
 }
 
@@ -235,4 +344,54 @@ long GlyphsWithForeignInk(const JamoSplit& split, const std::vector<std::uint8_t
     glyphs += foreign;
   }
   return glyphs;
+}
+
+long RestoreWeakVowelStrokes(const JamoSplit& split, std::vector<std::uint8_t>& bits) {
+  const std::vector<std::uint8_t> allowed = JamoMasks(split);
+  long restored = 0;
+  for (int g = 0; g < kJamoGlyphs; ++g) {
+    const int twin = split.twins.empty() ? -1 : split.twins[g];
+    if (twin < 0) continue;
+    // The twin's glyph moved by the pixel or none that best meets g's own ink.
+    auto twinAt = [&](int p, int dx, int dy) {
+      const int x = p % 16 - dx, y = p / 16 - dy;
+      return x >= 0 && x < 16 && y >= 0 && y < 16 && bits[BitAt(y * 16 + x, twin)] != 0;
+    };
+    int bestDx = 0, bestDy = 0;
+    long best = -1;
+    for (const int dy : {0, -1, 1})
+      for (const int dx : {0, -1, 1}) {
+        long meet = 0;
+        for (int p = 0; p < kCellPixels; ++p)
+          meet += twinAt(p, dx, dy) ? split.own[BitAt(p, g)] : 0;
+        if (meet > best) best = meet, bestDx = dx, bestDy = dy;
+      }
+    // Each straight stroke of the moved twin (a run of three or more pixels across or
+    // down) that g does not have, not even a pixel aside for most of its length.
+    auto near = [&](int p) {
+      const int x = p % 16, y = p / 16;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && x + dx < 16 && y + dy >= 0 && y + dy < 16 &&
+              bits[BitAt(p + dy * 16 + dx, g)])
+            return true;
+      return false;
+    };
+    std::vector<std::uint8_t> add(kCellPixels, 0);
+    for (const int step : {1, 16})
+      for (int p = 0; p < kCellPixels; ++p) {
+        const bool starts = step == 1 ? p % 16 == 0 || !twinAt(p - 1, bestDx, bestDy)
+                                      : p < 16 || !twinAt(p - 16, bestDx, bestDy);
+        if (!twinAt(p, bestDx, bestDy) || !starts) continue;
+        int end = p, run = 0, had = 0;
+        while (end < kCellPixels && twinAt(end, bestDx, bestDy) &&
+               (step == 16 || end / 16 == p / 16))
+          had += near(end), ++run, end += step;
+        if (run < 3 || 2 * had >= run) continue;
+        for (int q = p; q != end; q += step) add[q] = allowed[BitAt(q, g)] && !bits[BitAt(q, g)];
+      }
+    for (int p = 0; p < kCellPixels; ++p)
+      if (add[p]) bits[BitAt(p, g)] = 1, ++restored;
+  }
+  return restored;
 }

@@ -28,6 +28,10 @@ struct JamoSplit {
   std::vector<int> own;
   std::vector<int> other;
   std::vector<int> users;  // [kJamoGlyphs]: drawn syllables using each glyph
+  // [kJamoGlyphs]: for a vowel glyph that only two or three initials use (after ㄱ, ㅊ
+  // and ㅎ, or after ㄱ and ㅋ), the same vowel in the set the other initials use, by
+  // which its strokes are told; -1 for the others.
+  std::vector<int> twins;
 };
 
 // Splits every drawn syllable of `drawings`. Deterministic.
@@ -41,3 +45,12 @@ std::vector<std::uint8_t> JamoMasks(const JamoSplit& split);
 // Returns the number of glyphs of `bits` (laid out as the solver's) with ink at a pixel
 // that JamoMasks would not allow them: ink that is a neighbour's, not their jamo's.
 long GlyphsWithForeignInk(const JamoSplit& split, const std::vector<std::uint8_t>& bits);
+
+// Gives the weak vowel glyphs (JamoSplit::twins) back the strokes of their twin that the
+// solver left out: where such a glyph's syllables draw the vowel a row apart from one
+// initial to the next, one glyph cannot follow them all, and fewer wrong pixels come
+// from leaving the stroke out than from drawing it a row off, which no reader would
+// prefer. Adds, within the masks, the twin's pixels (moved by the pixel or none that
+// best meets the glyph's own ink) that have no ink of the glyph within a pixel. Returns
+// how many pixels it added.
+long RestoreWeakVowelStrokes(const JamoSplit& split, std::vector<std::uint8_t>& bits);

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     std::printf("%s: %ld pixels of the vowels under the initial given back to them\n", argv[2],
                 FixHorizontalVowels(drawings, split));
   std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
+  RestoreWeakVowelStrokes(split, bits);
   if (sparse) {
     const long mended = MendLostStrokes(drawings, split, bits);
     const long narrowed = NarrowCompoundInitials(drawings, split, bits);

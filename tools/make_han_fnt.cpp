@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   // Each glyph is fitted to its own jamo's pixels of the drawings, so that it draws
   // that jamo and nothing of its neighbours.
   const JamoSplit split = SplitSyllables(drawings);
-  const std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
+  std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
+  RestoreWeakVowelStrokes(split, bits);
   if (!WriteOutputFile(argv[2], JamoFontBytes(bits))) return 1;
   const Fidelity f = MeasureFidelity(drawings, bits);
   std::printf(

@@ -58,6 +58,27 @@ TEST(ApiRender, IsTheCoresDrawingOnTheBackgroundAndSizedByMeasure) {
   EXPECT_EQ(image.pixel(0, 0), 0xFFFFFFFFu);
 }
 
+// A text of many more characters than a layout keeps composed, each met again
+// after others took its place, and ASCII between them: still the core's pixels.
+TEST(ApiRender, CharactersMetAgainDrawAsTheCoreDrawsThem) {
+  std::string text;
+  char utf8[4];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::uint32_t c = 0xAC00; c < 0xAC00 + 700; ++c) {
+      text.append(utf8, static_cast<std::size_t>(han_core_utf8_put(c, utf8)));
+      if (c % 7 == 0) text += static_cast<char>('A' + c % 26);
+      if (c % 50 == 0) text += '\n';
+    }
+  }
+  const hb::Image image = hb::render(FontsAlone(), text);
+  std::vector<std::uint8_t> expected(image.stride() * image.height(), 0xFF);
+  const HanSurface surface{expected.data(), image.width(), image.height(),
+                           static_cast<int>(image.stride()), HAN_RGBA8888};
+  const HanCoreFont font = CoreFont();
+  han_core_draw_utf8(&font, &surface, 0, 0, text.c_str(), 0x000000, 0xFFFFFF, 1);
+  EXPECT_EQ(std::vector<std::uint8_t>(image.data(), image.data() + expected.size()), expected);
+}
+
 // Transparent ink over what an image holds, clipped at every edge, as the core
 // draws it, in both 32-bit layouts.
 TEST(ApiDraw, TransparentInkClippedAsTheCoreDrawsIt) {

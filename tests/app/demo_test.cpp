@@ -567,14 +567,14 @@ TEST_F(Demo, StartUpAndTicksKeepTheirPixels) {
   CopyDataExcept("");
   CopyFromRunDir("KSX1001.Pack");
   Start();
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x4a8d79e195e75942u)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x59a08bd086d4136eu)
       << std::hex << PixelDigest(HanWin->HanImage);
   HeadlessKeyPress(HanWin, '\r');
   ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xc60f2a265e59bcfeu)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xa1037f15ea0d86f2u)
       << std::hex << PixelDigest(HanWin->HanImage);
   for (int tick = 2; tick <= 40; ++tick) ASSERT_EQ(HeadlessTick(), 1);
-  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0xa190b015637153edu)
+  EXPECT_EQ(PixelDigest(HanWin->HanImage), 0x041fe4ef13b67043u)
       << std::hex << PixelDigest(HanWin->HanImage);
 }
 

@@ -274,6 +274,44 @@ TEST(CoreDraw, ClipsAtEveryEdge) {
   }
 }
 
+// Fonts and pixels at any address: the paths that read a font and write pixels
+// a word at a time, taken where both are aligned for it, give the bytes of the
+// paths that go a byte at a time, in every format, on and off a page boundary.
+TEST(CoreDraw, FontsAndPixelsAtAnyAlignment) {
+  const FontFiles files = RealFonts();
+  const char* text = u8"한글 Core 끝! ㄱ";
+  for (HanPixelFormat format : ALL_FORMATS) {
+    for (int opaque = 0; opaque < 2; ++opaque) {
+      for (int y : {0, 3}) {
+        Buffer reference(format, 160, 24);
+        reference.Fill(Encode(format, 0x00FF00));
+        const Bytes blank = reference.bytes;
+        const HanCoreFont aligned = files.font();
+        han_core_draw_utf8(&aligned, &reference.surface, 8, y, text, 0xFF0000, 0x0000FF, opaque);
+        for (int fontShift = 0; fontShift < 4; ++fontShift) {
+          for (int pixelShift = 0; pixelShift < 4; ++pixelShift) {
+            SCOPED_TRACE(testing::Message()
+                         << "format " << format << " opaque " << opaque << " y " << y << " font +"
+                         << fontShift << " pixels +" << pixelShift);
+            const std::string han = std::string(fontShift, '\0') + files.han;
+            const std::string eng = std::string(fontShift, '\0') + files.eng;
+            const HanCoreFont font =
+                CoreFont(reinterpret_cast<const std::uint8_t*>(han.data()) + fontShift,
+                         reinterpret_cast<const std::uint8_t*>(eng.data()) + fontShift);
+            Bytes pixels(static_cast<std::size_t>(pixelShift), 0);
+            pixels.insert(pixels.end(), blank.begin(), blank.end());
+            HanSurface surface = reference.surface;
+            surface.pixels = pixels.data() + pixelShift;
+            han_core_draw_utf8(&font, &surface, 8, y, text, 0xFF0000, 0x0000FF, opaque);
+            ASSERT_TRUE(std::equal(reference.bytes.begin(), reference.bytes.end(),
+                                   pixels.begin() + pixelShift));
+          }
+        }
+      }
+    }
+  }
+}
+
 // A line feed goes back to the x of the call, 16 rows down; the pen's x after
 // the last line comes back; empty lines count.
 TEST(CoreDraw, LineFeeds) {
@@ -609,6 +647,50 @@ TEST(CoreDraw, FontsReadThroughAnAccessor) {
   han.fail = false;
   EXPECT_EQ(han_core_glyph(&read, 'a', glyph), 0);
   EXPECT_EQ(han_core_glyph(&read, 0xAC00, glyph), 16);
+}
+
+// Fonts of fewer rows read through an accessor (odd rows: glyphs that are no
+// whole number of words) give the glyphs and drawings of the same fonts in
+// memory; each jamo glyph is read once: three reads for a syllable with a
+// final, two without, one for a jamo alone.
+TEST(CoreDraw, ShortFontsReadThroughAnAccessor) {
+  const FontFiles files = RealFonts();
+  for (int rows : {12, 7}) {
+    std::string han, eng;
+    const auto cut = static_cast<std::size_t>(rows);
+    for (std::size_t g = 0; g < files.han.size() / 32; ++g)
+      han += files.han.substr(g * 32, 2 * cut);
+    for (std::size_t g = 0; g < files.eng.size() / 16; ++g) eng += files.eng.substr(g * 16, cut);
+    HanCoreFont direct = CoreFont(reinterpret_cast<const std::uint8_t*>(han.data()),
+                                  reinterpret_cast<const std::uint8_t*>(eng.data()));
+    direct.rows = rows;
+    ReadLog hanLog{&han}, engLog{&eng};
+    HanCoreFont read{};
+    read.rows = rows;
+    read.read = ReadFromLog;
+    read.han_source = &hanLog;
+    read.eng_source = &engLog;
+    for (std::uint32_t c = 32; c <= 0xD7A3; c = c == 127 ? 0x3131 : c == 0x3163 ? 0xAC00 : c + 1) {
+      std::uint8_t glyph[32] = {}, expected[32] = {};
+      ASSERT_EQ(han_core_glyph(&read, c, glyph), han_core_glyph(&direct, c, expected)) << c;
+      ASSERT_TRUE(std::equal(glyph, glyph + 32, expected)) << rows << " " << c;
+    }
+    const struct {
+      std::uint32_t codepoint;
+      int reads;
+    } reads[] = {{0xAC01, 3}, {0xAC00, 2}, {0x3131, 1}, {0x314F, 1}, {0x3133, 1}};
+    for (const auto& r : reads) {
+      std::uint8_t glyph[32];
+      const int before = hanLog.calls;
+      han_core_glyph(&read, r.codepoint, glyph);
+      EXPECT_EQ(hanLog.calls - before, r.reads) << r.codepoint;
+    }
+    const char* text = u8"닭의 목을 ㄳ Core";
+    Buffer viaRead(HAN_RGB565_BE, 160, 16), inMemory(HAN_RGB565_BE, 160, 16);
+    EXPECT_EQ(han_core_draw_utf8(&read, &viaRead.surface, 1, 2, text, 0xFFFFFF, 0x0000FF, 1),
+              han_core_draw_utf8(&direct, &inMemory.surface, 1, 2, text, 0xFFFFFF, 0x0000FF, 1));
+    EXPECT_EQ(viaRead.bytes, inMemory.bytes) << rows;
+  }
 }
 
 // A font of 12 rows draws each glyph as the first 12 rows of the 16-row one (the

@@ -28,6 +28,10 @@ int main(void) {
   unsigned i, sum = 0;
   font.han = _binary_Han_Fnt_start;
   font.eng = _binary_Eng_Fnt_start;
+  font.pack = 0; /* field by field: an initialiser could call memset, which is not linked */
+  font.rows = 0;
+  font.read = 0;
+  font.han_source = font.eng_source = 0;
   display.pixels = Display;
   display.width = 128;
   display.height = 64;

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "core/hanbitmap_core.h"
+extern "C" {
+#include "core/han_core_internal.h"
+}
 #include "hangul/hangul.h"
 #include "tests/support/test_support.h"
 #include "tests/support/utf8_of.h"
@@ -203,6 +206,60 @@ TEST(CoreRules, Utf8PutIsTheReadersInverse) {
   EXPECT_EQ(han_core_utf8_put(0xFFFFFFFF, out), 0);
   EXPECT_EQ(std::string(out, 4), "xxxx");
   EXPECT_EQ(han_core_utf8_put(0x41, nullptr), 0);
+}
+
+// The drawing's own reader, with its fast paths for ASCII and three-byte
+// sequences, reads every text as han_core_utf8_next and the control rule do:
+// each lead byte followed by up to three bytes from the edges of every range
+// the reader tells apart (terminator, controls, ASCII, continuation bytes,
+// lead bytes), the same characters ending at the same bytes.
+TEST(CoreRules, DrawingReadsAsTheRuleBook) {
+  const unsigned char edges[] = {0x00, 0x0A, 0x0D, 0x41, 0x7F, 0x80, 0x8F, 0x90,
+                                 0x9F, 0xA0, 0xBF, 0xC0, 0xE0, 0xED, 0xFF};
+  auto reference = [](const std::string& text) {
+    std::string read;
+    std::size_t i = 0;
+    while (i < text.size()) {
+      std::uint32_t c = 0;
+      i += static_cast<std::size_t>(han_core_utf8_next(&text[i], text.size() - i, &c));
+      const int kind = han_core_control(c);
+      if (kind == HAN_CORE_LINE_BREAK) {
+        c = LINE_BREAK;
+      } else if (kind == HAN_CORE_RETURN && i < text.size() && text[i] == '\n') {
+        ++i;
+        c = LINE_BREAK;
+      } else if (kind == HAN_CORE_RETURN || kind == HAN_CORE_BLANK) {
+        c = ' ';
+      }
+      read += std::to_string(c) + "@" + std::to_string(i) + " ";
+    }
+    return read;
+  };
+  auto drawn = [](const std::string& text) {
+    std::string read;
+    const auto* start = reinterpret_cast<const std::uint8_t*>(text.c_str());
+    const std::uint8_t* p = start;
+    while (*p != 0) {
+      const std::uint32_t c = han_core_internal_next(&p);
+      read += std::to_string(c) + "@" + std::to_string(p - start) + " ";
+    }
+    return read;
+  };
+  for (unsigned lead = 1; lead < 256; ++lead)
+    for (unsigned char b1 : edges)
+      for (unsigned char b2 : edges)
+        for (unsigned char b3 : edges) {
+          const char bytes[] = {static_cast<char>(lead), static_cast<char>(b1),
+                                static_cast<char>(b2), static_cast<char>(b3), 0};
+          const std::string text(bytes);  // up to the first 0
+          ASSERT_EQ(drawn(text), reference(text)) << testing::PrintToString(text);
+        }
+  // Every syllable, the fast path's whole range.
+  for (std::uint32_t c = 0xAC00; c <= 0xD7A3; ++c) {
+    const std::string text = Utf8Of(c);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.c_str());
+    ASSERT_EQ(han_core_internal_next(&p), c);
+  }
 }
 
 TEST(CoreRules, Control) {

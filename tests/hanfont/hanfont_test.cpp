@@ -147,7 +147,7 @@ TEST_F(HanfontTest, ExportedBdfReadsBackThroughOurReaderAndBdftopcf) {
     ASSERT_NE(g, nullptr);
     for (const std::uint8_t byte : g->rows) digest = (digest ^ byte) * 0x100000001B3u;
   }
-  EXPECT_EQ(digest, 0x9393DD972468FDE9u);
+  EXPECT_EQ(digest, 0x262488ED52C6B216u);
   const FontGlyph* a = FindGlyph(font, 'A');
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->rows, Bytes(engBytes.substr(('A' - 32) * 16, 16)));

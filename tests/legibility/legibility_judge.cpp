@@ -110,7 +110,7 @@ bool WriteLinePicture(const std::string& path, const Line& line, const Glyphs& g
   for (int y = 0; y < H; ++y)
     for (int xx = 0; xx < W; ++xx)
       big[static_cast<std::size_t>(y) * W + xx] = ink[(y / z) * w + xx / z];
-  // The kernel, to three sigmas, in the scaled picture's pixels.
+  // The kernel, to three sigmas, in the doubled picture's pixels.
   const double sigma = d.blur * z;
   const int r = sigma > 0 ? static_cast<int>(std::ceil(3 * sigma)) : 0;
   std::vector<float> k(static_cast<std::size_t>(2 * r + 1), 1);

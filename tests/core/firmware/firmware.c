@@ -97,6 +97,32 @@ static void Count(const HanCoreFont* font, const char* path, HanPixelFormat form
   FirmwareReport(path, format, flags, ascii, (full - empty) / (uint32_t)(repeat * count));
 }
 
+/* Instructions a glyph costs before any pixel: reading it from the text and
+ * finding its glyph in the fonts. Count's texts drawn from the right edge of
+ * the surface on, so that every glyph is clipped away whole. */
+static void CountFinding(const HanCoreFont* font, const char* path, int ascii) {
+  static const char syllables[] = "\xEB\xB7\x81\xEA\xB8\x80\xEA\xB0\x80\xED\x9E\xA3"
+                                  "\xEB\xB7\x81\xEA\xB8\x80\xEA\xB0\x80\xED\x9E\xA3";
+  static const char letters[] = "angul, quick fox";
+  HanSurface s;
+  const int repeat = 20, count = ascii ? 16 : 8;
+  uint32_t start, empty, full;
+  int i;
+  s.pixels = Band;
+  s.width = 128;
+  s.height = 16;
+  s.stride = 128;
+  s.format = HAN_MONO_VLSB;
+  start = FirmwareInstructions();
+  for (i = 0; i < repeat; ++i) han_core_draw_utf8_ex(font, &s, 128, 0, "", 0xFFFFFF, 0, 0, 0);
+  empty = FirmwareInstructions() - start;
+  start = FirmwareInstructions();
+  for (i = 0; i < repeat; ++i)
+    han_core_draw_utf8_ex(font, &s, 128, 0, ascii ? letters : syllables, 0xFFFFFF, 0, 0, 0);
+  full = FirmwareInstructions() - start;
+  FirmwareReport(path, HAN_MONO_VLSB, 0, ascii, (full - empty) / (uint32_t)(repeat * count));
+}
+
 int FirmwareMain(const uint8_t* han, const uint8_t* eng) {
   HanCoreFont font;
   int format, ascii;
@@ -114,6 +140,7 @@ int FirmwareMain(const uint8_t* han, const uint8_t* eng) {
     for (format = HAN_MONO_HLSB; format <= HAN_RGBA8888; ++format)
       Count(&font, "read function", (HanPixelFormat)format, HAN_CORE_OPAQUE, ascii);
     Count(&font, "read function", HAN_MONO_VLSB, 0, ascii);
+    CountFinding(&font, "read function, clipped: reading and finding alone", ascii);
   }
   font.han = han;
   font.eng = eng;
@@ -122,6 +149,7 @@ int FirmwareMain(const uint8_t* han, const uint8_t* eng) {
     for (format = HAN_MONO_HLSB; format <= HAN_RGBA8888; ++format)
       Count(&font, "pointers", (HanPixelFormat)format, HAN_CORE_OPAQUE, ascii);
     Count(&font, "pointers", HAN_MONO_VLSB, 0, ascii);
+    CountFinding(&font, "pointers, clipped: reading and finding alone", ascii);
   }
   return 0;
 }

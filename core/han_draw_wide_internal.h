@@ -1,0 +1,235 @@
+/* The core's drawing with 32-byte vectors, for a build whose target has them
+ * (AVX2: -mavx2, or -march= a processor that has it). Included by han_draw.c
+ * alone; elsewhere it adds nothing, and han_draw.c draws as it always does.
+ *
+ * A glyph's row goes to the surface eight pixels of the four-byte formats,
+ * sixteen of the two-byte ones or sixteen to thirty-two of HAN_GS8 a store,
+ * with no branch on a pixel and no table: each lane shifts (or tests) its own
+ * bit of the row, which is broadcast to every lane, and the result picks ink
+ * or background. A whole 16x16 glyph at 1x, the usual case, takes two rows a
+ * broadcast; clipped glyphs, fonts of fewer rows and 2x take the general row,
+ * whose last, partial group of a four-byte row is a masked store, so nothing
+ * outside the glyph's visible cell is written. The formats of three bytes a
+ * pixel and the mono ones are left to han_draw.c, and so are the two-byte and
+ * one-byte rows that are clipped left or right.
+ *
+ * The intrinsics are the compiler's own header, which a freestanding build
+ * has: no C library. The tests check that this build draws every format,
+ * clipped, transparent, opaque and at 2x, byte for byte as the portable one. */
+#ifndef HAN_DRAW_WIDE_INTERNAL_H
+#define HAN_DRAW_WIDE_INTERNAL_H
+
+#if defined(__AVX2__) && defined(__GNUC__) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && !defined(HAN_CORE_NO_VECTORS)
+#define HAN_CORE_WIDE 1
+#include <immintrin.h>
+
+/* What DrawWide needs of a glyph on its way to the surface, as han_draw.c's
+ * DrawGlyph has worked it out. */
+typedef struct WideGlyph {
+  const HanSurface* surface;
+  const uint8_t* const* parts; /* as han_core_internal_glyph_or_placeholder gives them */
+  int width;                   /* of the glyph, 8 or 16 */
+  int rows;                    /* of the glyph, 1..16 */
+  int shift;                   /* 0 at 1x, 1 at 2x */
+  int x, y;                    /* the glyph's top-left pixel on the surface */
+  int c0, columns;             /* the columns drawn: c0 .. c0 + columns - 1 of the scaled cell */
+  int r, r1;                   /* the rows drawn, of the scaled cell */
+  uint32_t ink, background;    /* pixels, as PixelOf gives them */
+  int opaque;
+} WideGlyph;
+
+/* Row r (unscaled) of the glyph, its leftmost pixel in bit 15. */
+static HAN_INLINE unsigned WideRowBits(const WideGlyph* g, int r) {
+  const uint8_t* const* p = g->parts;
+  if (g->width == 8) return (unsigned)p[0][r] << 8;
+  return (unsigned)(p[0][2 * r] | p[1][2 * r] | p[2][2 * r]) << 8 |
+         (p[0][2 * r + 1] | p[1][2 * r + 1] | p[2][2 * r + 1]);
+}
+
+/* Eight pixels of four bytes at `d`: where the sign bit of a lane of `m` is
+ * set the ink, elsewhere the background (opaque) or what was there. */
+static HAN_INLINE void WidePut8(uint8_t* d, __m256i m, __m256 ink, __m256 background, int opaque) {
+  __m256i* at = (__m256i*)(void*)d;
+  const __m256 old = opaque ? background : _mm256_castsi256_ps(_mm256_loadu_si256(at));
+  _mm256_storeu_si256(at, _mm256_castps_si256(_mm256_blendv_ps(old, ink, _mm256_castsi256_ps(m))));
+}
+
+/* A whole glyph of 16 rows at 1x onto four bytes a pixel: the OR of its parts
+ * made once in a register, then two rows a broadcast of four of its bytes
+ * (each lane shifts its pixel's bit up to the sign bit). */
+static HAN_INLINE void WideWholeWordsOf(const WideGlyph* g, uint8_t* d, __m256 ink,
+                                        __m256 background, const int opaque) {
+  const ptrdiff_t stride = g->surface->stride;
+  const __m256i s3 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i s2 = _mm256_add_epi32(s3, _mm256_set1_epi32(8));
+  const __m256i s1 = _mm256_add_epi32(s3, _mm256_set1_epi32(16));
+  const __m256i s0 = _mm256_add_epi32(s3, _mm256_set1_epi32(24));
+  uint32_t words[8]; /* the glyph's 32 or 16 bytes, four a word, the first lowest */
+  int i;
+  if (g->width == 16) {
+    const __m256i a = _mm256_loadu_si256((const __m256i*)(const void*)g->parts[0]);
+    const __m256i b = _mm256_loadu_si256((const __m256i*)(const void*)g->parts[1]);
+    const __m256i c = _mm256_loadu_si256((const __m256i*)(const void*)g->parts[2]);
+    _mm256_storeu_si256((__m256i*)(void*)words, _mm256_or_si256(_mm256_or_si256(a, b), c));
+    /* A word holds a row's left and right byte, then the next row's. */
+    for (i = 0; i < 8; ++i, d += 2 * stride) {
+      const __m256i all = _mm256_set1_epi32((int)words[i]);
+      if (!opaque && words[i] == 0) continue; /* two blank rows, drawn transparent */
+      WidePut8(d, _mm256_sllv_epi32(all, s0), ink, background, opaque);
+      WidePut8(d + 32, _mm256_sllv_epi32(all, s1), ink, background, opaque);
+      WidePut8(d + stride, _mm256_sllv_epi32(all, s2), ink, background, opaque);
+      WidePut8(d + stride + 32, _mm256_sllv_epi32(all, s3), ink, background, opaque);
+    }
+  } else {
+    _mm_storeu_si128((__m128i*)(void*)words,
+                     _mm_loadu_si128((const __m128i*)(const void*)g->parts[0]));
+    /* A word holds four rows of one byte. */
+    for (i = 0; i < 4; ++i, d += 4 * stride) {
+      const __m256i all = _mm256_set1_epi32((int)words[i]);
+      if (!opaque && words[i] == 0) continue; /* four blank rows, drawn transparent */
+      WidePut8(d, _mm256_sllv_epi32(all, s0), ink, background, opaque);
+      WidePut8(d + stride, _mm256_sllv_epi32(all, s1), ink, background, opaque);
+      WidePut8(d + 2 * stride, _mm256_sllv_epi32(all, s2), ink, background, opaque);
+      WidePut8(d + 3 * stride, _mm256_sllv_epi32(all, s3), ink, background, opaque);
+    }
+  }
+}
+
+/* WideWholeWordsOf made twice, for each value of `opaque`, so that neither
+ * has a branch on it. */
+static void WideWholeWords(const WideGlyph* g, uint8_t* d, __m256 ink, __m256 background) {
+  if (g->opaque)
+    WideWholeWordsOf(g, d, ink, background, 1);
+  else
+    WideWholeWordsOf(g, d, ink, background, 0);
+}
+
+/* Any glyph onto four bytes a pixel: clipped, of any rows, at 1x or 2x. The
+ * lanes of group q take pixel (c0 + 8q + lane) >> shift of the row, the row's
+ * bits from bit 31 down; a last group of fewer than eight is a masked store. */
+static void WideWords(const WideGlyph* g, uint8_t* d, __m256 ink, __m256 background) {
+  const ptrdiff_t stride = g->surface->stride;
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const int whole = g->columns >> 3, rest = g->columns & 7, opaque = g->opaque;
+  const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), lane);
+  __m256i counts[4];
+  int q, r;
+  for (q = 0; q < whole + (rest != 0); ++q)
+    counts[q] =
+        _mm256_srli_epi32(_mm256_add_epi32(lane, _mm256_set1_epi32(g->c0 + 8 * q)), g->shift);
+  for (r = g->r; r < g->r1; ++r, d += stride) {
+    const unsigned bits = WideRowBits(g, r >> g->shift);
+    const __m256i all = _mm256_set1_epi32((int)(bits << 16));
+    if (!opaque && bits == 0) continue; /* a blank row, drawn transparent */
+    for (q = 0; q < whole; ++q)
+      WidePut8(d + 32 * q, _mm256_sllv_epi32(all, counts[q]), ink, background, opaque);
+    if (rest != 0) {
+      /* Only the lanes inside the cell are written. */
+      const __m256 m = _mm256_castsi256_ps(_mm256_sllv_epi32(all, counts[q]));
+      int* at = (int*)(void*)(d + 32 * q);
+      if (opaque)
+        _mm256_maskstore_epi32(at, inside,
+                               _mm256_castps_si256(_mm256_blendv_ps(background, ink, m)));
+      else
+        _mm256_maskstore_epi32(at, _mm256_and_si256(inside, _mm256_castps_si256(m)),
+                               _mm256_castps_si256(ink));
+    }
+  }
+}
+
+/* Rows of 16 or 32 whole pixels of two bytes, sixteen a store: lane k of
+ * store q tests the row's bit for pixel (16q + k) >> shift, the row's bits
+ * from bit 15 down (AVX2 shifts no 16-bit lane by its own count, so each lane
+ * ANDs its own bit and compares). */
+static void WideHalves(const WideGlyph* g, uint8_t* d) {
+  const ptrdiff_t stride = g->surface->stride;
+  const __m256i ink = _mm256_set1_epi16((short)g->ink);
+  const __m256i background = _mm256_set1_epi16((short)g->background);
+  const int stores = g->columns >> 4, opaque = g->opaque;
+  __m256i tests[2];
+  int q, r, k;
+  for (q = 0; q < stores; ++q) {
+    uint16_t bit[16];
+    for (k = 0; k < 16; ++k) bit[k] = (uint16_t)(0x8000u >> ((16 * q + k) >> g->shift));
+    tests[q] = _mm256_loadu_si256((const __m256i*)(const void*)bit);
+  }
+  for (r = g->r; r < g->r1; ++r, d += stride) {
+    const unsigned bits = WideRowBits(g, r >> g->shift);
+    const __m256i all = _mm256_set1_epi16((short)bits);
+    if (!opaque && bits == 0) continue; /* a blank row, drawn transparent */
+    for (q = 0; q < stores; ++q) {
+      __m256i* at = (__m256i*)(void*)(d + 32 * q);
+      const __m256i m = _mm256_cmpeq_epi16(_mm256_and_si256(all, tests[q]), tests[q]);
+      _mm256_storeu_si256(at,
+                          _mm256_blendv_epi8(opaque ? background : _mm256_loadu_si256(at), ink, m));
+    }
+  }
+}
+
+/* Rows of 16 or 32 whole pixels of one byte, one store a row (a row of 16 in
+ * the low half of a register). Byte lane k tests the row's bit for pixel
+ * k >> shift: the row's two bytes are broadcast, each lane picks the byte of
+ * its pixel (the high one, the row's left byte, for pixels 0..7) and ANDs its
+ * bit. */
+static void WideBytes(const WideGlyph* g, uint8_t* d) {
+  const ptrdiff_t stride = g->surface->stride;
+  const __m256i ink = _mm256_set1_epi8((char)g->ink);
+  const __m256i background = _mm256_set1_epi8((char)g->background);
+  const int opaque = g->opaque;
+  uint8_t bit[32], pick[32];
+  __m256i tests, picks;
+  int r, k;
+  for (k = 0; k < 32; ++k) {
+    const int pixel = (k >> g->shift) & 15;
+    bit[k] = (uint8_t)(0x80u >> (pixel & 7));
+    pick[k] = (uint8_t)(pixel < 8); /* the byte of the 16 bits, lowest first */
+  }
+  tests = _mm256_loadu_si256((const __m256i*)(const void*)bit);
+  picks = _mm256_loadu_si256((const __m256i*)(const void*)pick);
+  for (r = g->r; r < g->r1; ++r, d += stride) {
+    const unsigned bits = WideRowBits(g, r >> g->shift);
+    const __m256i row = _mm256_shuffle_epi8(_mm256_set1_epi16((short)bits), picks);
+    const __m256i m = _mm256_cmpeq_epi8(_mm256_and_si256(row, tests), tests);
+    if (!opaque && bits == 0) continue; /* a blank row, drawn transparent */
+    if (g->columns == 32) {
+      __m256i* at = (__m256i*)(void*)d;
+      _mm256_storeu_si256(at,
+                          _mm256_blendv_epi8(opaque ? background : _mm256_loadu_si256(at), ink, m));
+    } else {
+      __m128i* at = (__m128i*)(void*)d;
+      const __m128i old = opaque ? _mm256_castsi256_si128(background) : _mm_loadu_si128(at);
+      _mm_storeu_si128(
+          at, _mm_blendv_epi8(old, _mm256_castsi256_si128(ink), _mm256_castsi256_si128(m)));
+    }
+  }
+}
+
+/* Draws the glyph if this build has a wide path for it. Returns 1 when it
+ * did, 0 when han_draw.c's own paths are to draw it. */
+static int DrawWide(const WideGlyph* g, int bpp) {
+  const HanSurface* s = g->surface;
+  uint8_t* d = s->pixels + (ptrdiff_t)(g->y + g->r) * s->stride + (ptrdiff_t)(g->x + g->c0) * bpp;
+  if (bpp == 4) {
+    const __m256 ink = _mm256_castsi256_ps(_mm256_set1_epi32((int)g->ink));
+    const __m256 background = _mm256_castsi256_ps(_mm256_set1_epi32((int)g->background));
+    if (g->shift == 0 && g->rows == GLYPH_ROWS && g->r == 0 && g->r1 == GLYPH_ROWS &&
+        g->columns == g->width)
+      WideWholeWords(g, d, ink, background);
+    else
+      WideWords(g, d, ink, background);
+    return 1;
+  }
+  if ((bpp == 2 || bpp == 1) && g->c0 == 0 && g->columns == g->width << g->shift &&
+      (g->columns == 16 || g->columns == 32)) {
+    if (bpp == 2)
+      WideHalves(g, d);
+    else
+      WideBytes(g, d);
+    return 1;
+  }
+  return 0;
+}
+
+#endif /* __AVX2__ */
+#endif /* HAN_DRAW_WIDE_INTERNAL_H */
