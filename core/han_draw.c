@@ -168,11 +168,6 @@ typedef struct GlyphJob {
 /* The glyph, composed once                                                  */
 /* ------------------------------------------------------------------------ */
 
-/* The job's glyph of `width` pixels as eight words, the OR of its parts made
- * once: word i holds rows 2i and 2i + 1, each its left byte then its right
- * byte, from the word's lowest byte up (so a 16-row Hangul glyph is its own
- * 32 bytes as a little-endian processor loads them, and a font aligned to 4
- * bytes is read a word at a time); the rows past the glyph's are 0. */
 /* Row r of the job's glyph of `width` pixels: its left byte in bits 0..7 and
  * its right byte in 8..15, 0 past the glyph's rows. */
 static HAN_INLINE uint32_t RowBytes(const GlyphJob* job, int width, int r) {
@@ -183,19 +178,39 @@ static HAN_INLINE uint32_t RowBytes(const GlyphJob* job, int width, int r) {
          (uint32_t)(a[2 * r + 1] | b[2 * r + 1] | c[2 * r + 1]) << 8;
 }
 
+/* Composing from words pays where a glyph's pixels are few instructions, the
+ * bit-a-pixel and the one- and two-byte formats; a build that keeps only the
+ * three- and four-byte formats, whose pixels cost some ten times the composing,
+ * goes a byte at a time and stays smaller. */
+#define COMPOSE_WORDS \
+  (((HAN_CORE_FORMATS) & ~(1u << HAN_RGB888 | 1u << HAN_BGRA8888 | 1u << HAN_RGBA8888)) != 0)
+
+/* The job's glyph of `width` pixels as eight words, the OR of its parts made
+ * once: word i holds rows 2i and 2i + 1, each its left byte then its right
+ * byte, from the word's lowest byte up (so a 16-row Hangul glyph is its own
+ * 32 bytes as a little-endian processor loads them, and a font aligned to 4
+ * bytes is read a word at a time); the rows past the glyph's are 0. */
 static void Compose(const GlyphJob* job, int width, uint32_t g[8]) {
   uint32_t word;
   int r;
 #if HAN_LE_WORDS
   const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
-  if (width == 16 && JOB_ROWS(job) == GLYPH_ROWS &&
+  if (COMPOSE_WORDS && width == 16 && JOB_ROWS(job) == GLYPH_ROWS &&
       (((uintptr_t)a | (uintptr_t)b | (uintptr_t)c) & 3u) == 0) {
     const HanWord *wa = (const HanWord*)(const void*)a, *wb = (const HanWord*)(const void*)b,
                   *wc = (const HanWord*)(const void*)c;
-    for (r = 0; r < 8; ++r) g[r] = wa[r] | wb[r] | wc[r];
+    /* Straight code: this is most of the reading of a syllable. */
+    g[0] = wa[0] | wb[0] | wc[0];
+    g[1] = wa[1] | wb[1] | wc[1];
+    g[2] = wa[2] | wb[2] | wc[2];
+    g[3] = wa[3] | wb[3] | wc[3];
+    g[4] = wa[4] | wb[4] | wc[4];
+    g[5] = wa[5] | wb[5] | wc[5];
+    g[6] = wa[6] | wb[6] | wc[6];
+    g[7] = wa[7] | wb[7] | wc[7];
     return;
   }
-  if (width == 8 && JOB_ROWS(job) == GLYPH_ROWS && ((uintptr_t)a & 3u) == 0) {
+  if (COMPOSE_WORDS && width == 8 && JOB_ROWS(job) == GLYPH_ROWS && ((uintptr_t)a & 3u) == 0) {
     /* Four rows a word, spread into two; from the last back, in place. */
     const HanWord* rows = (const HanWord*)(const void*)a;
     for (r = 3; r >= 0; --r) {
@@ -293,20 +308,27 @@ HAN_NOINLINE static void DrawMonoRow(const GlyphJob* job, int px, int py, uint32
  * `b` selected by `m`. */
 #define EXCHANGE(a, b, s, m) (t = ((a) >> (s) ^ (b)) & (m), (b) ^= t, (a) ^= t << (s))
 
-/* The page bytes of HAN_MONO_VLSB of the glyph a[i] | b[i] | c[i], i = 0..7
- * (eight words laid out as Compose makes them), each ANDed with `flip` and
- * XORed with `background`, into out[0 .. 3] for rows 0..7 and
- * out[step .. step + 3] for rows 8..15 (out[0..1] and out[step .. step + 1]
- * alone for a glyph 8 wide): out[k] holds columns 4k .. 4k + 3, column 4k in
- * the lowest byte, row 0 (or 8) in a byte's bit 0. `out` may be the glyph's
- * own words.
+/* Words that may be stored into the caller's bytes: the page bytes go straight
+ * into a surface where they can. */
+#if HAN_LE_WORDS
+typedef HanWord PageWord;
+#else
+typedef uint32_t PageWord;
+#endif
+
+/* The page bytes of HAN_MONO_VLSB of the composed glyph `g` (as Compose makes
+ * it), each ANDed with `flip` and XORed with `background`, into out[0 .. 3] for
+ * rows 0..7 and out[step .. step + 3] for rows 8..15 (out[0..1] and
+ * out[step .. step + 1] alone for a glyph 8 wide): out[k] holds columns 4k ..
+ * 4k + 3, column 4k in the lowest byte, row 0 (or 8) in a byte's bit 0. `out`
+ * may be `g` itself.
  *
  * A bit's place in the eight words is eight address bits, three of the word
  * and five in it, and the transpose is a reordering of them: five exchanges
  * of one of the word's address bits with one of the bit's, each a shift, two
  * exclusive ors and a mask on a pair of words, in registers, four words at a
  * time. */
-HAN_NOINLINE static void Transpose(const uint32_t* g, int width, uint32_t* out, ptrdiff_t step,
+HAN_NOINLINE static void Transpose(const uint32_t* g, int width, PageWord* out, ptrdiff_t step,
                                    uint32_t flip, uint32_t background) {
   int q;
   for (q = 0; q < 8; q += 4, out += step) {
@@ -371,13 +393,12 @@ HAN_NOINLINE static void DrawPages(const GlyphJob* job, int x, int y) {
 
 /* The job's glyph of `width` pixels at 1x onto a HAN_MONO_VLSB surface, its
  * top-left pixel at (x, y), its rows and columns inside the surface the job's:
- * transposed into its page bytes, read from the font a word at a time where
- * it is aligned for it (else composed first). A whole glyph on a page
+ * composed, then transposed into its page bytes. A whole glyph on a page
  * boundary drawn opaque into pages aligned for words, the usual line, goes
  * from the transpose straight into the surface. */
 static HAN_INLINE void DrawVlsbGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
-  uint32_t* out = job->u.glyph;
+  PageWord* out = job->u.glyph;
 #if HAN_LE_WORDS
   /* A whole glyph on a page boundary, into pages aligned for words. */
   const ptrdiff_t at = (ptrdiff_t)(y >> 3) * s->stride + x; /* its first page byte, if so */
@@ -499,55 +520,44 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
   const uint8_t* table = (const uint8_t*)job->pairs;
   const unsigned entry = 3u << 2; /* a pair's byte offset, from its ink bits */
   const int wide = BytesPerPixel(job->surface->format) == 2;
-  if (width == 16) {
-    /* The usual case, straight code: eight stores a row (words, or halfwords
-     * for one byte a pixel), from the row's left byte in bits 0..7 and its
-     * right byte in 8..15. */
-    for (; r < r1; ++r, d += stride) {
+  /* The usual case, straight code: eight stores a row (words, or halfwords for
+   * one byte a pixel), from the row's left byte in bits 0..7 and its right
+   * byte in 8..15. */
 #if HAN_LE_WORDS
-      const uint32_t h = ((const HanHalf*)(const void*)g)[r];
+#define ROW_HALVES(r) ((uint32_t)((const HanHalf*)(const void*)g)[r])
 #else
-      const uint32_t h = g[r >> 1] >> (16 * (r & 1));
+#define ROW_HALVES(r) (g[(r) >> 1] >> (16 * ((r)&1)))
 #endif
-      if (wide) {
-        HanWord* w = (HanWord*)(void*)d;
-        w[0] = PAIR(table, h >> 4 & entry);
-        w[1] = PAIR(table, h >> 2 & entry);
-        w[2] = PAIR(table, h & entry);
-        w[3] = PAIR(table, h << 2 & entry);
-        w[4] = PAIR(table, h >> 12 & entry);
-        w[5] = PAIR(table, h >> 10 & entry);
-        w[6] = PAIR(table, h >> 8 & entry);
-        w[7] = PAIR(table, h >> 6 & entry);
-      } else {
-        HanHalf* w = (HanHalf*)(void*)d;
-        w[0] = HALF_PAIR(table, h >> 4 & entry);
-        w[1] = HALF_PAIR(table, h >> 2 & entry);
-        w[2] = HALF_PAIR(table, h & entry);
-        w[3] = HALF_PAIR(table, h << 2 & entry);
-        w[4] = HALF_PAIR(table, h >> 12 & entry);
-        w[5] = HALF_PAIR(table, h >> 10 & entry);
-        w[6] = HALF_PAIR(table, h >> 8 & entry);
-        w[7] = HALF_PAIR(table, h >> 6 & entry);
-      }
+  if (wide) {
+    for (; r < r1; ++r, d += stride) {
+      const uint32_t h = ROW_HALVES(r);
+      HanWord* w = (HanWord*)(void*)d;
+      w[0] = PAIR(table, h >> 4 & entry);
+      w[1] = PAIR(table, h >> 2 & entry);
+      w[2] = PAIR(table, h & entry);
+      w[3] = PAIR(table, h << 2 & entry);
+      if (width == 8) continue;
+      w[4] = PAIR(table, h >> 12 & entry);
+      w[5] = PAIR(table, h >> 10 & entry);
+      w[6] = PAIR(table, h >> 8 & entry);
+      w[7] = PAIR(table, h >> 6 & entry);
     }
-    return;
-  }
-  for (; r < r1; ++r, d += stride) {
-    uint32_t bits = (uint32_t)RowOf(g, r) << 16;
-    uint8_t* p = d;
-    int k;
-    for (k = width; k > 0; k -= 2, bits <<= 2) {
-      const unsigned index = bits >> 28 & entry;
-      if (wide) {
-        *(HanWord*)(void*)p = PAIR(table, index);
-        p += 4;
-      } else {
-        *(HanHalf*)(void*)p = HALF_PAIR(table, index);
-        p += 2;
-      }
+  } else {
+    for (; r < r1; ++r, d += stride) {
+      const uint32_t h = ROW_HALVES(r);
+      HanHalf* w = (HanHalf*)(void*)d;
+      w[0] = HALF_PAIR(table, h >> 4 & entry);
+      w[1] = HALF_PAIR(table, h >> 2 & entry);
+      w[2] = HALF_PAIR(table, h & entry);
+      w[3] = HALF_PAIR(table, h << 2 & entry);
+      if (width == 8) continue;
+      w[4] = HALF_PAIR(table, h >> 12 & entry);
+      w[5] = HALF_PAIR(table, h >> 10 & entry);
+      w[6] = HALF_PAIR(table, h >> 8 & entry);
+      w[7] = HALF_PAIR(table, h >> 6 & entry);
     }
   }
+#undef ROW_HALVES
 }
 #endif
 

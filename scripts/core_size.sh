@@ -57,8 +57,9 @@ deepest_stack() {  # skip, call graph files...
     END { print deepest("han_core_draw_utf8") }' "$@"
 }
 
-# Builds and links the firmware with extra compiler flags; sets code, pack, ram,
-# stack (fonts in memory), stack_read (through the read function), undefined.
+# Builds and links the firmware with extra compiler flags; sets code (and draw,
+# han_draw.c's part of it), pack, ram, stack (fonts in memory), stack_read
+# (through the read function), undefined.
 measure() {  # name, flags...
   local name=$1 dir="$out/$1"
   shift
@@ -83,6 +84,7 @@ measure() {  # name, flags...
   for base in han_glyph han_utf8 han_draw; do
     code=$((code + $(linked "$dir/firmware.map" "$base.o" '^[.](text|rodata)')))
   done
+  draw=$(linked "$dir/firmware.map" han_draw.o '^[.](text|rodata)')
   pack=$(linked "$dir/firmware.map" han_pack.o '^[.](text|rodata)')
   for base in han_glyph han_utf8 han_draw han_pack; do
     ram=$((ram + $(linked "$dir/firmware.map" "$base.o" '^[.](data|bss)')))
@@ -117,6 +119,7 @@ stack_limit=384
 measure all
 printf '%-50s %8s %8s\n' "Cortex-M0, arm-none-eabi-gcc -Os" "bytes" "goal"
 report "core code and tables, all eight formats" "$code" 2048
+printf '%-50s %8d\n' "  of which the drawing (han_draw.c)" "$draw"
 printf '%-50s %8d %8s\n' "glyph pack reader (han_pack.c)" "$pack" "<= 160"
 printf '%-50s %8d %8s\n' "fonts (Han.Fnt + Eng.Fnt)" "$fonts" "12544"
 printf '%-50s %8d %8s\n' "flash in all" "$((code + pack + fonts))" ""
@@ -137,6 +140,7 @@ check '[ "$ram" -eq 0 ] && [ -z "$undefined" ]' "the minimal core has static dat
 
 measure vlsb "-DHAN_CORE_FORMATS=(1u << HAN_MONO_VLSB)"
 report "core code and tables, HAN_MONO_VLSB alone" "$code" 1300
+printf '%-50s %8d\n' "  of which the drawing (han_draw.c)" "$draw"
 printf '%-50s %8d %8s\n' "flash in all, HAN_MONO_VLSB alone" "$((code + pack + fonts))" ""
 printf '%-50s %8d %8s\n' "stack, HAN_MONO_VLSB alone" "$stack" ""
 check '[ "$ram" -eq 0 ] && [ -z "$undefined" ]' "the one-format core has static data or calls out"
