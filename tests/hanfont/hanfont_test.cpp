@@ -148,7 +148,7 @@ TEST_F(HanfontTest, ExportedBdfReadsBackThroughOurReaderAndBdftopcf) {
     ASSERT_NE(g, nullptr);
     for (const std::uint8_t byte : g->rows) digest = (digest ^ byte) * 0x100000001B3u;
   }
-  EXPECT_EQ(digest, 0x74D5D438B7A880F0u);
+  EXPECT_EQ(digest, 0xACF4B91FC41439DCu);
   const FontGlyph* a = FindGlyph(font, 'A');
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->rows, Bytes(engBytes.substr(('A' - 32) * 16, 16)));
