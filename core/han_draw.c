@@ -673,7 +673,7 @@ HAN_NOINLINE static void DrawRows(const GlyphJob* job, int x, int y, int shift) 
  * job's rectangle. */
 HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
-  const int bpp = BytesPerPixel(s->format);
+  int bpp;
   const int shift = JOB_SCALE(job) - 1, w = width << shift, h = JOB_ROWS(job) << shift;
   int c0 = 0, columns = w, r = 0, r1 = h;
   /* The tests are arranged so that no subtraction below can overflow. */
@@ -692,6 +692,11 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   if (y + r < job->top) job->top = y + r;
   if (x + c0 + columns > job->right) job->right = x + c0 + columns;
   if (y + r1 > job->bottom) job->bottom = y + r1;
+  if (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB && shift == 0) {
+    DrawVlsbGlyph(job, x, y, width);
+    return;
+  }
+  bpp = BytesPerPixel(s->format);
 #ifdef HAN_CORE_WIDE
   if (bpp != 0) {
     const WideGlyph wide = {s,  job->parts, width,    JOB_ROWS(job),   shift,      x, y, c0,
@@ -699,10 +704,6 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
     if (DrawWide(&wide, bpp)) return;
   }
 #endif
-  if (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB && shift == 0) {
-    DrawVlsbGlyph(job, x, y, width);
-    return;
-  }
   Compose(job, width, job->u.glyph);
 #if HAN_PAIRS
   if (PAIR_FORMATS && bpp != 0 && bpp <= 2 && job->opaque && shift == 0 && job->columns == width) {
