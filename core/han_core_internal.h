@@ -37,7 +37,9 @@ enum {
  * pointers: a font with a read function alone has no glyphs), HAN_CORE_NO_PACKS
  * (a font's pack is not looked at), HAN_CORE_NO_2X (HAN_CORE_SCALE_2X draws
  * at 1x) or HAN_CORE_ONLY_16_ROWS (a font of fewer rows draws nothing). The
- * default carries everything. */
+ * default carries everything. HAN_CORE_NO_INLINE_PATHS draws the same with less
+ * code and more time: the drawing's loop calls the general reader and glyph
+ * lookup for every character instead of carrying their fast paths inline. */
 #ifdef HAN_CORE_NO_READ
 #define HAN_CORE_HAS_READ 0
 #else
@@ -137,13 +139,13 @@ static HAN_INLINE int han_core_internal_rows(const HanCoreFont* font) {
   return font->rows == 0 ? GLYPH_ROWS : font->rows > 0 && font->rows <= GLYPH_ROWS ? font->rows : 0;
 }
 
-/* The jamo glyphs of syllable `s` (counted from U+AC00, below 11,172), each in
- * the set its neighbours choose (core/han_glyph.c), as indices in a Hangul
- * font counted in glyphs, JAMO_BITS bits each: the initial's in the lowest,
- * then the vowel's, then the final's or, without one, the vowel's again.
- * Packed into the return value, so that no caller keeps them in memory. */
-uint32_t han_core_internal_syllable(uint32_t s);
-enum { JAMO_BITS = 10, JAMO_MASK = (1 << JAMO_BITS) - 1 };
+/* The byte offsets in a Hangul font of `bytes` bytes a glyph (at most 32) of
+ * the jamo glyphs of syllable `s` (counted from U+AC00, below 11,172), each in
+ * the set its neighbours choose (core/han_glyph.c): the initial's in bits
+ * 0..15, the vowel's in bits 16..31, and in bits 32..47 the final's or,
+ * without one, the vowel's again. Returned in registers, so that no caller
+ * keeps them in memory. */
+uint64_t han_core_internal_syllable(uint32_t s, uint32_t bytes);
 
 /* han_core_internal_glyph_or_placeholder for every character (core/han_glyph.c). */
 int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
@@ -163,16 +165,23 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
  *
  * Inlined into the drawing's loop: a syllable or an ASCII character from fonts
  * in memory, the characters of nearly every text, takes no call. */
+#ifdef HAN_CORE_NO_INLINE_PATHS
+static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows,
+                                                             uint32_t c, const uint8_t* parts[3],
+                                                             uint8_t scratch[HAN_GLYPH_BYTES],
+                                                             int* advance) {
+  return han_core_internal_glyph(font, rows, c, parts, scratch, advance);
+}
+#else
 static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows,
                                                              uint32_t c, const uint8_t* parts[3],
                                                              uint8_t scratch[HAN_GLYPH_BYTES],
                                                              int* advance) {
   if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST && font->han != 0 && parts != 0) {
-    const uint32_t jamo = han_core_internal_syllable(c - SYLLABLE_FIRST),
-                   bytes = 2u * (uint32_t)rows;
-    parts[0] = font->han + (jamo & JAMO_MASK) * bytes;
-    parts[1] = font->han + (jamo >> JAMO_BITS & JAMO_MASK) * bytes;
-    parts[2] = font->han + (jamo >> 2 * JAMO_BITS) * bytes;
+    const uint64_t at = han_core_internal_syllable(c - SYLLABLE_FIRST, 2u * (uint32_t)rows);
+    parts[0] = font->han + (uint16_t)at;
+    parts[1] = font->han + ((uint32_t)at >> 16);
+    parts[2] = font->han + (uint32_t)(at >> 32);
     if (advance != 0) *advance = 16;
     return 16;
   }
@@ -183,6 +192,7 @@ static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* 
   }
   return han_core_internal_glyph(font, rows, c, parts, scratch, advance);
 }
+#endif
 
 /* han_core_internal_next without its inline paths, for any character
  * (core/han_utf8.c): what the inline function calls for the rest, and what
@@ -201,6 +211,11 @@ uint32_t han_core_internal_next_any(const uint8_t** text);
  * bytes after its lead are continuation bytes, the second's range narrowed
  * after E0 (overlong) and ED (surrogates); its value is at least U+0800, so
  * never a control, and a byte-order mark past the start is a character. */
+#ifdef HAN_CORE_NO_INLINE_PATHS
+static HAN_INLINE uint32_t han_core_internal_next(const uint8_t** text) {
+  return han_core_internal_next_any(text);
+}
+#else
 static HAN_INLINE uint32_t han_core_internal_next(const uint8_t** text) {
   const uint8_t* p = *text;
   const uint32_t b0 = p[0];
@@ -220,6 +235,7 @@ static HAN_INLINE uint32_t han_core_internal_next(const uint8_t** text) {
   }
   return han_core_internal_next_any(text);
 }
+#endif
 
 /* A text without the byte-order mark it may start with. */
 static HAN_INLINE const uint8_t* han_core_internal_skip_bom(const uint8_t* text) {

@@ -55,22 +55,23 @@ static HAN_INLINE void WidePut8(uint8_t* d, __m256i m, __m256 ink, __m256 backgr
   _mm256_storeu_si256(at, _mm256_castps_si256(_mm256_blendv_ps(old, ink, _mm256_castsi256_ps(m))));
 }
 
-/* A whole glyph of 16 rows at 1x onto four bytes a pixel: the OR of its parts
- * made once in a register, then two rows a broadcast of four of its bytes
- * (each lane shifts its pixel's bit up to the sign bit). */
-static HAN_INLINE void WideWholeWordsOf(const WideGlyph* g, uint8_t* d, __m256 ink,
-                                        __m256 background, const int opaque) {
-  const ptrdiff_t stride = g->surface->stride;
+/* A whole glyph of 16 rows at 1x onto four bytes a pixel, its parts as
+ * han_core_internal_glyph_or_placeholder gives them: their OR made once in a
+ * register, then two rows a broadcast of four of its bytes (each lane shifts
+ * its pixel's bit up to the sign bit). */
+static HAN_INLINE void WideWholeWordsOf(const uint8_t* const* parts, int width, uint8_t* d,
+                                        ptrdiff_t stride, __m256 ink, __m256 background,
+                                        const int opaque) {
   const __m256i s3 = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i s2 = _mm256_add_epi32(s3, _mm256_set1_epi32(8));
   const __m256i s1 = _mm256_add_epi32(s3, _mm256_set1_epi32(16));
   const __m256i s0 = _mm256_add_epi32(s3, _mm256_set1_epi32(24));
   uint32_t words[8]; /* the glyph's 32 or 16 bytes, four a word, the first lowest */
   int i;
-  if (g->width == 16) {
-    const __m256i a = _mm256_loadu_si256((const __m256i*)(const void*)g->parts[0]);
-    const __m256i b = _mm256_loadu_si256((const __m256i*)(const void*)g->parts[1]);
-    const __m256i c = _mm256_loadu_si256((const __m256i*)(const void*)g->parts[2]);
+  if (width == 16) {
+    const __m256i a = _mm256_loadu_si256((const __m256i*)(const void*)parts[0]);
+    const __m256i b = _mm256_loadu_si256((const __m256i*)(const void*)parts[1]);
+    const __m256i c = _mm256_loadu_si256((const __m256i*)(const void*)parts[2]);
     _mm256_storeu_si256((__m256i*)(void*)words, _mm256_or_si256(_mm256_or_si256(a, b), c));
     /* A word holds a row's left and right byte, then the next row's. */
     for (i = 0; i < 8; ++i, d += 2 * stride) {
@@ -83,7 +84,7 @@ static HAN_INLINE void WideWholeWordsOf(const WideGlyph* g, uint8_t* d, __m256 i
     }
   } else {
     _mm_storeu_si128((__m128i*)(void*)words,
-                     _mm_loadu_si128((const __m128i*)(const void*)g->parts[0]));
+                     _mm_loadu_si128((const __m128i*)(const void*)parts[0]));
     /* A word holds four rows of one byte. */
     for (i = 0; i < 4; ++i, d += 4 * stride) {
       const __m256i all = _mm256_set1_epi32((int)words[i]);
@@ -97,18 +98,24 @@ static HAN_INLINE void WideWholeWordsOf(const WideGlyph* g, uint8_t* d, __m256 i
 }
 
 /* WideWholeWordsOf made twice, for each value of `opaque`, so that neither
- * has a branch on it. */
-static void WideWholeWords(const WideGlyph* g, uint8_t* d, __m256 ink, __m256 background) {
-  if (g->opaque)
-    WideWholeWordsOf(g, d, ink, background, 1);
+ * has a branch on it. Kept out of line: its caller's frame stays small. */
+HAN_NOINLINE static void WideWholeWords(const uint8_t* const* parts, int width, uint8_t* d,
+                                        ptrdiff_t stride, uint32_t ink, uint32_t background,
+                                        int opaque) {
+  const __m256 i = _mm256_castsi256_ps(_mm256_set1_epi32((int)ink));
+  const __m256 b = _mm256_castsi256_ps(_mm256_set1_epi32((int)background));
+  if (opaque)
+    WideWholeWordsOf(parts, width, d, stride, i, b, 1);
   else
-    WideWholeWordsOf(g, d, ink, background, 0);
+    WideWholeWordsOf(parts, width, d, stride, i, b, 0);
 }
 
 /* Any glyph onto four bytes a pixel: clipped, of any rows, at 1x or 2x. The
  * lanes of group q take pixel (c0 + 8q + lane) >> shift of the row, the row's
  * bits from bit 31 down; a last group of fewer than eight is a masked store. */
-static void WideWords(const WideGlyph* g, uint8_t* d, __m256 ink, __m256 background) {
+HAN_NOINLINE static void WideWords(const WideGlyph* g, uint8_t* d) {
+  const __m256 ink = _mm256_castsi256_ps(_mm256_set1_epi32((int)g->ink));
+  const __m256 background = _mm256_castsi256_ps(_mm256_set1_epi32((int)g->background));
   const ptrdiff_t stride = g->surface->stride;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int whole = g->columns >> 3, rest = g->columns & 7, opaque = g->opaque;
@@ -142,7 +149,7 @@ static void WideWords(const WideGlyph* g, uint8_t* d, __m256 ink, __m256 backgro
  * store q tests the row's bit for pixel (16q + k) >> shift, the row's bits
  * from bit 15 down (AVX2 shifts no 16-bit lane by its own count, so each lane
  * ANDs its own bit and compares). */
-static void WideHalves(const WideGlyph* g, uint8_t* d) {
+HAN_NOINLINE static void WideHalves(const WideGlyph* g, uint8_t* d) {
   const ptrdiff_t stride = g->surface->stride;
   const __m256i ink = _mm256_set1_epi16((short)g->ink);
   const __m256i background = _mm256_set1_epi16((short)g->background);
@@ -172,7 +179,7 @@ static void WideHalves(const WideGlyph* g, uint8_t* d) {
  * k >> shift: the row's two bytes are broadcast, each lane picks the byte of
  * its pixel (the high one, the row's left byte, for pixels 0..7) and ANDs its
  * bit. */
-static void WideBytes(const WideGlyph* g, uint8_t* d) {
+HAN_NOINLINE static void WideBytes(const WideGlyph* g, uint8_t* d) {
   const ptrdiff_t stride = g->surface->stride;
   const __m256i ink = _mm256_set1_epi8((char)g->ink);
   const __m256i background = _mm256_set1_epi8((char)g->background);
@@ -206,26 +213,28 @@ static void WideBytes(const WideGlyph* g, uint8_t* d) {
 }
 
 /* Draws the glyph if this build has a wide path for it. Returns 1 when it
- * did, 0 when han_draw.c's own paths are to draw it. */
-static int DrawWide(const WideGlyph* g, int bpp) {
+ * did, 0 when han_draw.c's own paths are to draw it. Inlined, so that the
+ * usual glyph takes its fields from registers; the other paths get a copy. */
+static HAN_INLINE int DrawWide(const WideGlyph* g, int bpp) {
   const HanSurface* s = g->surface;
   uint8_t* d = s->pixels + (ptrdiff_t)(g->y + g->r) * s->stride + (ptrdiff_t)(g->x + g->c0) * bpp;
+  WideGlyph copy;
+  if (bpp == 4 && g->shift == 0 && g->rows == GLYPH_ROWS && g->r == 0 && g->r1 == GLYPH_ROWS &&
+      g->columns == g->width) {
+    WideWholeWords(g->parts, g->width, d, s->stride, g->ink, g->background, g->opaque);
+    return 1;
+  }
+  copy = *g;
   if (bpp == 4) {
-    const __m256 ink = _mm256_castsi256_ps(_mm256_set1_epi32((int)g->ink));
-    const __m256 background = _mm256_castsi256_ps(_mm256_set1_epi32((int)g->background));
-    if (g->shift == 0 && g->rows == GLYPH_ROWS && g->r == 0 && g->r1 == GLYPH_ROWS &&
-        g->columns == g->width)
-      WideWholeWords(g, d, ink, background);
-    else
-      WideWords(g, d, ink, background);
+    WideWords(&copy, d);
     return 1;
   }
   if ((bpp == 2 || bpp == 1) && g->c0 == 0 && g->columns == g->width << g->shift &&
       (g->columns == 16 || g->columns == 32)) {
     if (bpp == 2)
-      WideHalves(g, d);
+      WideHalves(&copy, d);
     else
-      WideBytes(g, d);
+      WideBytes(&copy, d);
     return 1;
   }
   return 0;

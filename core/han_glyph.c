@@ -205,21 +205,23 @@ HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, int rows, uint32_t
  * always has an initial and a vowel. A leaf out of line, so that every caller
  * shares one copy. */
 #define SET(row, n) ((uint32_t)JamoSetTable[(uint32_t)(row) + 1 + (n)]) /* by glyph number n + 1 */
-uint32_t han_core_internal_syllable(uint32_t s) {
+static HAN_INLINE void SyllableGlyphs(uint32_t s, uint32_t index[3]) {
   /* s = (initial * 21 + vowel) * 28 + final, each counted from 0 here. The
    * quotients are multiplications and shifts: the M0 has no divide. */
   const uint32_t l = (s * 14267u) >> 23; /* s / 588, exact below 11,172 */
   const uint32_t rest = s - l * 588u;
   const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
   const uint32_t f = rest - v * 28u;
-  uint32_t vowel;
-  if (f == 0) {
-    vowel = VOWEL_GROUP_START + SET(JAMO_ROW_C, l) * VOWEL_GLYPHS + v;
-    return (SET(JAMO_ROW_A, v) * INITIAL_GLYPHS + l) | vowel << JAMO_BITS | vowel << 2 * JAMO_BITS;
-  }
-  vowel = VOWEL_GROUP_START + SET(JAMO_ROW_D, l) * VOWEL_GLYPHS + v;
-  return (SET(JAMO_ROW_B, v) * INITIAL_GLYPHS + l) | vowel << JAMO_BITS |
-         (FINAL_GROUP_START - 1 + SET(JAMO_ROW_E, v) * FINAL_GLYPHS + f) << 2 * JAMO_BITS;
+  const int hasFinal = f != 0;
+  index[0] = SET(hasFinal ? JAMO_ROW_B : JAMO_ROW_A, v) * INITIAL_GLYPHS + l;
+  index[1] = VOWEL_GROUP_START + SET(hasFinal ? JAMO_ROW_D : JAMO_ROW_C, l) * VOWEL_GLYPHS + v;
+  index[2] =
+      hasFinal ? FINAL_GROUP_START - 1 + SET(JAMO_ROW_E, v) * FINAL_GLYPHS + f : index[1];
+}
+uint64_t han_core_internal_syllable(uint32_t s, uint32_t bytes) {
+  uint32_t index[3];
+  SyllableGlyphs(s, index);
+  return (uint64_t)(index[2] * bytes) << 32 | (index[1] * bytes) << 16 | index[0] * bytes;
 }
 #undef SET
 
@@ -251,10 +253,10 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
   int width = 0, composed = 0;
   Jamo jamo;
   if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST) {
-    const uint32_t glyphs = han_core_internal_syllable(c - SYLLABLE_FIRST);
-    o0 = (glyphs & JAMO_MASK) * bytes;
-    o1 = (glyphs >> JAMO_BITS & JAMO_MASK) * bytes;
-    o2 = (glyphs >> 2 * JAMO_BITS) * bytes;
+    const uint64_t at = han_core_internal_syllable(c - SYLLABLE_FIRST, bytes);
+    o0 = (uint16_t)at;
+    o1 = (uint32_t)at >> 16;
+    o2 = (uint32_t)(at >> 32);
     composed = 1;
   } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
     width = EngGlyph(font, rows, c, parts, scratch);
@@ -291,6 +293,19 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
   if (font == 0 || glyph == 0) return 0;
   rows = han_core_internal_rows(font);
   if (rows == 0) return 0;
+#ifndef __OPTIMIZE_SIZE__
+  /* Built for speed, a syllable of a 16-row font in memory, the usual case,
+   * is found inline and ORed whole; built for size, it takes the general
+   * lookup and the loop below. */
+  if (codepoint - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST && font->han != 0 &&
+      rows == GLYPH_ROWS) {
+    uint32_t index[3];
+    SyllableGlyphs(codepoint - SYLLABLE_FIRST, index);
+    OrGlyphs(glyph, font->han + index[0] * HAN_GLYPH_BYTES, font->han + index[1] * HAN_GLYPH_BYTES,
+             font->han + index[2] * HAN_GLYPH_BYTES);
+    return 16;
+  }
+#endif
   width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
   for (i = 0; width != 0 && i < 2 * rows; ++i)
     glyph[i] = width == 16 ? (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i])

@@ -130,7 +130,7 @@ Scores PartnerScores(const SyllableDrawings& d, const std::vector<std::array<int
 
 // Labels the ink of syllable n (into label, 1 to 3) by the scores.
 void SplitOne(const SyllableDrawings& d, int n, const std::array<int, 3>& glyphs,
-              const Scores& score, std::vector<std::uint8_t>& label) {
+              const Scores& score, bool strokes, std::vector<std::uint8_t>& label) {
   const int jamo = glyphs[2] >= 0 ? 3 : 2;
   // Each ink pixel's best jamo on its own.
   std::array<int, kCellPixels> best{};
@@ -141,11 +141,12 @@ void SplitOne(const SyllableDrawings& d, int n, const std::array<int, 3>& glyphs
       if (score[BitAt(p, glyphs[j])] > score[BitAt(p, glyphs[k])]) k = j;
     best[p] = k;
   }
-  // Where strokes touch, each straight stroke (a run of three or more ink pixels across
-  // or down) goes whole to the jamo with the greatest score over it: a pixel of two
-  // strokes goes with the longer. Pixels of no such stroke keep their own best.
+  // With `strokes`, where strokes touch, each straight stroke (a run of three or more ink
+  // pixels across or down) goes whole to the jamo with the greatest score over it when
+  // that jamo is also the best of at least half its pixels: a pixel of two strokes goes
+  // with the longer. Pixels of no such stroke keep their own best.
   std::array<int, kCellPixels> stroke = best;
-  {
+  if (strokes) {
     std::array<int, kCellPixels> length{};
     for (const int step : {1, 16}) {
       for (int p = 0; p < kCellPixels; ++p) {
@@ -155,14 +156,17 @@ void SplitOne(const SyllableDrawings& d, int n, const std::array<int, 3>& glyphs
         if (!starts) continue;
         int end = p, run = 0;
         std::array<double, 3> sum{};
+        std::array<int, 3> votes{};
         while (end < kCellPixels && d.ink[InkAt(end, n)] && (step == 16 || end / 16 == p / 16)) {
           for (int j = 0; j < jamo; ++j) sum[j] += score[BitAt(end, glyphs[j])];
+          ++votes[best[end]];
           ++run, end += step;
         }
         if (run < 3) continue;
         int k = 0;
         for (int j = 1; j < jamo; ++j)
           if (sum[j] > sum[k]) k = j;
+        if (2 * votes[k] < run) continue;
         for (int q = p; q != end; q += step)
           if (run > length[q]) length[q] = run, stroke[q] = k;
       }
@@ -264,18 +268,23 @@ Scores TwinShapes(const JamoSplit& split) {
 }
 
 // The split: scores from the ink, then sharpened twice from the split itself, with the
-// weak vowel glyphs' scores taken from `lent` where it has them (none when empty).
+// weak vowel glyphs' scores taken from `lent` where it has them (none when empty: the
+// first split, from which the twins' shapes are taken).
 void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& glyphs,
               const Scores& lent, JamoSplit& split) {
   constexpr int kSharpenings = 2;
   std::fill(split.label.begin(), split.label.end(), 0);
   for (int pass = 0; pass <= kSharpenings; ++pass) {
     Scores score = PartnerScores(d, glyphs, pass > 0 ? split.label : std::vector<std::uint8_t>{});
+    // Straight strokes go whole only in the last labelling: the fragments they mend
+    // would otherwise steer the sharpenings, and a stroke misjudged whole in one pass
+    // would be misjudged the same way in every syllable of the next.
+    const bool strokes = !lent.empty() && pass == kSharpenings;
     for (int n = 0; n < kSyllables; ++n) {
       if (!d.drawn[n]) continue;
       const int v = glyphs[n][1];
       if (lent.empty() || lent[BitAt(0, v)] < 0) {
-        SplitOne(d, n, glyphs[n], score, split.label);
+        SplitOne(d, n, glyphs[n], score, strokes, split.label);
         continue;
       }
       // A weak vowel glyph's stroke is where the twin has its vowel, moved by the pixel
@@ -298,7 +307,7 @@ void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& 
             mine[BitAt(p, v)] = x < 0 || x > 15 || y < 0 || y > 15 ? 0 : lent[BitAt(y * 16 + x, v)];
           }
         }
-      SplitOne(d, n, glyphs[n], mine, split.label);
+      SplitOne(d, n, glyphs[n], mine, strokes, split.label);
     }
     Count(d, glyphs, split);
   }

@@ -4,13 +4,16 @@
 // jamo and nothing of its neighbours, and a syllable no source draws combines whole
 // jamo.
 //
-// A syllable's ink falls into connected pieces (4-neighbours); each piece goes whole
+// A syllable's ink falls into connected pieces (8-neighbours); each piece goes whole
 // to the jamo whose glyph has ink there most consistently over the other syllables
 // that use it (a stroke that belongs to the initial is there whatever the vowel, and
 // the other way round). A piece in which strokes of two jamo touch is split pixel by
-// pixel by the same measure. The measure starts from how much more often a glyph's
-// syllables have ink at a pixel than those of its set's other glyphs, and is then
-// sharpened twice from the split itself.
+// pixel by the same measure, and in the last labelling straight stroke by straight
+// stroke. The measure starts from how much more often a glyph's syllables have ink at
+// a pixel than those of its set's other glyphs, and is then sharpened twice from the
+// split itself. The vowel glyphs that only two or three initials use cannot be told
+// from those initials so; they are split by the shape of the same vowel in the set the
+// other initials use (their twin), moved by up to a pixel in each syllable.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 // picture from what the program draws now; look at it before committing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -147,7 +148,7 @@ TEST_F(HanfontTest, ExportedBdfReadsBackThroughOurReaderAndBdftopcf) {
     ASSERT_NE(g, nullptr);
     for (const std::uint8_t byte : g->rows) digest = (digest ^ byte) * 0x100000001B3u;
   }
-  EXPECT_EQ(digest, 0xBBE5C0D0543CFE22u);
+  EXPECT_EQ(digest, 0x74D5D438B7A880F0u);
   const FontGlyph* a = FindGlyph(font, 'A');
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->rows, Bytes(engBytes.substr(('A' - 32) * 16, 16)));
@@ -288,6 +289,31 @@ TEST_F(HanfontTest, SheetOfAPatternedFontMatchesTheGoldenPicture) {
                                              RunDir() + "/Eng.Fnt", "-o", "faces.png"});
   ASSERT_EQ(faces.status, 0) << faces.errors;
   EXPECT_EQ(faces.output, "faces.png: 464 x 136 pixels, 2 faces\n");
+
+  // A font of 12-row glyphs (the 12-pixel face's layout) shows as the same font with its
+  // last four rows blank: the same picture below the title, which says "(12 rows)".
+  std::string twelve, blanked(font.begin(), font.end());
+  for (std::size_t g = 0; g < font.size() / 32; ++g) {
+    twelve.append(blanked, g * 32, 24);
+    std::fill(blanked.begin() + static_cast<std::ptrdiff_t>(g * 32 + 24),
+              blanked.begin() + static_cast<std::ptrdiff_t>(g * 32 + 32), '\0');
+  }
+  WriteFile("Pattern12.Fnt", twelve);
+  WriteFile("Blanked.Fnt", blanked);
+  for (const char* name : {"Pattern12.Fnt", "Blanked.Fnt"}) {
+    const CliRun sheet = RunCli(HANFONT_PATH, {"sheet", name, "--eng", RunDir() + "/Eng.Fnt", "-o",
+                                               std::string(name) + ".png"});
+    ASSERT_EQ(sheet.status, 0) << sheet.errors;
+  }
+  RgbaPicture short12, blank16;
+  ASSERT_TRUE(ReadRgbaPng("Pattern12.Fnt.png", &short12));
+  ASSERT_TRUE(ReadRgbaPng("Blanked.Fnt.png", &blank16));
+  ASSERT_EQ(short12.rgba.size(), blank16.rgba.size());
+  const std::size_t belowTitle = static_cast<std::size_t>(short12.width) * 4 * 30;
+  EXPECT_TRUE(std::equal(short12.rgba.begin() + static_cast<std::ptrdiff_t>(belowTitle),
+                         short12.rgba.end(),
+                         blank16.rgba.begin() + static_cast<std::ptrdiff_t>(belowTitle)));
+  EXPECT_FALSE(std::equal(short12.rgba.begin(), short12.rgba.end(), blank16.rgba.begin()));
 }
 
 TEST_F(HanfontTest, CompareCountsAndColoursTheDifferences) {
@@ -361,6 +387,7 @@ TEST_F(HanfontTest, FailuresAreOneLineWithTheirStatus) {
        "can't open none.bdf"},
       {"unwritable output", {"export", "Good.Fnt", "-o", "no/such/dir/a.bdf"}, 1, "cannot write"},
       {"sheet without labels", {"sheet", "Good.Fnt", "-o", "s.png"}, 1, "--eng"},
+      {"sheet of an odd size", {"sheet", "short.Fnt", "-o", "s.png"}, 1, "not the 11008 or 8256"},
       {"pack without characters", {"pack", "--from", "text.txt", "-o", "x.Pack"}, 2, "--ksx1001"},
       {"pack of a bad range",
        {"pack", "--from", "text.txt", "--range", "41-3x", "-o", "x.Pack"},
@@ -404,13 +431,15 @@ TEST_F(HanfontTest, HantextFamilyPicksACarriedFace) {
   EXPECT_EQ(ReadFile("unifont.png"), ReadFile("default.png"));
   ASSERT_EQ(run({"galmuri.png", "--family", "galmuri", "\xED\x95\x9C\xEA\xB8\x80 A"}).status, 0);
   EXPECT_NE(ReadFile("galmuri.png"), ReadFile("default.png"));
-  const CliRun other = run({"gulim.png", "--family", "gulim", "A"});
+  // Batang is built from Baekmuk but not carried.
+  const CliRun other = run({"batang.png", "--family", "batang", "A"});
   EXPECT_EQ(other.status, 2);
-  EXPECT_NE(other.errors.find("--family knows unifont, galmuri, got 'gulim'"), std::string::npos)
+  EXPECT_NE(other.errors.find("--family knows unifont, galmuri, gulim, got 'batang'"),
+            std::string::npos)
       << other.errors;
   const CliRun list = RunCli(HANTEXT_PATH, {"--families"});
   EXPECT_EQ(list.status, 0);
-  EXPECT_EQ(list.output, "unifont\ngalmuri\n");
+  EXPECT_EQ(list.output, "unifont\ngalmuri\ngulim\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,15 +39,19 @@ TEST(HanpadWindow, TypesKoreanWithXdotoolAndSaves) {
   const std::string display = StartXvfb(xvfb, "800x600x24", server);
   ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
-  // The sanitizer build's leak check at hanpad's exit is left out here: under the X
-  // session its tracer now and then crashes (about once in 50 runs) as the window
-  // goes, which would fail the test for nothing it checks. hanpad's own leaks are
-  // checked by the headless window tests (pad_test), which run its code in-process.
+  // In the sanitizer build hanpad's exit is checked for leaks, but for the block
+  // D-Bus keeps to the end (the suppressions). The window's surface is shown by X
+  // itself rather than through OpenGL: the GL driver SDL2 would load for it, and
+  // unload as the window goes, leaves a thread-local block that LeakSanitizer's
+  // tracer crashed on in about one exit in ten.
   const int log = open("hanpad.log", O_WRONLY | O_CREAT, 0644);
   Child pad;
   ASSERT_TRUE(pad.Start(
       {HANPAD_PATH, "--data", RunDir(), "typed.txt"},
-      ChildEnvironment(display, {"SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"}), "", log));
+      ChildEnvironment(
+          display, {"SDL_VIDEODRIVER=x11", "SDL_FRAMEBUFFER_ACCELERATION=0",
+                    "LSAN_OPTIONS=suppressions=" HANPAD_LSAN_SUPPRESSIONS ":print_suppressions=0"}),
+      "", log));
   close(log);
   const std::string window = FindWindow(xdotool, display, pad.pid());
   ASSERT_FALSE(window.empty()) << "no window appeared; hanpad said:\n" << ReadFile("hanpad.log");
@@ -83,7 +88,15 @@ TEST(HanpadWindow, TypesKoreanWithXdotoolAndSaves) {
   RunProgram({xdotool, "key", "ctrl+q"}, display);
   const int status = pad.Wait(milliseconds(15000));
   ASSERT_NE(status, -1) << "hanpad did not end";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile("hanpad.log");
+  // Should LeakSanitizer's tracer still crash before it has looked for leaks, that
+  // exit is told rather than failed. A leak it finds fails the test.
+  const std::string said = ReadFile("hanpad.log");
+  if (said.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+      said.find("detected memory leaks") == std::string::npos) {
+    std::printf("note: the leak check could not run at hanpad's exit this time:\n%s", said.c_str());
+    return;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
 }
 
 }  // namespace

@@ -92,4 +92,53 @@ TEST(JamoSplitTest, EachInkPixelGoesToItsJamoAndTheFittedGlyphsAreTheJamo) {
   EXPECT_EQ(GlyphsWithForeignInk(split, smeared), 1);
 }
 
+// A weak vowel glyph (after ㄱ, ㅊ and ㅎ alone) whose syllables draw its bar a row apart
+// from one initial to the next gets no bar from the solver, which would rather miss the
+// bar in all of them than draw it a row off in two. Here the twin draws ㅜ with its bar
+// at row 9; the weak glyph's own ink puts the bar mostly at row 10.
+TEST(JamoSplitTest, AWeakVowelGetsBackTheStrokeOfItsTwinOnlyWhereItHasNone) {
+  const int weak = kFirstVowelGlyph + 13, twin = kFirstVowelGlyph + kVowels + 13;  // ㅜ
+  auto at = [](int x, int y, int g) {
+    return static_cast<std::size_t>(y * 16 + x) * kJamoGlyphs + g;
+  };
+  JamoSplit split;
+  split.own.assign(static_cast<std::size_t>(kCellPixels) * kJamoGlyphs, 0);
+  split.other = split.own;
+  split.users.assign(kJamoGlyphs, 0);
+  split.twins.assign(kJamoGlyphs, -1);
+  split.twins[weak] = twin;
+  split.users[weak] = 3;
+  std::vector<std::uint8_t> bits(split.own.size(), 0);
+  for (int x = 1; x <= 13; ++x) {
+    bits[at(x, 9, twin)] = 1;
+    split.own[at(x, 10, weak)] = 2;  // two of the weak glyph's syllables
+    split.own[at(x, 11, weak)] = 1;  // the third
+  }
+  for (int y = 10; y <= 14; ++y) bits[at(7, y, twin)] = 1;
+  for (int y = 11; y <= 15; ++y) split.own[at(7, y, weak)] = 3;
+  split.other[at(1, 10, weak)] = 5;  // the first pixel of the bar is a neighbour's
+  auto withStem = [&] {
+    std::vector<std::uint8_t> b = bits;
+    for (int y = 11; y <= 15; ++y) b[at(7, y, weak)] = 1;
+    return b;
+  };
+
+  // Without a bar: the twin's bar moved a row down to where the glyph's ink has it,
+  // within the masks; the stem is there already.
+  std::vector<std::uint8_t> restored = withStem();
+  EXPECT_EQ(RestoreWeakVowelStrokes(split, restored), 12);
+  for (int x = 1; x <= 13; ++x) EXPECT_EQ(restored[at(x, 10, weak)], x > 1) << x;
+  EXPECT_EQ(GlyphsWithForeignInk(split, restored), 0);
+
+  // With the bar a row lower than the twin's moved one: no second bar.
+  std::vector<std::uint8_t> moved = withStem();
+  for (int x = 1; x <= 13; ++x) moved[at(x, 11, weak)] = 1;
+  EXPECT_EQ(RestoreWeakVowelStrokes(split, moved), 0);
+
+  // A glyph that is not weak is left as it is.
+  split.twins[weak] = -1;
+  std::vector<std::uint8_t> plain = withStem();
+  EXPECT_EQ(RestoreWeakVowelStrokes(split, plain), 0);
+}
+
 }  // namespace

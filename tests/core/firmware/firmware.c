@@ -97,9 +97,10 @@ static void Count(const HanCoreFont* font, const char* path, HanPixelFormat form
   FirmwareReport(path, format, flags, ascii, (full - empty) / (uint32_t)(repeat * count));
 }
 
-/* Instructions a glyph costs before any pixel: reading it from the text and
- * finding its glyph in the fonts. Count's texts drawn from the right edge of
- * the surface on, so that every glyph is clipped away whole. */
+/* Instructions a glyph costs before any pixel: reading it from the text,
+ * finding its glyph in the fonts and the drawing's loop around them (up to the
+ * clipping test). Count's texts drawn from the right edge of the surface on,
+ * so that every glyph is clipped away whole. */
 static void CountFinding(const HanCoreFont* font, const char* path, int ascii) {
   static const char syllables[] = "\xEB\xB7\x81\xEA\xB8\x80\xEA\xB0\x80\xED\x9E\xA3"
                                   "\xEB\xB7\x81\xEA\xB8\x80\xEA\xB0\x80\xED\x9E\xA3";
@@ -140,7 +141,7 @@ int FirmwareMain(const uint8_t* han, const uint8_t* eng) {
     for (format = HAN_MONO_HLSB; format <= HAN_RGBA8888; ++format)
       Count(&font, "read function", (HanPixelFormat)format, HAN_CORE_OPAQUE, ascii);
     Count(&font, "read function", HAN_MONO_VLSB, 0, ascii);
-    CountFinding(&font, "read function, clipped: reading and finding alone", ascii);
+    CountFinding(&font, "read function, all clipped: reading, finding, the loop", ascii);
   }
   font.han = han;
   font.eng = eng;
@@ -149,7 +150,7 @@ int FirmwareMain(const uint8_t* han, const uint8_t* eng) {
     for (format = HAN_MONO_HLSB; format <= HAN_RGBA8888; ++format)
       Count(&font, "pointers", (HanPixelFormat)format, HAN_CORE_OPAQUE, ascii);
     Count(&font, "pointers", HAN_MONO_VLSB, 0, ascii);
-    CountFinding(&font, "pointers, clipped: reading and finding alone", ascii);
+    CountFinding(&font, "pointers, all clipped: reading, finding, the loop", ascii);
   }
   return 0;
 }
