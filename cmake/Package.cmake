@@ -99,6 +99,11 @@ if(HAN_DATA_FILES)
     install(FILES ${HAN_RUN_DIR}/${galmuri} ${HAN_RUN_DIR}/${galmuri}.Copyright
             DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap)
   endforeach()
+  # The gulim face, each file with the Baekmuk fonts' copyright and permission notice
+  # beside it.
+  install(FILES ${HAN_RUN_DIR}/Gulim.Fnt ${HAN_RUN_DIR}/Gulim.Fnt.Copyright
+                ${HAN_RUN_DIR}/Gulim.Pack ${HAN_RUN_DIR}/Gulim.Pack.Copyright
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/hanbitmap)
   # Debian's statement of GNU Unifont's copyright and licence, beside the fonts
   # derived from it.
   set(han_unifont_copyright /usr/share/doc/unifont/copyright)

@@ -1,6 +1,7 @@
 // make_family_fnt: derives an 8x4x4 Hangul font from a bitmap font that draws some
 // or all of the precomposed syllables (a BDF or PCF font, or a .hex file), as
-// make_han_fnt does from Unifont; the syllables without a drawing carry no weight.
+// make_han_fnt does from Unifont; the syllables without a drawing carry no weight, and
+// for a font that draws only some, the fit is mended (tools/sparse_faces.h).
 // Prints how close it came and what of the glyphs fell outside the 16x16 cell.
 //
 // With --rows 12 the font is the 12-pixel face's: its syllables placed in a cell 12
@@ -33,18 +34,24 @@ int main(int argc, char** argv) {
   // Each glyph is fitted to its own jamo's pixels of the drawings, so that it draws
   // that jamo and nothing of its neighbours.
   JamoSplit split = SplitSyllables(drawings);
-  // From a font that draws only some syllables, the split alone gives the bars of the
-  // vowels under the initial to the initials (tools/sparse_faces.h).
-  if (source.syllables < kSyllables)
+  // From a font that draws only some syllables the fit needs help (tools/sparse_faces.h):
+  // the split alone gives the bars of the vowels under the initial to the initials, the
+  // fit pixel by pixel loses strokes that move from one drawing to the next, and one
+  // initial glyph beside all compound vowels is drawn too wide for ㅙ and ㅞ.
+  const bool sparse = source.syllables < kSyllables;
+  if (sparse)
     std::printf("%s: %ld pixels of the vowels under the initial given back to them\n", argv[2],
                 FixHorizontalVowels(drawings, split));
   std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
   RestoreWeakVowelStrokes(split, bits);
-  if (source.syllables < kSyllables)
-    std::printf("%s: %ld glyphs that lost strokes drawn as their jamo's typical drawing\n", argv[2],
-                MendLostStrokes(drawings, split, bits));
-  if (source.syllables < kSyllables)
-    std::printf("%s: %ld narrowed\n", argv[2], NarrowCompoundInitials(drawings, split, bits));
+  if (sparse) {
+    const long mended = MendLostStrokes(drawings, split, bits);
+    const long narrowed = NarrowCompoundInitials(drawings, split, bits);
+    std::printf(
+        "%s: %ld glyphs given back strokes the fit lost; %ld initials beside compound vowels "
+        "drawn as beside ㅙ and ㅞ\n",
+        argv[2], mended, narrowed);
+  }
   std::vector<std::uint8_t> bytes = JamoFontBytes(bits);
   if (twelve) {
     // The top 12 rows of each glyph; the solver's last four rows are blank.

@@ -234,11 +234,13 @@ long MendLostStrokes(const SyllableDrawings& d, const JamoSplit& split,
       ++mended;
       continue;
     }
-    // Else the strokes of the typical drawing with no ink of the glyph within a pixel
-    // (a thin stroke that moved, lost; one a pixel aside is still there).
+    // Else the strokes of the typical drawing that the glyph lacks, unless it draws them
+    // a pixel aside: ink of the glyph off the typical drawing within a pixel (a thin
+    // stroke that moved is lost, one a pixel aside is still there; the typical drawing's
+    // own strokes beside it do not count, or a stub would stop short of its bar).
     std::array<std::uint8_t, kCellPixels> near{};
     for (int p = 0; p < kCellPixels; ++p) {
-      if (!bits[BitAt(p, g)]) continue;
+      if (!bits[BitAt(p, g)] || shapes[typical][p]) continue;
       const int x = p % kCell, y = p / kCell;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
@@ -247,7 +249,7 @@ long MendLostStrokes(const SyllableDrawings& d, const JamoSplit& split,
     }
     bool added = false;
     for (int p = 0; p < kCellPixels; ++p)
-      if (shapes[typical][p] && !near[p] && allowed[BitAt(p, g)])
+      if (shapes[typical][p] && !bits[BitAt(p, g)] && !near[p] && allowed[BitAt(p, g)])
         bits[BitAt(p, g)] = 1, added = true;
     mended += added;
   }

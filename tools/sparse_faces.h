@@ -11,6 +11,9 @@
 // each drawn syllable of such a vowel the lowest long horizontal stroke above the final
 // is the vowel's bar, and the narrow strokes that stand on it (ㅗ ㅛ) or hang from it
 // (ㅜ ㅠ) are its stubs.
+//
+// make_family_fnt mends the split so, fits the glyphs (DeriveJamoGlyphs), then mends the
+// glyphs: MendLostStrokes, NarrowCompoundInitials.
 #pragma once
 
 #include <vector>
@@ -25,10 +28,13 @@ long FixHorizontalVowels(const SyllableDrawings& drawings, JamoSplit& split);
 
 // Where the drawings move a stroke of a glyph's jamo by a pixel from one syllable to
 // the next, the glyph fitted pixel by pixel loses it (ㄱ beside ㅘ ㅝ with a final keeps
-// only its top). Replaces each glyph of `bits` (as DeriveJamoGlyphs returns them) that
-// has less than `kKeptInk` of the ink of its jamo's typical drawing with that drawing:
-// the jamo as one of its syllables draws it (by `split`), the one nearest to all its
-// other drawings. Returns the number of glyphs replaced.
+// only its top, the compounds' stubs go). Mends each glyph of `bits` (as
+// DeriveJamoGlyphs returns them) from its jamo's typical drawing: the jamo as one of its
+// syllables draws it (by `split`), the one nearest to all its other drawings. A glyph
+// with less than `kKeptInk` of that drawing's ink becomes the drawing; another gets the
+// drawing's pixels that it lacks and does not draw a pixel aside. Only where the split
+// lets the glyph have ink (JamoMasks), so no stroke of a neighbour comes in. Returns the
+// number of glyphs changed.
 inline constexpr double kKeptInk = 0.7;
 long MendLostStrokes(const SyllableDrawings& drawings, const JamoSplit& split,
                      std::vector<std::uint8_t>& bits);

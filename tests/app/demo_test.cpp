@@ -28,8 +28,8 @@
 
 namespace {
 
-const char* const kDataFiles[] = {"Han.Fnt",  "Eng.Fnt",  "Code.Dat",
-                                  "Test.Txt", "Test.Pcx", "Galmuri.Fnt"};
+const char* const kDataFiles[] = {"Han.Fnt",  "Eng.Fnt",     "Code.Dat", "Test.Txt",
+                                  "Test.Pcx", "Galmuri.Fnt", "Gulim.Fnt"};
 
 // A control's bitmap as pixels, row after row; empty without a bitmap.
 struct Pixels {
@@ -192,10 +192,14 @@ TEST_F(Demo, StartUpPutsTheCarriedFacesInTheNextSlots) {
   Start();
   EXPECT_TRUE(TakeMessageBoxes().empty());
   ASSERT_EQ(std::string(HanFaceAt(1)->hanFile), "Galmuri.Fnt");
-  ASSERT_EQ(LoadHanFont("Galmuri.Fnt", 9), 1);  // a slot no face takes
+  ASSERT_EQ(std::string(HanFaceAt(2)->hanFile), "Gulim.Fnt");
   constexpr std::size_t kHangulBlocks = 22016;
-  EXPECT_EQ(std::memcmp(FontBank[9].bytes, FontBank[1].bytes, kHangulBlocks), 0);
-  EXPECT_NE(std::memcmp(FontBank[0].bytes, FontBank[1].bytes, kHangulBlocks), 0);
+  for (const int slot : {1, 2}) {
+    SCOPED_TRACE(HanFaceAt(slot)->name);
+    ASSERT_EQ(LoadHanFont(HanFaceAt(slot)->hanFile, 9), 1);  // a slot no face takes
+    EXPECT_EQ(std::memcmp(FontBank[9].bytes, FontBank[slot].bytes, kHangulBlocks), 0);
+    EXPECT_NE(std::memcmp(FontBank[0].bytes, FontBank[slot].bytes, kHangulBlocks), 0);
+  }
 }
 
 TEST_F(Demo, StartUpPutsTheBannerOverThePictureScaledToTheControl) {

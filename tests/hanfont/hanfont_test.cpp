@@ -148,7 +148,7 @@ TEST_F(HanfontTest, ExportedBdfReadsBackThroughOurReaderAndBdftopcf) {
     ASSERT_NE(g, nullptr);
     for (const std::uint8_t byte : g->rows) digest = (digest ^ byte) * 0x100000001B3u;
   }
-  EXPECT_EQ(digest, 0x74D5D438B7A880F0u);
+  EXPECT_EQ(digest, 0xACF4B91FC41439DCu);
   const FontGlyph* a = FindGlyph(font, 'A');
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->rows, Bytes(engBytes.substr(('A' - 32) * 16, 16)));
@@ -431,13 +431,15 @@ TEST_F(HanfontTest, HantextFamilyPicksACarriedFace) {
   EXPECT_EQ(ReadFile("unifont.png"), ReadFile("default.png"));
   ASSERT_EQ(run({"galmuri.png", "--family", "galmuri", "\xED\x95\x9C\xEA\xB8\x80 A"}).status, 0);
   EXPECT_NE(ReadFile("galmuri.png"), ReadFile("default.png"));
-  const CliRun other = run({"gulim.png", "--family", "gulim", "A"});
+  // Batang is built from Baekmuk but not carried.
+  const CliRun other = run({"batang.png", "--family", "batang", "A"});
   EXPECT_EQ(other.status, 2);
-  EXPECT_NE(other.errors.find("--family knows unifont, galmuri, got 'gulim'"), std::string::npos)
+  EXPECT_NE(other.errors.find("--family knows unifont, galmuri, gulim, got 'batang'"),
+            std::string::npos)
       << other.errors;
   const CliRun list = RunCli(HANTEXT_PATH, {"--families"});
   EXPECT_EQ(list.status, 0);
-  EXPECT_EQ(list.output, "unifont\ngalmuri\n");
+  EXPECT_EQ(list.output, "unifont\ngalmuri\ngulim\n");
 }
 
 }  // namespace
