@@ -23,6 +23,7 @@
 #include "bench/interleaved_main.h"
 #include "bench/open_library.h"
 #include "bench/sample_screen.h"
+#include "core/han_core_avx2_internal.h"
 #include "core/hanbitmap_core.h"
 #include "hangul/hangul.h"
 #include "platform/vcl_controls.h"
@@ -134,6 +135,53 @@ BENCHMARK(BM_ScreenCorePortable)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(REPETITIONS)
     ->ReportAggregatesOnly(true);
+
+// The other formats a display takes, 608x416 at 1x and 608x832 at 2x, the same
+// lines drawn by each build of the core: state.range(0) the HanPixelFormat,
+// state.range(1) the flags. The portable build against the AVX2 one
+// (BM_FormatCoreAvx2, where the library has it and the processor runs it).
+template <int (*draw)(const HanCoreFont*, const HanSurface*, int, int, const char*, std::uint32_t,
+                      std::uint32_t, unsigned, HanCoreRect*)>
+void FormatOfCore(benchmark::State& state) {
+  if (!TheFonts().ok()) {
+    state.SkipWithError("the font files of " HAN_RUN_DIR " do not open");
+    return;
+  }
+  const HanCoreFont font = TheFonts().font();
+  const auto format = static_cast<HanPixelFormat>(state.range(0));
+  const auto flags = static_cast<unsigned>(state.range(1));
+  const int scale = flags & HAN_CORE_SCALE_2X ? 2 : 1, bpp = format == HAN_GS8 ? 1 : 2;
+  std::vector<std::uint8_t> pixels(
+      static_cast<std::size_t>(SCREEN_WIDTH * SCREEN_HEIGHT * scale * bpp), 0xFF);
+  const HanSurface screen = {pixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT * scale, SCREEN_WIDTH * bpp,
+                             format};
+  const std::vector<std::string> lines = Utf8Lines(SCREEN_LINES, LINE_CELLS / scale);
+  for (auto _ : state) {
+    for (int k = 0; k < SCREEN_LINES; ++k)
+      draw(&font, &screen, 0, 16 * scale * k, lines[static_cast<std::size_t>(k)].c_str(), 0x000000,
+           0xFFFFFF, flags, nullptr);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * CharactersOf(lines));
+}
+void FormatArgs(benchmark::internal::Benchmark* b) {
+  for (int format : {HAN_GS8, HAN_RGB565_BE})
+    for (int flags : {0, int{HAN_CORE_OPAQUE}, int{HAN_CORE_OPAQUE | HAN_CORE_SCALE_2X}})
+      b->Args({format, flags});
+  b->Unit(benchmark::kMicrosecond);
+}
+void BM_FormatCorePortable(benchmark::State& state) { FormatOfCore<han_core_draw_utf8_ex>(state); }
+BENCHMARK(BM_FormatCorePortable)->Apply(FormatArgs);
+#if defined(HAN_HAVE_CORE_AVX2)
+void BM_FormatCoreAvx2(benchmark::State& state) {
+  if (!__builtin_cpu_supports("avx2")) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  FormatOfCore<han_core_avx2_draw_utf8_ex>(state);
+}
+BENCHMARK(BM_FormatCoreAvx2)->Apply(FormatArgs);
+#endif
 
 // The floor under both: every byte of the 608x416 BGRA8888 screen written once.
 void BM_ScreenMemset(benchmark::State& state) {

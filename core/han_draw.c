@@ -524,26 +524,37 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
    * one byte a pixel), from the row's left byte in bits 0..7 and its right
    * byte in 8..15. */
 #if HAN_LE_WORDS
-#define ROW_HALVES(r) ((uint32_t)((const HanHalf*)(const void*)g)[r])
+  const HanHalf* row = (const HanHalf*)(const void*)g + r; /* each row's two bytes */
+#define ROW_HALVES(r) ((uint32_t)*row++)
 #else
 #define ROW_HALVES(r) (g[(r) >> 1] >> (16 * ((r)&1)))
 #endif
-  if (wide) {
-    for (; r < r1; ++r, d += stride) {
+  int n = r1 - r;
+
+  if (wide && width == 16) {
+    for (; n != 0; --n, ++r, d += stride) {
       const uint32_t h = ROW_HALVES(r);
       HanWord* w = (HanWord*)(void*)d;
       w[0] = PAIR(table, h >> 4 & entry);
       w[1] = PAIR(table, h >> 2 & entry);
       w[2] = PAIR(table, h & entry);
       w[3] = PAIR(table, h << 2 & entry);
-      if (width == 8) continue;
       w[4] = PAIR(table, h >> 12 & entry);
       w[5] = PAIR(table, h >> 10 & entry);
       w[6] = PAIR(table, h >> 8 & entry);
       w[7] = PAIR(table, h >> 6 & entry);
     }
+  } else if (wide) { /* 8 pixels wide: the row's left byte */
+    for (; n != 0; --n, ++r, d += stride) {
+      const uint32_t h = ROW_HALVES(r);
+      HanWord* w = (HanWord*)(void*)d;
+      w[0] = PAIR(table, h >> 4 & entry);
+      w[1] = PAIR(table, h >> 2 & entry);
+      w[2] = PAIR(table, h & entry);
+      w[3] = PAIR(table, h << 2 & entry);
+    }
   } else {
-    for (; r < r1; ++r, d += stride) {
+    for (; n != 0; --n, ++r, d += stride) {
       const uint32_t h = ROW_HALVES(r);
       HanHalf* w = (HanHalf*)(void*)d;
       w[0] = HALF_PAIR(table, h >> 4 & entry);
@@ -662,7 +673,7 @@ HAN_NOINLINE static void DrawRows(const GlyphJob* job, int x, int y, int shift) 
  * job's rectangle. */
 HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
-  const int bpp = BytesPerPixel(s->format);
+  int bpp;
   const int shift = JOB_SCALE(job) - 1, w = width << shift, h = JOB_ROWS(job) << shift;
   int c0 = 0, columns = w, r = 0, r1 = h;
   /* The tests are arranged so that no subtraction below can overflow. */
@@ -681,6 +692,11 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   if (y + r < job->top) job->top = y + r;
   if (x + c0 + columns > job->right) job->right = x + c0 + columns;
   if (y + r1 > job->bottom) job->bottom = y + r1;
+  if (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB && shift == 0) {
+    DrawVlsbGlyph(job, x, y, width);
+    return;
+  }
+  bpp = BytesPerPixel(s->format);
 #ifdef HAN_CORE_WIDE
   if (bpp != 0) {
     const WideGlyph wide = {s,  job->parts, width,    JOB_ROWS(job),   shift,      x, y, c0,
@@ -688,10 +704,6 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
     if (DrawWide(&wide, bpp)) return;
   }
 #endif
-  if (HAS_FORMAT(HAN_MONO_VLSB) && s->format == HAN_MONO_VLSB && shift == 0) {
-    DrawVlsbGlyph(job, x, y, width);
-    return;
-  }
   Compose(job, width, job->u.glyph);
 #if HAN_PAIRS
   if (PAIR_FORMATS && bpp != 0 && bpp <= 2 && job->opaque && shift == 0 && job->columns == width) {

@@ -145,57 +145,99 @@ HAN_NOINLINE static void WideWords(const WideGlyph* g, uint8_t* d) {
   }
 }
 
-/* Rows of 16 or 32 whole pixels of two bytes, sixteen a store: lane k of
+/* The rows drawn of the glyph, unscaled, each with its leftmost pixel in bit
+ * 15: a whole 16-row glyph 16 wide ORed in a register and each row's two
+ * bytes swapped into place there, any other a row at a time. */
+static HAN_INLINE void WideRows(const WideGlyph* g, uint16_t rows[16]) {
+  int r;
+  if (g->width == 16 && g->rows == GLYPH_ROWS) {
+    const __m256i swap = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1,
+                                          0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const __m256i a = _mm256_loadu_si256((const __m256i*)(const void*)g->parts[0]);
+    const __m256i b = _mm256_loadu_si256((const __m256i*)(const void*)g->parts[1]);
+    const __m256i c = _mm256_loadu_si256((const __m256i*)(const void*)g->parts[2]);
+    _mm256_storeu_si256((__m256i*)(void*)rows,
+                        _mm256_shuffle_epi8(_mm256_or_si256(_mm256_or_si256(a, b), c), swap));
+    return;
+  }
+  for (r = g->r >> g->shift; r <= (g->r1 - 1) >> g->shift; ++r)
+    rows[r] = (uint16_t)WideRowBits(g, r);
+}
+
+/* Rows of 8, 16 or 32 whole pixels of two bytes, sixteen a store: lane k of
  * store q tests the row's bit for pixel (16q + k) >> shift, the row's bits
  * from bit 15 down (AVX2 shifts no 16-bit lane by its own count, so each lane
- * ANDs its own bit and compares). */
+ * ANDs its own bit and compares); a row of 16 is the first store alone, one
+ * of 8 its low half. */
 HAN_NOINLINE static void WideHalves(const WideGlyph* g, uint8_t* d) {
   const ptrdiff_t stride = g->surface->stride;
   const __m256i ink = _mm256_set1_epi16((short)g->ink);
   const __m256i background = _mm256_set1_epi16((short)g->background);
-  const int stores = g->columns >> 4, opaque = g->opaque;
-  __m256i tests[2];
-  int q, r, k;
-  for (q = 0; q < stores; ++q) {
-    uint16_t bit[16];
-    for (k = 0; k < 16; ++k) bit[k] = (uint16_t)(0x8000u >> ((16 * q + k) >> g->shift));
-    tests[q] = _mm256_loadu_si256((const __m256i*)(const void*)bit);
-  }
+  const int opaque = g->opaque, shift = g->shift;
+  /* The bit of each lane's pixel: at 1x pixel k, at 2x pixel k / 2 (the first
+   * store) and 8 + k / 2 (the second). */
+  const __m256i single =
+      _mm256_setr_epi16((short)0x8000, 0x4000, 0x2000, 0x1000, 0x0800, 0x0400, 0x0200, 0x0100,
+                        0x0080, 0x0040, 0x0020, 0x0010, 0x0008, 0x0004, 0x0002, 0x0001);
+  const __m256i left =
+      _mm256_setr_epi16((short)0x8000, (short)0x8000, 0x4000, 0x4000, 0x2000, 0x2000, 0x1000,
+                        0x1000, 0x0800, 0x0800, 0x0400, 0x0400, 0x0200, 0x0200, 0x0100, 0x0100);
+  const __m256i right = _mm256_srli_epi16(left, 8);
+  const __m256i first = shift ? left : single;
+  uint16_t rows[16];
+  int r;
+  WideRows(g, rows);
   for (r = g->r; r < g->r1; ++r, d += stride) {
-    const unsigned bits = WideRowBits(g, r >> g->shift);
+    const unsigned bits = rows[r >> shift];
     const __m256i all = _mm256_set1_epi16((short)bits);
+    __m256i* at = (__m256i*)(void*)d;
     if (!opaque && bits == 0) continue; /* a blank row, drawn transparent */
-    for (q = 0; q < stores; ++q) {
-      __m256i* at = (__m256i*)(void*)(d + 32 * q);
-      const __m256i m = _mm256_cmpeq_epi16(_mm256_and_si256(all, tests[q]), tests[q]);
-      _mm256_storeu_si256(at,
-                          _mm256_blendv_epi8(opaque ? background : _mm256_loadu_si256(at), ink, m));
+    if (g->columns == 8) {              /* the low half of the first store */
+      __m128i* half = (__m128i*)(void*)d;
+      const __m128i m =
+          _mm256_castsi256_si128(_mm256_cmpeq_epi16(_mm256_and_si256(all, first), first));
+      _mm_storeu_si128(
+          half, _mm_blendv_epi8(opaque ? _mm256_castsi256_si128(background) : _mm_loadu_si128(half),
+                                _mm256_castsi256_si128(ink), m));
+      continue;
     }
+    _mm256_storeu_si256(
+        at, _mm256_blendv_epi8(opaque ? background : _mm256_loadu_si256(at), ink,
+                               _mm256_cmpeq_epi16(_mm256_and_si256(all, first), first)));
+    if (g->columns == 32)
+      _mm256_storeu_si256(
+          at + 1, _mm256_blendv_epi8(opaque ? background : _mm256_loadu_si256(at + 1), ink,
+                                     _mm256_cmpeq_epi16(_mm256_and_si256(all, right), right)));
   }
 }
 
-/* Rows of 16 or 32 whole pixels of one byte, one store a row (a row of 16 in
- * the low half of a register). Byte lane k tests the row's bit for pixel
- * k >> shift: the row's two bytes are broadcast, each lane picks the byte of
- * its pixel (the high one, the row's left byte, for pixels 0..7) and ANDs its
+/* Rows of 8, 16 or 32 whole pixels of one byte, one store a row (a row of
+ * 16 from the low half of a register, one of 8 from its low quarter). Byte
+ * lane k tests the row's bit for pixel k >> shift: the row's two bytes are
+ * broadcast, each lane picks the byte of its pixel (the high one, the row's
+ * left byte, for pixels 0..7, the lanes of the low half at 2x) and ANDs its
  * bit. */
 HAN_NOINLINE static void WideBytes(const WideGlyph* g, uint8_t* d) {
   const ptrdiff_t stride = g->surface->stride;
   const __m256i ink = _mm256_set1_epi8((char)g->ink);
   const __m256i background = _mm256_set1_epi8((char)g->background);
-  const int opaque = g->opaque;
-  uint8_t bit[32], pick[32];
-  __m256i tests, picks;
-  int r, k;
-  for (k = 0; k < 32; ++k) {
-    const int pixel = (k >> g->shift) & 15;
-    bit[k] = (uint8_t)(0x80u >> (pixel & 7));
-    pick[k] = (uint8_t)(pixel < 8); /* the byte of the 16 bits, lowest first */
-  }
-  tests = _mm256_loadu_si256((const __m256i*)(const void*)bit);
-  picks = _mm256_loadu_si256((const __m256i*)(const void*)pick);
+  const int opaque = g->opaque, shift = g->shift;
+  const __m256i tests =
+      shift ? _mm256_setr_epi8((char)0x80, (char)0x80, 0x40, 0x40, 0x20, 0x20, 0x10, 0x10, 8, 8, 4,
+                               4, 2, 2, 1, 1, (char)0x80, (char)0x80, 0x40, 0x40, 0x20, 0x20, 0x10,
+                               0x10, 8, 8, 4, 4, 2, 2, 1, 1)
+            : _mm256_setr_epi8((char)0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1, (char)0x80, 0x40, 0x20,
+                               0x10, 8, 4, 2, 1, (char)0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1,
+                               (char)0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1);
+  const __m256i picks = shift ? _mm256_setr_epi8(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0,
+                                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+                              : _mm256_setr_epi8(1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                                                 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+  uint16_t rows[16];
+  int r;
+  WideRows(g, rows);
   for (r = g->r; r < g->r1; ++r, d += stride) {
-    const unsigned bits = WideRowBits(g, r >> g->shift);
+    const unsigned bits = rows[r >> shift];
     const __m256i row = _mm256_shuffle_epi8(_mm256_set1_epi16((short)bits), picks);
     const __m256i m = _mm256_cmpeq_epi8(_mm256_and_si256(row, tests), tests);
     if (!opaque && bits == 0) continue; /* a blank row, drawn transparent */
@@ -205,9 +247,15 @@ HAN_NOINLINE static void WideBytes(const WideGlyph* g, uint8_t* d) {
                           _mm256_blendv_epi8(opaque ? background : _mm256_loadu_si256(at), ink, m));
     } else {
       __m128i* at = (__m128i*)(void*)d;
-      const __m128i old = opaque ? _mm256_castsi256_si128(background) : _mm_loadu_si128(at);
-      _mm_storeu_si128(
-          at, _mm_blendv_epi8(old, _mm256_castsi256_si128(ink), _mm256_castsi256_si128(m)));
+      const __m128i old = opaque            ? _mm256_castsi256_si128(background)
+                          : g->columns == 8 ? _mm_loadl_epi64(at)
+                                            : _mm_loadu_si128(at);
+      const __m128i v =
+          _mm_blendv_epi8(old, _mm256_castsi256_si128(ink), _mm256_castsi256_si128(m));
+      if (g->columns == 8)
+        _mm_storel_epi64(at, v);
+      else
+        _mm_storeu_si128(at, v);
     }
   }
 }
@@ -230,7 +278,7 @@ static HAN_INLINE int DrawWide(const WideGlyph* g, int bpp) {
     return 1;
   }
   if ((bpp == 2 || bpp == 1) && g->c0 == 0 && g->columns == g->width << g->shift &&
-      (g->columns == 16 || g->columns == 32)) {
+      (g->columns == 8 || g->columns == 16 || g->columns == 32)) {
     if (bpp == 2)
       WideHalves(&copy, d);
     else

@@ -12,7 +12,9 @@
 // module state (the font bank, the code table, the settings and the two shared
 // glyph canvases; see hangul.h), which has no locks. A program that draws text
 // from several threads must either draw from one thread only, or serialise every
-// call of this header and of hangul.h under one lock of its own.
+// call of this header and of hangul.h under one lock of its own. The core's
+// drawing at the end (DrawCoreUtf8, CoreDrawsWide) is the exception: it uses
+// none of that state, and any thread may call it.
 #pragma once
 
 #include <cstdint>
