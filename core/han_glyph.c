@@ -227,10 +227,11 @@ uint64_t han_core_internal_syllable(uint32_t s, uint32_t bytes) {
 
 /* The placeholder's glyph, for a character without one of its own: U+FFFD's
  * from the pack, else the English font's '?'; and the pen's advance over the
- * character. Rarely drawn: out of line. */
-HAN_NOINLINE static int Placeholder(const HanCoreFont* font, int rows, uint32_t c,
-                                    const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES],
-                                    int* advance) {
+ * character. Inlined into its one caller, which saves a frame on the deepest
+ * path of the stack. */
+static HAN_INLINE int Placeholder(const HanCoreFont* font, int rows, uint32_t c,
+                                  const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES],
+                                  int* advance) {
   int width;
   if (advance == 0) return 0; /* the character's own glyph was asked for */
   width = PackGlyph(font, rows, REPLACEMENT, parts);
