@@ -8,6 +8,29 @@ namespace {
 std::size_t InkAt(int p, int n) { return static_cast<std::size_t>(p) * kSyllables + n; }
 std::size_t BitAt(int p, int g) { return static_cast<std::size_t>(p) * kJamoGlyphs + g; }
 
+// The pixel of a cell that lands on pixel p when the cell is moved by (dx, dy), or -1
+// when what lands there comes from outside the cell.
+int MovedFrom(int p, int dx, int dy) {
+  const int x = p % 16 - dx, y = p / 16 - dy;
+  return x < 0 || x > 15 || y < 0 || y > 15 ? -1 : y * 16 + x;
+}
+
+// Calls run(p, end, step) for each straight stroke of the pixels where ink(p): a run of
+// three or more across (step 1) or down (step 16), from its first pixel p to one step
+// past its last, end; the runs across first.
+template <typename Ink, typename Run>
+void ForEachStraightRun(const Ink& ink, const Run& run) {
+  for (const int step : {1, 16})
+    for (int p = 0; p < kCellPixels; ++p) {
+      if (!ink(p)) continue;
+      const bool starts = step == 1 ? p % 16 == 0 || !ink(p - 1) : p < 16 || !ink(p - 16);
+      if (!starts) continue;
+      int end = p;
+      while (end < kCellPixels && ink(end) && (step == 16 || end / 16 == p / 16)) end += step;
+      if (end - p >= 3 * step) run(p, end, step);
+    }
+}
+
 // The glyphs of a glyph's set: the first glyph of the set and how many it has.
 void GlyphSet(int g, int& first, int& size) {
   if (g < kFirstVowelGlyph) {
@@ -148,29 +171,22 @@ void SplitOne(const SyllableDrawings& d, int n, const std::array<int, 3>& glyphs
   std::array<int, kCellPixels> stroke = best;
   if (strokes) {
     std::array<int, kCellPixels> length{};
-    for (const int step : {1, 16}) {
-      for (int p = 0; p < kCellPixels; ++p) {
-        if (!d.ink[InkAt(p, n)]) continue;
-        const bool starts =
-            step == 1 ? p % 16 == 0 || !d.ink[InkAt(p - 1, n)] : p < 16 || !d.ink[InkAt(p - 16, n)];
-        if (!starts) continue;
-        int end = p, run = 0;
-        std::array<double, 3> sum{};
-        std::array<int, 3> votes{};
-        while (end < kCellPixels && d.ink[InkAt(end, n)] && (step == 16 || end / 16 == p / 16)) {
-          for (int j = 0; j < jamo; ++j) sum[j] += score[BitAt(end, glyphs[j])];
-          ++votes[best[end]];
-          ++run, end += step;
-        }
-        if (run < 3) continue;
-        int k = 0;
-        for (int j = 1; j < jamo; ++j)
-          if (sum[j] > sum[k]) k = j;
-        if (2 * votes[k] < run) continue;
-        for (int q = p; q != end; q += step)
-          if (run > length[q]) length[q] = run, stroke[q] = k;
+    auto ink = [&](int p) { return d.ink[InkAt(p, n)] != 0; };
+    ForEachStraightRun(ink, [&](int p, int end, int step) {
+      const int run = (end - p) / step;
+      std::array<double, 3> sum{};
+      std::array<int, 3> votes{};
+      for (int q = p; q != end; q += step) {
+        for (int j = 0; j < jamo; ++j) sum[j] += score[BitAt(q, glyphs[j])];
+        ++votes[best[q]];
       }
-    }
+      int k = 0;
+      for (int j = 1; j < jamo; ++j)
+        if (sum[j] > sum[k]) k = j;
+      if (2 * votes[k] < run) return;
+      for (int q = p; q != end; q += step)
+        if (run > length[q]) length[q] = run, stroke[q] = k;
+    });
   }
   // The pieces: each goes to the jamo with the greatest score over it, whole when that
   // jamo is also the best of at least seven in ten of its pixels.
@@ -296,15 +312,14 @@ void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& 
         for (const int dx : {0, -1, 1}) {
           double meet = 0;
           for (int p = 0; p < kCellPixels; ++p) {
-            const int x = p % 16 - dx, y = p / 16 - dy;
-            if (x < 0 || x > 15 || y < 0 || y > 15) continue;
-            meet += lent[BitAt(y * 16 + x, v)] * (d.ink[InkAt(p, n)] ? 1 : -1);
+            const int from = MovedFrom(p, dx, dy);
+            if (from >= 0) meet += lent[BitAt(from, v)] * (d.ink[InkAt(p, n)] ? 1 : -1);
           }
           if (meet <= best + 1e-9) continue;
           best = meet;
           for (int p = 0; p < kCellPixels; ++p) {
-            const int x = p % 16 - dx, y = p / 16 - dy;
-            mine[BitAt(p, v)] = x < 0 || x > 15 || y < 0 || y > 15 ? 0 : lent[BitAt(y * 16 + x, v)];
+            const int from = MovedFrom(p, dx, dy);
+            mine[BitAt(p, v)] = from < 0 ? 0 : lent[BitAt(from, v)];
           }
         }
       SplitOne(d, n, glyphs[n], mine, strokes, split.label);
@@ -363,8 +378,8 @@ long RestoreWeakVowelStrokes(const JamoSplit& split, std::vector<std::uint8_t>& 
     if (twin < 0) continue;
     // The twin's glyph moved by the pixel or none that best meets g's own ink.
     auto twinAt = [&](int p, int dx, int dy) {
-      const int x = p % 16 - dx, y = p / 16 - dy;
-      return x >= 0 && x < 16 && y >= 0 && y < 16 && bits[BitAt(y * 16 + x, twin)] != 0;
+      const int from = MovedFrom(p, dx, dy);
+      return from >= 0 && bits[BitAt(from, twin)] != 0;
     };
     int bestDx = 0, bestDy = 0;
     long best = -1;
@@ -387,18 +402,13 @@ long RestoreWeakVowelStrokes(const JamoSplit& split, std::vector<std::uint8_t>& 
       return false;
     };
     std::vector<std::uint8_t> add(kCellPixels, 0);
-    for (const int step : {1, 16})
-      for (int p = 0; p < kCellPixels; ++p) {
-        const bool starts = step == 1 ? p % 16 == 0 || !twinAt(p - 1, bestDx, bestDy)
-                                      : p < 16 || !twinAt(p - 16, bestDx, bestDy);
-        if (!twinAt(p, bestDx, bestDy) || !starts) continue;
-        int end = p, run = 0, had = 0;
-        while (end < kCellPixels && twinAt(end, bestDx, bestDy) &&
-               (step == 16 || end / 16 == p / 16))
-          had += near(end), ++run, end += step;
-        if (run < 3 || 2 * had >= run) continue;
-        for (int q = p; q != end; q += step) add[q] = allowed[BitAt(q, g)] && !bits[BitAt(q, g)];
-      }
+    auto moved = [&](int p) { return twinAt(p, bestDx, bestDy); };
+    ForEachStraightRun(moved, [&](int p, int end, int step) {
+      int had = 0;
+      for (int q = p; q != end; q += step) had += near(q);
+      if (2 * had >= (end - p) / step) return;
+      for (int q = p; q != end; q += step) add[q] = allowed[BitAt(q, g)] && !bits[BitAt(q, g)];
+    });
     for (int p = 0; p < kCellPixels; ++p)
       if (add[p]) bits[BitAt(p, g)] = 1, ++restored;
   }
