@@ -153,6 +153,7 @@ typedef struct GlyphJob {
    * two-byte format, opaque, as the surface holds them (a halfword's worth
    * for one byte a pixel). */
   HanWord pairs[4];
+  int pairBytes; /* bytes a pixel where the pairs are made (drawn opaque), else 0 */
 #endif
 #if HAN_WORD_VECTORS
   HanWords quads[16]; /* four pixels for each four ink bits (bit 3 leftmost), opaque */
@@ -519,7 +520,7 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
   const ptrdiff_t stride = job->surface->stride;
   const uint8_t* table = (const uint8_t*)job->pairs;
   const unsigned entry = 3u << 2; /* a pair's byte offset, from its ink bits */
-  const int wide = BytesPerPixel(job->surface->format) == 2;
+  const int wide = job->pairBytes == 2;
   /* The usual case, straight code: eight stores a row (words, or halfwords for
    * one byte a pixel), from the row's left byte in bits 0..7 and its right
    * byte in 8..15. */
@@ -668,14 +669,46 @@ HAN_NOINLINE static void DrawRows(const GlyphJob* job, int x, int y, int shift) 
   }
 }
 
+#if HAN_PAIRS && !defined(HAN_CORE_WIDE)
+/* The usual glyph of a display's text, drawn opaque in a one- or two-byte
+ * format: whole inside the surface at 1x into rows aligned for stores of two
+ * pixels, it goes straight to the pair rows, with none of the clipping and few
+ * enough values live to stay in registers. Returns 0, having drawn nothing,
+ * for any other glyph. */
+static HAN_INLINE int DrawWholePairs(GlyphJob* job, int x, int y, int width) {
+  const HanSurface* s = job->surface;
+  const int h = JOB_ROWS(job);
+  const ptrdiff_t stride = s->stride;
+  uint8_t* d;
+  if (JOB_SCALE(job) != 1 || x < 0 || y < 0 || x > s->width - width || y > s->height - h) return 0;
+  d = s->pixels + (ptrdiff_t)y * stride + (ptrdiff_t)x * job->pairBytes;
+  if ((((uintptr_t)d | (uintptr_t)stride) & (2u * (uintptr_t)job->pairBytes - 1u)) != 0) return 0;
+  if (x < job->left) job->left = x;
+  if (y < job->top) job->top = y;
+  if (x + width > job->right) job->right = x + width;
+  if (y + h > job->bottom) job->bottom = y + h;
+  Compose(job, width, job->u.glyph);
+  DrawPairGlyph(job, d, width, 0, h, job->u.glyph);
+  return 1;
+}
+#endif
+
 /* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
  * at the job's scale, clipped to the surface, and adds what it covers to the
  * job's rectangle. */
 HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
-  int bpp;
-  const int shift = JOB_SCALE(job) - 1, w = width << shift, h = JOB_ROWS(job) << shift;
-  int c0 = 0, columns = w, r = 0, r1 = h;
+  int bpp, shift, w, h, c0, columns, r, r1;
+#if HAN_PAIRS && !defined(HAN_CORE_WIDE)
+  if (PAIR_FORMATS && job->pairBytes != 0 && DrawWholePairs(job, x, y, width)) return;
+#endif
+  shift = JOB_SCALE(job) - 1;
+  w = width << shift;
+  h = JOB_ROWS(job) << shift;
+  c0 = 0;
+  columns = w;
+  r = 0;
+  r1 = h;
   /* The tests are arranged so that no subtraction below can overflow. */
   if (x < 0 || y < 0 || x > s->width - w || y > s->height - h) { /* clipped */
     if (x >= s->width || x <= -w || y >= s->height || y <= -h) return;
@@ -749,9 +782,12 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
   if (job.surface != 0 && BytesPerPixel(surface->format) == 4) MakeQuads(&job);
 #endif
 #if HAN_PAIRS
+  if (PAIR_FORMATS) job.pairBytes = 0;
   if (PAIR_FORMATS && job.surface != 0 && job.opaque && BytesPerPixel(surface->format) != 0 &&
-      BytesPerPixel(surface->format) <= 2)
-    MakePairs(&job, BytesPerPixel(surface->format));
+      BytesPerPixel(surface->format) <= 2) {
+    job.pairBytes = BytesPerPixel(surface->format);
+    MakePairs(&job, job.pairBytes);
+  }
 #endif
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
