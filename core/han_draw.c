@@ -523,7 +523,9 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
   const int wide = job->pairBytes == 2;
   /* The usual case, straight code: eight stores a row (words, or halfwords for
    * one byte a pixel), from the row's left byte in bits 0..7 and its right
-   * byte in 8..15. */
+   * byte in 8..15; at least one row, so the count is tested at the end. The
+   * stores may alias the table, so each load stays in its place: the pair
+   * that needs no shift goes last, when the row's bits may be overwritten. */
 #if HAN_LE_WORDS
   const HanHalf* row = (const HanHalf*)(const void*)g + r; /* each row's two bytes */
 #define ROW_HALVES(r) ((uint32_t)*row++)
@@ -533,27 +535,31 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
   int n = r1 - r;
 
   if (wide && width == 16) {
-    for (; n != 0; --n, ++r, d += stride) {
+    do {
       const uint32_t h = ROW_HALVES(r);
       HanWord* w = (HanWord*)(void*)d;
       w[0] = PAIR(table, h >> 4 & entry);
       w[1] = PAIR(table, h >> 2 & entry);
-      w[2] = PAIR(table, h & entry);
       w[3] = PAIR(table, h << 2 & entry);
       w[4] = PAIR(table, h >> 12 & entry);
       w[5] = PAIR(table, h >> 10 & entry);
       w[6] = PAIR(table, h >> 8 & entry);
       w[7] = PAIR(table, h >> 6 & entry);
-    }
+      w[2] = PAIR(table, h & entry);
+      ++r;
+      d += stride;
+    } while (--n != 0);
   } else if (wide) { /* 8 pixels wide: the row's left byte */
-    for (; n != 0; --n, ++r, d += stride) {
+    do {
       const uint32_t h = ROW_HALVES(r);
       HanWord* w = (HanWord*)(void*)d;
       w[0] = PAIR(table, h >> 4 & entry);
       w[1] = PAIR(table, h >> 2 & entry);
-      w[2] = PAIR(table, h & entry);
       w[3] = PAIR(table, h << 2 & entry);
-    }
+      w[2] = PAIR(table, h & entry);
+      ++r;
+      d += stride;
+    } while (--n != 0);
   } else {
     for (; n != 0; --n, ++r, d += stride) {
       const uint32_t h = ROW_HALVES(r);
