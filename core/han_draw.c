@@ -130,6 +130,8 @@ typedef uint16_t HanHalf __attribute__((may_alias));
 #define HAN_LE_WORDS 0
 #endif
 
+enum { QUICK_PAGES = 4 }; /* see GlyphJob's quick */
+
 /* One call's drawing: where, with what, and the glyph under way. */
 typedef struct GlyphJob {
   const HanSurface* surface; /* 0 when it cannot be drawn on: measure only */
@@ -153,7 +155,10 @@ typedef struct GlyphJob {
    * two-byte format, opaque, as the surface holds them (a halfword's worth
    * for one byte a pixel). */
   HanWord pairs[4];
-  int pairBytes; /* bytes a pixel where the pairs are made (drawn opaque), else 0 */
+  /* How a glyph whole inside the surface may be drawn, known once a call: 1
+   * or 2, bytes a pixel of the pair rows (drawn opaque, the pairs made);
+   * QUICK_PAGES, HAN_MONO_VLSB opaque from the transpose; 0, the long way. */
+  int quick;
 #endif
 #if HAN_WORD_VECTORS
   HanWords quads[16]; /* four pixels for each four ink bits (bit 3 leftmost), opaque */
@@ -399,31 +404,19 @@ HAN_NOINLINE static void DrawPages(const GlyphJob* job, int x, int y) {
  * from the transpose straight into the surface. */
 static HAN_INLINE void DrawVlsbGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
-  PageWord* out = job->u.glyph;
 #if HAN_LE_WORDS
-  /* A whole glyph on a page boundary, into pages aligned for words. */
+  /* A whole glyph on a page boundary, into pages aligned for words, drawn
+   * transparent (drawn opaque, DrawOpaquePages took it). */
   const ptrdiff_t at = (ptrdiff_t)(y >> 3) * s->stride + x; /* its first page byte, if so */
-  const int whole = ((unsigned)y & 7u) == 0 && job->r0 == 0 && job->r1 == GLYPH_ROWS &&
-                    job->columns == width &&
+  const int whole = !job->opaque && ((unsigned)y & 7u) == 0 && job->r0 == 0 &&
+                    job->r1 == GLYPH_ROWS && job->columns == width &&
                     ((((uintptr_t)s->pixels + (uintptr_t)at) | (uintptr_t)s->stride) & 3u) == 0;
-  uint8_t* d = whole ? s->pixels + at : 0;
 #endif
-  ptrdiff_t step = 4;
-  uint32_t flip = ~0u, background = 0;
   Compose(job, width, job->u.glyph);
+  Transpose(job->u.glyph, width, job->u.glyph, 4, ~0u, 0);
 #if HAN_LE_WORDS
-  if (whole && job->opaque) {
-    background = job->background ? ~0u : 0u;
-    flip = (job->ink ? ~0u : 0u) ^ background;
-    out = (HanWord*)(void*)d;
-    step = s->stride >> 2;
-  }
-#endif
-  Transpose(job->u.glyph, width, out, step, flip, background);
-#if HAN_LE_WORDS
-  if (out != job->u.glyph) return;
   if (whole) {
-    DrawWholePages(job, d, width);
+    DrawWholePages(job, s->pixels + at, width);
     return;
   }
 #endif
@@ -520,7 +513,7 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
   const ptrdiff_t stride = job->surface->stride;
   const uint8_t* table = (const uint8_t*)job->pairs;
   const unsigned entry = 3u << 2; /* a pair's byte offset, from its ink bits */
-  const int wide = job->pairBytes == 2;
+  const int wide = job->quick == 2;
   /* The usual case, straight code: eight stores a row (words, or halfwords for
    * one byte a pixel), from the row's left byte in bits 0..7 and its right
    * byte in 8..15; at least one row, so the count is tested at the end. The
@@ -687,8 +680,8 @@ static HAN_INLINE int DrawWholePairs(GlyphJob* job, int x, int y, int width) {
   const ptrdiff_t stride = s->stride;
   uint8_t* d;
   if (JOB_SCALE(job) != 1 || x < 0 || y < 0 || x > s->width - width || y > s->height - h) return 0;
-  d = s->pixels + (ptrdiff_t)y * stride + (ptrdiff_t)x * job->pairBytes;
-  if ((((uintptr_t)d | (uintptr_t)stride) & (2u * (uintptr_t)job->pairBytes - 1u)) != 0) return 0;
+  d = s->pixels + (ptrdiff_t)y * stride + (ptrdiff_t)x * job->quick;
+  if ((((uintptr_t)d | (uintptr_t)stride) & (2u * (uintptr_t)job->quick - 1u)) != 0) return 0;
   if (x < job->left) job->left = x;
   if (y < job->top) job->top = y;
   if (x + width > job->right) job->right = x + width;
@@ -699,14 +692,47 @@ static HAN_INLINE int DrawWholePairs(GlyphJob* job, int x, int y, int width) {
 }
 #endif
 
+#if HAN_LE_WORDS
+/* The same for HAN_MONO_VLSB drawn opaque: a glyph of 16 rows whole inside
+ * the surface at 1x on a page boundary, into pages aligned for words, goes
+ * from the transpose straight into the surface. */
+static HAN_INLINE int DrawOpaquePages(GlyphJob* job, int x, int y, int width) {
+  const HanSurface* s = job->surface;
+  const ptrdiff_t stride = s->stride;
+  uint32_t background;
+  uint8_t* d;
+  if (JOB_SCALE(job) != 1 || JOB_ROWS(job) != GLYPH_ROWS || (y & 7) != 0 || x < 0 || y < 0 ||
+      x > s->width - width || y > s->height - GLYPH_ROWS)
+    return 0;
+  d = s->pixels + (ptrdiff_t)(y >> 3) * stride + x;
+  if ((((uintptr_t)d | (uintptr_t)stride) & 3u) != 0) return 0;
+  if (x < job->left) job->left = x;
+  if (y < job->top) job->top = y;
+  if (x + width > job->right) job->right = x + width;
+  if (y + GLYPH_ROWS > job->bottom) job->bottom = y + GLYPH_ROWS;
+  Compose(job, width, job->u.glyph);
+  background = job->background ? ~0u : 0u;
+  Transpose(job->u.glyph, width, (HanWord*)(void*)d, stride >> 2,
+            (job->ink ? ~0u : 0u) ^ background, background);
+  return 1;
+}
+#endif
+
 /* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
  * at the job's scale, clipped to the surface, and adds what it covers to the
  * job's rectangle. */
 HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
   int bpp, shift, w, h, c0, columns, r, r1;
+  /* The usual glyphs first, each by a short way. */
+#if HAN_LE_WORDS
+  if (HAS_FORMAT(HAN_MONO_VLSB) && job->quick == QUICK_PAGES && DrawOpaquePages(job, x, y, width))
+    return;
+#endif
 #if HAN_PAIRS && !defined(HAN_CORE_WIDE)
-  if (PAIR_FORMATS && job->pairBytes != 0 && DrawWholePairs(job, x, y, width)) return;
+  if (PAIR_FORMATS && job->quick != 0 && job->quick != QUICK_PAGES &&
+      DrawWholePairs(job, x, y, width))
+    return;
 #endif
   shift = JOB_SCALE(job) - 1;
   w = width << shift;
@@ -788,12 +814,16 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
   if (job.surface != 0 && BytesPerPixel(surface->format) == 4) MakeQuads(&job);
 #endif
 #if HAN_PAIRS
-  if (PAIR_FORMATS) job.pairBytes = 0;
+  job.quick = 0;
   if (PAIR_FORMATS && job.surface != 0 && job.opaque && BytesPerPixel(surface->format) != 0 &&
       BytesPerPixel(surface->format) <= 2) {
-    job.pairBytes = BytesPerPixel(surface->format);
-    MakePairs(&job, job.pairBytes);
+    job.quick = BytesPerPixel(surface->format);
+    MakePairs(&job, job.quick);
   }
+#if HAN_LE_WORDS
+  if (HAS_FORMAT(HAN_MONO_VLSB) && job.surface != 0 && job.opaque && surface->format == HAN_MONO_VLSB)
+    job.quick = QUICK_PAGES;
+#endif
 #endif
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
