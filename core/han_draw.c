@@ -554,19 +554,22 @@ HAN_NOINLINE static void DrawPairGlyph(const GlyphJob* job, uint8_t* d, int widt
       d += stride;
     } while (--n != 0);
   } else {
-    for (; n != 0; --n, ++r, d += stride) {
+    do {
       const uint32_t h = ROW_HALVES(r);
       HanHalf* w = (HanHalf*)(void*)d;
       w[0] = HALF_PAIR(table, h >> 4 & entry);
       w[1] = HALF_PAIR(table, h >> 2 & entry);
-      w[2] = HALF_PAIR(table, h & entry);
       w[3] = HALF_PAIR(table, h << 2 & entry);
-      if (width == 8) continue;
-      w[4] = HALF_PAIR(table, h >> 12 & entry);
-      w[5] = HALF_PAIR(table, h >> 10 & entry);
-      w[6] = HALF_PAIR(table, h >> 8 & entry);
-      w[7] = HALF_PAIR(table, h >> 6 & entry);
-    }
+      if (width == 16) {
+        w[4] = HALF_PAIR(table, h >> 12 & entry);
+        w[5] = HALF_PAIR(table, h >> 10 & entry);
+        w[6] = HALF_PAIR(table, h >> 8 & entry);
+        w[7] = HALF_PAIR(table, h >> 6 & entry);
+      }
+      w[2] = HALF_PAIR(table, h & entry);
+      ++r;
+      d += stride;
+    } while (--n != 0);
   }
 #undef ROW_HALVES
 }
