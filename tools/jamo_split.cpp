@@ -296,6 +296,10 @@ void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& 
     // would otherwise steer the sharpenings, and a stroke misjudged whole in one pass
     // would be misjudged the same way in every syllable of the next.
     const bool strokes = !lent.empty() && pass == kSharpenings;
+    // The scores of a weak vowel glyph's syllable: the pass's, but for its vowel glyph's,
+    // which each such syllable writes whole before it is split (SplitOne reads only the
+    // syllable's own glyphs), so that one copy serves them all.
+    Scores mine = lent.empty() ? Scores{} : score;
     for (int n = 0; n < kSyllables; ++n) {
       if (!d.drawn[n]) continue;
       const int v = glyphs[n][1];
@@ -306,8 +310,8 @@ void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& 
       // A weak vowel glyph's stroke is where the twin has its vowel, moved by the pixel
       // or none that best meets this syllable's ink (after ㄱ a vowel may sit a row
       // higher than after ㅎ, in the same glyph's syllables).
-      Scores mine = score;
       double best = -1e9;
+      int bestDx = 0, bestDy = 0;
       for (const int dy : {0, -1, 1})
         for (const int dx : {0, -1, 1}) {
           double meet = 0;
@@ -315,13 +319,12 @@ void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& 
             const int from = MovedFrom(p, dx, dy);
             if (from >= 0) meet += lent[BitAt(from, v)] * (d.ink[InkAt(p, n)] ? 1 : -1);
           }
-          if (meet <= best + 1e-9) continue;
-          best = meet;
-          for (int p = 0; p < kCellPixels; ++p) {
-            const int from = MovedFrom(p, dx, dy);
-            mine[BitAt(p, v)] = from < 0 ? 0 : lent[BitAt(from, v)];
-          }
+          if (meet > best + 1e-9) best = meet, bestDx = dx, bestDy = dy;
         }
+      for (int p = 0; p < kCellPixels; ++p) {
+        const int from = MovedFrom(p, bestDx, bestDy);
+        mine[BitAt(p, v)] = from < 0 ? 0 : lent[BitAt(from, v)];
+      }
       SplitOne(d, n, glyphs[n], mine, strokes, split.label);
     }
     Count(d, glyphs, split);
