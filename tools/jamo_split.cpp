@@ -353,6 +353,10 @@ JamoSplit SplitSyllables(const SyllableDrawings& d) {
   return split;
 }
 
+void CountJamoPixels(const SyllableDrawings& d, JamoSplit& split) {
+  Count(d, SyllableGlyphList(), split);
+}
+
 std::vector<std::uint8_t> JamoMasks(const JamoSplit& split) {
   std::vector<std::uint8_t> allowed(split.own.size());
   for (std::size_t i = 0; i < allowed.size(); ++i)

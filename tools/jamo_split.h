@@ -40,6 +40,10 @@ struct JamoSplit {
 // Splits every drawn syllable of `drawings`. Deterministic.
 JamoSplit SplitSyllables(const SyllableDrawings& drawings);
 
+// Counts `split`'s own and other anew from its labels (made from `drawings`), after
+// they were changed.
+void CountJamoPixels(const SyllableDrawings& drawings, JamoSplit& split);
+
 // Returns where each glyph may have ink, laid out as the solver's bits
 // (allowed[p * kJamoGlyphs + g]): where its own jamo has ink in some drawn syllable and
 // at least as often as the syllables' other jamo have there.

@@ -176,20 +176,7 @@ long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split) {
         FixOne(cell, stubs, IsCompound(vowel), HasTwoUprights(vowel), n % (kFinals + 1) != 0);
     for (int p = 0; p < kCellPixels; ++p) split.label[InkAt(p, n)] = cell.label[p];
   }
-  // Whose each glyph's pixels are, over its syllables, from the labels as they now are.
-  std::fill(split.own.begin(), split.own.end(), 0);
-  std::fill(split.other.begin(), split.other.end(), 0);
-  for (int n = 0; n < kSyllables; ++n) {
-    if (!d.drawn[n]) continue;
-    int glyphs[3];
-    SyllableJamoGlyphs(n, glyphs[0], glyphs[1], glyphs[2]);
-    for (int p = 0; p < kCellPixels; ++p) {
-      const int l = split.label[InkAt(p, n)];
-      if (l == 0) continue;
-      for (int j = 0; j < 3; ++j)
-        if (glyphs[j] >= 0) ++(l == j + 1 ? split.own : split.other)[BitAt(p, glyphs[j])];
-    }
-  }
+  CountJamoPixels(d, split);
   return changed;
 }
 
