@@ -421,3 +421,9 @@ long RestoreWeakVowelStrokes(const JamoSplit& split, std::vector<std::uint8_t>& 
   }
   return restored;
 }
+
+std::vector<std::uint8_t> FitJamoGlyphs(const SyllableDrawings& d, const JamoSplit& split) {
+  std::vector<std::uint8_t> bits = DeriveJamoGlyphs(d, JamoMasks(split));
+  RestoreWeakVowelStrokes(split, bits);
+  return bits;
+}

@@ -61,3 +61,9 @@ long GlyphsWithForeignInk(const JamoSplit& split, const std::vector<std::uint8_t
 // best meets the glyph's own ink) that have no ink of the glyph within a pixel. Returns
 // how many pixels it added.
 long RestoreWeakVowelStrokes(const JamoSplit& split, std::vector<std::uint8_t>& bits);
+
+// The glyphs fitted to `split` (as SplitSyllables made it from `drawings`), laid out as
+// the solver's: each glyph fitted within its jamo's pixels (DeriveJamoGlyphs within
+// JamoMasks), then the weak vowel glyphs given back their strokes
+// (RestoreWeakVowelStrokes).
+std::vector<std::uint8_t> FitJamoGlyphs(const SyllableDrawings& drawings, const JamoSplit& split);
