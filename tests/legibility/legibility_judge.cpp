@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
       const double prose = source.prose > 0 ? ours.prose / source.prose : 0;
       const double ksx = source.ksx > 0 ? ours.ksx / source.ksx : 0;
       const bool pass = prose >= 0.97 && ksx >= 0.90 && ours.outsideInitials >= 0.80;
-      std::printf("%-10s %-12s %8.2f %8.2f %17s %s\n", face.name.c_str(), "rules", prose, ksx,
+      std::printf("%-10s %-12s %8.3f %8.3f %17s %s\n", face.name.c_str(), "rules", prose, ksx,
                   Percent(ours.outsideInitials).c_str(), pass ? "PASS" : "FAIL");
     }
   }
