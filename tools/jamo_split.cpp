@@ -5,9 +5,6 @@
 
 namespace {
 
-std::size_t InkAt(int p, int n) { return static_cast<std::size_t>(p) * kSyllables + n; }
-std::size_t BitAt(int p, int g) { return static_cast<std::size_t>(p) * kJamoGlyphs + g; }
-
 // The pixel of a cell that lands on pixel p when the cell is moved by (dx, dy), or -1
 // when what lands there comes from outside the cell.
 int MovedFrom(int p, int dx, int dy) {

@@ -158,9 +158,6 @@ long FixOne(Cell& cell, Stubs stubs, bool compound, bool twoUprights, bool hasFi
   return changed;
 }
 
-std::size_t InkAt(int p, int n) { return static_cast<std::size_t>(p) * kSyllables + n; }
-std::size_t BitAt(int p, int g) { return static_cast<std::size_t>(p) * kJamoGlyphs + g; }
-
 // One jamo as a syllable draws it: 1 where it has ink.
 using Shape = std::array<std::uint8_t, kCellPixels>;
 
