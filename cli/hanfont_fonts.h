@@ -41,18 +41,15 @@ std::string FindFontFile(const std::string& name);
 bool ReadFontFile(const std::string& name, int size, std::vector<std::uint8_t>* bytes,
                   std::string* reason);
 
-// Bytes of the 12-pixel face's two font files: the same glyphs, 12 rows each.
-constexpr int HAN12_FONT_BYTES = 8256;
-constexpr int ENG12_FONT_BYTES = 1152;
-
-// Reads a Hangul font of either height (HAN_FONT_BYTES or HAN12_FONT_BYTES) into
-// `bytes` laid out as a 16-row font, a 12-row font's glyphs at the top of their cells
-// with four blank rows below, so that the same code draws both; `*rows` is set to the
-// file's height. Returns true, or false with `*reason` set.
+// Reads a Hangul font of either height (HAN_FONT_BYTES, or the 12-pixel face's 8,256
+// bytes: the same glyphs, 12 rows each) into `bytes` laid out as a 16-row font, a
+// 12-row font's glyphs at the top of their cells with four blank rows below, so that
+// the same code draws both; `*rows` is set to the file's height. Returns true, or false
+// with `*reason` set.
 bool ReadHanFontOfAnyHeight(const std::string& name, std::vector<std::uint8_t>* bytes, int* rows,
                             std::string* reason);
 
-// The same for an English font (ENG_FONT_BYTES or ENG12_FONT_BYTES).
+// The same for an English font (ENG_FONT_BYTES, or 1,152 bytes of 12 rows).
 bool ReadEngFontOfAnyHeight(const std::string& name, std::vector<std::uint8_t>* bytes, int* rows,
                             std::string* reason);
 

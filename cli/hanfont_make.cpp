@@ -25,8 +25,7 @@ int RunHanfontMake(int argc, char** argv) {
   if (!ReadSyllableDrawings(from, drawings, source)) return CLI_EXIT_FAILURE;
   // Each glyph fitted to its own jamo's pixels of the drawings (tools/jamo_split.h).
   const JamoSplit split = SplitSyllables(drawings);
-  std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
-  RestoreWeakVowelStrokes(split, bits);
+  const std::vector<std::uint8_t> bits = FitJamoGlyphs(drawings, split);
 
   // Write and report.
   const std::vector<std::uint8_t> font = JamoFontBytes(bits);

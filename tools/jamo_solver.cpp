@@ -250,9 +250,6 @@ void SolvePixel(const PixelProblem& p) {
   }
 }
 
-std::size_t InkAt(int p, int n) { return static_cast<std::size_t>(p) * kSyllables + n; }
-std::size_t BitAt(int p, int g) { return static_cast<std::size_t>(p) * kJamoGlyphs + g; }
-
 // Returns the wrong pixels of each syllable (0 for those without a drawing).
 std::vector<int> WrongPixels(const SyllableDrawings& d, const std::vector<std::uint8_t>& bits) {
   std::vector<int> wrong(kSyllables, 0);

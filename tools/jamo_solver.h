@@ -5,6 +5,7 @@
 // 2,350 of KS X 1001): syllables without a drawing carry no weight.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,13 @@ struct SyllableDrawings {
   std::vector<std::uint8_t> ink;
   std::vector<std::uint8_t> drawn;
 };
+
+// Where pixel p of syllable n is in the arrays laid out by syllable
+// (SyllableDrawings::ink, and the split's labels).
+inline std::size_t InkAt(int p, int n) { return static_cast<std::size_t>(p) * kSyllables + n; }
+// Where pixel p of glyph g is in the arrays laid out by glyph (the glyph bits, and the
+// masks and counts of the split).
+inline std::size_t BitAt(int p, int g) { return static_cast<std::size_t>(p) * kJamoGlyphs + g; }
 
 // How well a set of glyphs reproduces the drawn syllables.
 struct Fidelity {

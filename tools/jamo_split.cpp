@@ -5,9 +5,6 @@
 
 namespace {
 
-std::size_t InkAt(int p, int n) { return static_cast<std::size_t>(p) * kSyllables + n; }
-std::size_t BitAt(int p, int g) { return static_cast<std::size_t>(p) * kJamoGlyphs + g; }
-
 // The pixel of a cell that lands on pixel p when the cell is moved by (dx, dy), or -1
 // when what lands there comes from outside the cell.
 int MovedFrom(int p, int dx, int dy) {
@@ -296,6 +293,10 @@ void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& 
     // would otherwise steer the sharpenings, and a stroke misjudged whole in one pass
     // would be misjudged the same way in every syllable of the next.
     const bool strokes = !lent.empty() && pass == kSharpenings;
+    // The scores of a weak vowel glyph's syllable: the pass's, but for its vowel glyph's,
+    // which each such syllable writes whole before it is split (SplitOne reads only the
+    // syllable's own glyphs), so that one copy serves them all.
+    Scores mine = lent.empty() ? Scores{} : score;
     for (int n = 0; n < kSyllables; ++n) {
       if (!d.drawn[n]) continue;
       const int v = glyphs[n][1];
@@ -306,8 +307,8 @@ void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& 
       // A weak vowel glyph's stroke is where the twin has its vowel, moved by the pixel
       // or none that best meets this syllable's ink (after ㄱ a vowel may sit a row
       // higher than after ㅎ, in the same glyph's syllables).
-      Scores mine = score;
       double best = -1e9;
+      int bestDx = 0, bestDy = 0;
       for (const int dy : {0, -1, 1})
         for (const int dx : {0, -1, 1}) {
           double meet = 0;
@@ -315,13 +316,12 @@ void RunSplit(const SyllableDrawings& d, const std::vector<std::array<int, 3>>& 
             const int from = MovedFrom(p, dx, dy);
             if (from >= 0) meet += lent[BitAt(from, v)] * (d.ink[InkAt(p, n)] ? 1 : -1);
           }
-          if (meet <= best + 1e-9) continue;
-          best = meet;
-          for (int p = 0; p < kCellPixels; ++p) {
-            const int from = MovedFrom(p, dx, dy);
-            mine[BitAt(p, v)] = from < 0 ? 0 : lent[BitAt(from, v)];
-          }
+          if (meet > best + 1e-9) best = meet, bestDx = dx, bestDy = dy;
         }
+      for (int p = 0; p < kCellPixels; ++p) {
+        const int from = MovedFrom(p, bestDx, bestDy);
+        mine[BitAt(p, v)] = from < 0 ? 0 : lent[BitAt(from, v)];
+      }
       SplitOne(d, n, glyphs[n], mine, strokes, split.label);
     }
     Count(d, glyphs, split);
@@ -348,6 +348,10 @@ JamoSplit SplitSyllables(const SyllableDrawings& d) {
   split.twins = WeakVowelTwins(glyphs, split.users);
   RunSplit(d, glyphs, TwinShapes(split), split);
   return split;
+}
+
+void CountJamoPixels(const SyllableDrawings& d, JamoSplit& split) {
+  Count(d, SyllableGlyphList(), split);
 }
 
 std::vector<std::uint8_t> JamoMasks(const JamoSplit& split) {
@@ -413,4 +417,10 @@ long RestoreWeakVowelStrokes(const JamoSplit& split, std::vector<std::uint8_t>& 
       if (add[p]) bits[BitAt(p, g)] = 1, ++restored;
   }
   return restored;
+}
+
+std::vector<std::uint8_t> FitJamoGlyphs(const SyllableDrawings& d, const JamoSplit& split) {
+  std::vector<std::uint8_t> bits = DeriveJamoGlyphs(d, JamoMasks(split));
+  RestoreWeakVowelStrokes(split, bits);
+  return bits;
 }

@@ -40,6 +40,10 @@ struct JamoSplit {
 // Splits every drawn syllable of `drawings`. Deterministic.
 JamoSplit SplitSyllables(const SyllableDrawings& drawings);
 
+// Counts `split`'s own and other anew from its labels (made from `drawings`), after
+// they were changed.
+void CountJamoPixels(const SyllableDrawings& drawings, JamoSplit& split);
+
 // Returns where each glyph may have ink, laid out as the solver's bits
 // (allowed[p * kJamoGlyphs + g]): where its own jamo has ink in some drawn syllable and
 // at least as often as the syllables' other jamo have there.
@@ -57,3 +61,9 @@ long GlyphsWithForeignInk(const JamoSplit& split, const std::vector<std::uint8_t
 // best meets the glyph's own ink) that have no ink of the glyph within a pixel. Returns
 // how many pixels it added.
 long RestoreWeakVowelStrokes(const JamoSplit& split, std::vector<std::uint8_t>& bits);
+
+// The glyphs fitted to `split` (as SplitSyllables made it from `drawings`), laid out as
+// the solver's: each glyph fitted within its jamo's pixels (DeriveJamoGlyphs within
+// JamoMasks), then the weak vowel glyphs given back their strokes
+// (RestoreWeakVowelStrokes).
+std::vector<std::uint8_t> FitJamoGlyphs(const SyllableDrawings& drawings, const JamoSplit& split);

@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
   if (sparse)
     std::printf("%s: %ld pixels of the vowels under the initial given back to them\n", argv[2],
                 FixHorizontalVowels(drawings, split));
-  std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
-  RestoreWeakVowelStrokes(split, bits);
+  std::vector<std::uint8_t> bits = FitJamoGlyphs(drawings, split);
   if (sparse) {
     const long mended = MendLostStrokes(drawings, split, bits);
     const long narrowed = NarrowCompoundInitials(drawings, split, bits);

@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
   // Each glyph is fitted to its own jamo's pixels of the drawings, so that it draws
   // that jamo and nothing of its neighbours.
   const JamoSplit split = SplitSyllables(drawings);
-  std::vector<std::uint8_t> bits = DeriveJamoGlyphs(drawings, JamoMasks(split));
-  RestoreWeakVowelStrokes(split, bits);
+  const std::vector<std::uint8_t> bits = FitJamoGlyphs(drawings, split);
   if (!WriteOutputFile(argv[2], JamoFontBytes(bits))) return 1;
   const Fidelity f = MeasureFidelity(drawings, bits);
   std::printf(

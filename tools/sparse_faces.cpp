@@ -158,8 +158,22 @@ long FixOne(Cell& cell, Stubs stubs, bool compound, bool twoUprights, bool hasFi
   return changed;
 }
 
-std::size_t InkAt(int p, int n) { return static_cast<std::size_t>(p) * kSyllables + n; }
-std::size_t BitAt(int p, int g) { return static_cast<std::size_t>(p) * kJamoGlyphs + g; }
+// One jamo as a syllable draws it: 1 where it has ink.
+using Shape = std::array<std::uint8_t, kCellPixels>;
+
+// The index of the shape of `candidates` nearest to all of `all`: the fewest pixels
+// apart, summed over them (the first of those as near).
+std::size_t Nearest(const std::vector<Shape>& candidates, const std::vector<Shape>& all) {
+  std::size_t nearest = 0;
+  long least = -1;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    long cost = 0;
+    for (const Shape& other : all)
+      for (int p = 0; p < kCellPixels; ++p) cost += candidates[i][p] != other[p];
+    if (least < 0 || cost < least) nearest = i, least = cost;
+  }
+  return nearest;
+}
 
 }  // namespace
 
@@ -176,20 +190,7 @@ long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split) {
         FixOne(cell, stubs, IsCompound(vowel), HasTwoUprights(vowel), n % (kFinals + 1) != 0);
     for (int p = 0; p < kCellPixels; ++p) split.label[InkAt(p, n)] = cell.label[p];
   }
-  // Whose each glyph's pixels are, over its syllables, from the labels as they now are.
-  std::fill(split.own.begin(), split.own.end(), 0);
-  std::fill(split.other.begin(), split.other.end(), 0);
-  for (int n = 0; n < kSyllables; ++n) {
-    if (!d.drawn[n]) continue;
-    int glyphs[3];
-    SyllableJamoGlyphs(n, glyphs[0], glyphs[1], glyphs[2]);
-    for (int p = 0; p < kCellPixels; ++p) {
-      const int l = split.label[InkAt(p, n)];
-      if (l == 0) continue;
-      for (int j = 0; j < 3; ++j)
-        if (glyphs[j] >= 0) ++(l == j + 1 ? split.own : split.other)[BitAt(p, glyphs[j])];
-    }
-  }
+  CountJamoPixels(d, split);
   return changed;
 }
 
@@ -206,7 +207,7 @@ long MendLostStrokes(const SyllableDrawings& d, const JamoSplit& split,
   }
   const std::vector<std::uint8_t> allowed = JamoMasks(split);
   long mended = 0;
-  std::vector<std::array<std::uint8_t, kCellPixels>> shapes;
+  std::vector<Shape> shapes;
   for (int g = 0; g < kJamoGlyphs; ++g) {
     const auto& list = users[g];
     if (list.empty()) continue;
@@ -214,14 +215,7 @@ long MendLostStrokes(const SyllableDrawings& d, const JamoSplit& split,
     for (std::size_t i = 0; i < list.size(); ++i)
       for (int p = 0; p < kCellPixels; ++p)
         shapes[i][p] = split.label[InkAt(p, list[i].first)] == list[i].second;
-    std::size_t typical = 0;
-    long least = -1;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      long cost = 0;
-      for (std::size_t j = 0; j < list.size(); ++j)
-        for (int p = 0; p < kCellPixels; ++p) cost += shapes[i][p] != shapes[j][p];
-      if (least < 0 || cost < least) typical = i, least = cost;
-    }
+    const std::size_t typical = Nearest(shapes, shapes);
     int kept = 0, ink = 0;
     for (int p = 0; p < kCellPixels; ++p) {
       ink += shapes[typical][p];
@@ -264,26 +258,19 @@ long NarrowCompoundInitials(const SyllableDrawings& d, const JamoSplit& split,
   for (const int set : kCompoundSets)
     for (int initial = 0; initial < kInitials; ++initial) {
       const int g = set * kInitials + initial;
-      std::vector<std::array<std::uint8_t, kCellPixels>> all, narrow;
+      std::vector<Shape> all, narrow;
       for (int n = 0; n < kSyllables; ++n) {
         if (!d.drawn[n]) continue;
         int glyphs[3];
         SyllableJamoGlyphs(n, glyphs[0], glyphs[1], glyphs[2]);
         if (glyphs[0] != g) continue;
-        std::array<std::uint8_t, kCellPixels> shape{};
+        Shape shape{};
         for (int p = 0; p < kCellPixels; ++p) shape[p] = split.label[InkAt(p, n)] == kInitial;
         all.push_back(shape);
         if (HasTwoUprights(n / (kFinals + 1) % kVowels)) narrow.push_back(shape);
       }
       if (narrow.empty()) continue;
-      std::size_t best = 0;
-      long least = -1;
-      for (std::size_t i = 0; i < narrow.size(); ++i) {
-        long cost = 0;
-        for (const auto& other : all)
-          for (int p = 0; p < kCellPixels; ++p) cost += narrow[i][p] != other[p];
-        if (least < 0 || cost < least) best = i, least = cost;
-      }
+      const std::size_t best = Nearest(narrow, all);
       for (int p = 0; p < kCellPixels; ++p)
         bits[BitAt(p, g)] = narrow[best][p] && allowed[BitAt(p, g)];
       ++narrowed;

@@ -12,7 +12,7 @@
 // is the vowel's bar, and the narrow strokes that stand on it (ㅗ ㅛ) or hang from it
 // (ㅜ ㅠ) are its stubs.
 //
-// make_family_fnt mends the split so, fits the glyphs (DeriveJamoGlyphs), then mends the
+// make_family_fnt mends the split so, fits the glyphs (FitJamoGlyphs), then mends the
 // glyphs: MendLostStrokes, NarrowCompoundInitials.
 #pragma once
 

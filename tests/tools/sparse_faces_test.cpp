@@ -9,9 +9,6 @@
 
 namespace {
 
-std::size_t InkAt(int p, int n) { return static_cast<std::size_t>(p) * kSyllables + n; }
-std::size_t BitAt(int p, int g) { return static_cast<std::size_t>(p) * kJamoGlyphs + g; }
-
 constexpr int kNoFinal = 0, kFinalIeung = 21;
 constexpr int kG = 0, kD = 3;                                 // ㄱ ㄷ
 constexpr int kO = 8, kWa = 9, kWae = 10, kU = 13, kEu = 18;  // ㅗ ㅘ ㅙ ㅜ ㅡ
