@@ -164,6 +164,7 @@ void FormatOfCore(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * CharactersOf(lines));
 }
+// The formats and flags FormatOfCore is run with, each pair a row.
 void FormatArgs(benchmark::internal::Benchmark* b) {
   for (int format : {HAN_GS8, HAN_RGB565_BE})
     for (int flags : {0, int{HAN_CORE_OPAQUE}, int{HAN_CORE_OPAQUE | HAN_CORE_SCALE_2X}})

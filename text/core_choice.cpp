@@ -7,6 +7,7 @@
 
 namespace {
 
+// A build of han_core_draw_utf8_ex.
 using DrawFunction = int (*)(const HanCoreFont*, const HanSurface*, int, int, const char*,
                              std::uint32_t, std::uint32_t, unsigned, HanCoreRect*);
 
@@ -18,6 +19,7 @@ DrawFunction Chosen() {
   return han_core_draw_utf8_ex;
 }
 
+// The build chosen, asked of the processor once a process.
 DrawFunction TheChoice() {
   static const DrawFunction draw = Chosen();
   return draw;

@@ -21,6 +21,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The data file `name` of the run folder, whole.
 Bytes ReadBytes(const std::string& name) {
   const std::string s = ReadFile(RunDir() + "/" + name);
   return Bytes(s.begin(), s.end());
@@ -44,6 +45,7 @@ int ReadFrom(const void* source, std::uint32_t offset, std::uint8_t* out, std::u
   return 1;
 }
 
+// Bytes a pixel of `format`; 0 for the two mono formats, which have a bit a pixel.
 int BytesPerPixel(HanPixelFormat format) {
   static const int bpp[] = {0, 0, 1, 2, 2, 3, 4, 4};
   return bpp[format];
@@ -67,12 +69,15 @@ struct Buffer {
   }
 };
 
+// What one draw gave: the surface's bytes (its guard too), the touched rectangle, the pen.
 struct Drawn {
   Bytes bytes;
   HanCoreRect touched;
   int pen;
 };
 
+// Draws `text` at (x, y) with `draw` (a build's han_core_draw_utf8_ex, or
+// DrawCoreUtf8) onto a fresh patterned Buffer of `format`, in fixed colours.
 template <class Draw>
 Drawn DrawWith(Draw draw, const HanCoreFont& font, HanPixelFormat format, int width, int height,
                int padding, int x, int y, const char* text, unsigned flags) {
@@ -83,6 +88,7 @@ Drawn DrawWith(Draw draw, const HanCoreFont& font, HanPixelFormat format, int wi
   return d;
 }
 
+// True when two draws gave the same bytes, pen and rectangle.
 bool Same(const Drawn& a, const Drawn& b) {
   return a.bytes == b.bytes && a.pen == b.pen && a.touched.x == b.touched.x &&
          a.touched.y == b.touched.y && a.touched.width == b.touched.width &&
