@@ -199,6 +199,27 @@ static HAN_INLINE uint32_t RowBytes(const GlyphJob* job, int width, int r) {
 static void Compose(const GlyphJob* job, int width, uint32_t g[8]) {
   uint32_t word;
   int r;
+#if HAN_WORD_VECTORS
+  /* With vector registers a syllable is two unaligned 16-byte loads a part,
+   * wherever the font's bytes lie; all loaded before the composed glyph is
+   * stored over a glyph read into the job's scratch. */
+  if (width == 16 && JOB_ROWS(job) == GLYPH_ROWS) {
+    HanWords lo, hi, t;
+    __builtin_memcpy(&lo, job->parts[0], 16);
+    __builtin_memcpy(&hi, job->parts[0] + 16, 16);
+    __builtin_memcpy(&t, job->parts[1], 16);
+    lo |= t;
+    __builtin_memcpy(&t, job->parts[1] + 16, 16);
+    hi |= t;
+    __builtin_memcpy(&t, job->parts[2], 16);
+    lo |= t;
+    __builtin_memcpy(&t, job->parts[2] + 16, 16);
+    hi |= t;
+    __builtin_memcpy(g, &lo, 16);
+    __builtin_memcpy(g + 4, &hi, 16);
+    return;
+  }
+#endif
 #if HAN_LE_WORDS
   const uint8_t *a = job->parts[0], *b = job->parts[1], *c = job->parts[2];
   if (COMPOSE_WORDS && width == 16 && JOB_ROWS(job) == GLYPH_ROWS &&
@@ -635,8 +656,17 @@ static void DrawWordGlyph(const GlyphJob* job, int x, int y, int c0, int r, int 
   const int columns = job->columns, opaque = job->opaque;
   const ptrdiff_t stride = s->stride;
   uint8_t* d = s->pixels + (ptrdiff_t)(y + r) * stride + (ptrdiff_t)(x + c0) * 4;
+#if HAN_LE_WORDS
+  /* The composed words' bytes are the rows' own, left byte first: two byte
+   * loads a row, fewer instructions than the shifts out of a word where the
+   * rows' stores leave the row loop short of registers (as in WebAssembly). */
+  const uint8_t* row = (const uint8_t*)g + 2 * r;
+#define NEXT_ROW() (row += 2, (unsigned)row[-2] << 8 | row[-1])
+#else
+#define NEXT_ROW() RowOf(g, r)
+#endif
   for (; r < r1; ++r, d += stride) {
-    const unsigned bits = RowOf(g, r) << c0;
+    const unsigned bits = NEXT_ROW() << c0;
     if (bits == 0 && !opaque) continue; /* a blank row, drawn transparent */
     if (columns == 16)
       PutWords(d, bits, 16, job);
@@ -645,6 +675,7 @@ static void DrawWordGlyph(const GlyphJob* job, int x, int y, int c0, int r, int 
     else
       DrawBytes(job, d, (uint32_t)bits << 16, columns);
   }
+#undef NEXT_ROW
 }
 #endif /* HAN_WORD_ROWS */
 
