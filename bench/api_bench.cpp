@@ -94,8 +94,7 @@ void BM_ScreenClassic(benchmark::State& state) {
   control.Height = SCREEN_HEIGHT;
   const std::vector<std::string> lines = JohabScreenLines();
   for (auto _ : state) {
-    for (int k = 0; k < SCREEN_LINES; ++k)
-      DrawHanString(&control, 0, k, lines[static_cast<std::size_t>(k)].c_str());
+    DrawClassicScreen(&control, lines);
     benchmark::ClobberMemory();
   }
 }

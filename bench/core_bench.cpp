@@ -209,8 +209,7 @@ void BM_ScreenDrawHanString(benchmark::State& state) {
   const std::vector<std::string> utf8 = Utf8Lines(SCREEN_LINES, LINE_CELLS);
   const std::vector<std::string> lines = JohabScreenLines();
   for (auto _ : state) {
-    for (int k = 0; k < SCREEN_LINES; ++k)
-      DrawHanString(&control, 0, k, lines[static_cast<std::size_t>(k)].c_str());
+    DrawClassicScreen(&control, lines);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * CharactersOf(utf8));

@@ -32,3 +32,11 @@ inline std::vector<std::string> JohabScreenLines() {
     lines.push_back(Utf8ToJohab(line.c_str()));
   return lines;
 }
+
+// Draws the sample screen's Johab lines (from JohabScreenLines) with the classic
+// DrawHanString onto `control`, one line to a row of cells: the library's text path
+// every screen benchmark is measured against.
+inline void DrawClassicScreen(TImage* control, const std::vector<std::string>& lines) {
+  for (int k = 0; k < SCREEN_LINES; ++k)
+    DrawHanString(control, 0, k, lines[static_cast<std::size_t>(k)].c_str());
+}

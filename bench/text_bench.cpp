@@ -77,9 +77,7 @@ void ScreenDrawHanString(benchmark::State& state, int transparent) {
   std::size_t characters = 0;
   const std::vector<std::string> lines = JohabLines(&characters);
   for (auto _ : state) {
-    for (int k = 0; k < SCREEN_LINES; ++k) {
-      DrawHanString(&control, 0, k, lines[static_cast<std::size_t>(k)].c_str());
-    }
+    DrawClassicScreen(&control, lines);
     benchmark::ClobberMemory();
   }
   CountScreens(state, characters);
