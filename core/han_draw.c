@@ -881,32 +881,29 @@ static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const ui
 }
 #endif
 
-/* The first page byte of the line whose top row is y, when a syllable there
- * can be drawn by DrawPageRun: the job draws so, and the line is on a page
- * boundary, whole inside the surface, and aligned for words. Else 0. */
-static uint8_t* PageLine(const GlyphJob* job, int y) {
+/* Sets the job's Hangul font and line for DrawPageRun, for the line whose
+ * top row is y: the font when it is in memory aligned for words and the job
+ * draws HAN_MONO_VLSB opaque at 1x with 16 rows, ink and background apart,
+ * onto a surface at least a syllable wide, else 0; the line's first page byte
+ * when it is on a page boundary, whole inside the surface and aligned for
+ * words, else 0. Out of line: the drawing's loop keeps its frame small. */
+HAN_NOINLINE static void SetPageLine(GlyphJob* job, const uint8_t* han, int y) {
   const HanSurface* s = job->surface;
-  uint8_t* line;
-  if (job->han == 0 || (y & 7) != 0 || y < 0 || y > s->height - GLYPH_ROWS) return 0;
-  line = s->pixels + (ptrdiff_t)(y >> 3) * s->stride;
-  return (((uintptr_t)line | (uintptr_t)s->stride) & 3u) != 0 ? 0 : line;
-}
-
-/* Sets the job's Hangul font and line for DrawPageRun: the font when it is in
- * memory aligned for words, and the job draws HAN_MONO_VLSB opaque at 1x with
- * 16 rows, ink and background apart, onto a surface at least a syllable wide;
- * else none. Out of line: the drawing's loop keeps its frame small. */
-HAN_NOINLINE static void StartPageRuns(GlyphJob* job, const uint8_t* han, int y) {
-  job->han = 0;
-  if (HAS_FORMAT(HAN_MONO_VLSB) && job->quick == QUICK_PAGES && JOB_SCALE(job) == 1 &&
-      JOB_ROWS(job) == GLYPH_ROWS && ((uintptr_t)han & 3u) == 0 && job->ink != job->background &&
-      job->surface->width >= 16)
-    job->han = han; /* han may be 0: then no runs */
-  job->line = PageLine(job, y);
+  uint8_t* line = 0;
+  if (!(HAS_FORMAT(HAN_MONO_VLSB) && job->quick == QUICK_PAGES && JOB_SCALE(job) == 1 &&
+        JOB_ROWS(job) == GLYPH_ROWS && ((uintptr_t)han & 3u) == 0 &&
+        job->ink != job->background && s->width >= 16))
+    han = 0;
+  if (han != 0 && (y & 7) == 0 && y >= 0 && y <= s->height - GLYPH_ROWS) {
+    line = s->pixels + (ptrdiff_t)(y >> 3) * s->stride;
+    if ((((uintptr_t)line | (uintptr_t)s->stride) & 3u) != 0) line = 0;
+  }
+  job->han = han;
+  job->line = line;
 }
 
 /* Draws the syllables of `text` from its start, from the pen on, while each is
- * well-formed UTF-8 and whole inside the job's line (see PageLine), and adds
+ * well-formed UTF-8 and whole inside the job's line (see SetPageLine), and adds
  * what they cover to the job's rectangle. Returns the bytes they took in bits
  * 0..31 and the pen after them in bits 32..63: in registers, so that neither
  * the text nor the pen of the caller's loop has to live in memory. Stops at
@@ -1067,26 +1064,29 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
 #endif
 #endif
 #if HAN_PAGE_RUNS
-  StartPageRuns(&job, font->han, y);
+  SetPageLine(&job, font->han, y);
 #endif
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
-    uint32_t c;
+    const uint32_t c = han_core_internal_next(&text);
     int width, advance;
 #if HAN_PAGE_RUNS
-    if (job.line != 0 && *text - 0xEAu < 4u) { /* the lead byte of a syllable */
-      const uint64_t run = DrawPageRun(&job, text, pen, y);
-      text += (uint32_t)run;
-      pen = (int)(uint32_t)(run >> 32);
-      if (*text == 0) break;
+    if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST && job.line != 0) {
+      /* The syllable and those after it, from its three bytes on; or, where
+       * it does not fit, the long way below. */
+      const uint64_t run = DrawPageRun(&job, text - 3, pen, y);
+      if ((uint32_t)run != 0) {
+        text += (uint32_t)run - 3;
+        pen = (int)(uint32_t)(run >> 32);
+        continue;
+      }
     }
 #endif
-    c = han_core_internal_next(&text);
     if (c == LINE_BREAK) {
       pen = x;
       y = AdvancePen(y, line);
 #if HAN_PAGE_RUNS
-      if (job.han != 0) job.line = PageLine(&job, y);
+      if (job.han != 0) SetPageLine(&job, job.han, y);
 #endif
       continue;
     }
