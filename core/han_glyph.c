@@ -287,10 +287,21 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
   return width;
 }
 
+/* See han_core_internal.h. From the last byte back: out[i] is written after
+ * every byte at or before it that a later one reads, so that a glyph read into
+ * `out` itself is composed in place. */
+void han_core_internal_compose(const uint8_t* const parts[3], int width, int rows, uint8_t* out) {
+  int i;
+  for (i = 2 * rows - 1; i >= 0; --i)
+    out[i] = width == 16 ? (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i])
+             : i & 1     ? 0
+                         : parts[0][i >> 1];
+}
+
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
   const uint8_t* parts[3] = {0, 0, 0};
   uint32_t scratch[HAN_GLYPH_BYTES / 4]; /* aligned for OrRead */
-  int width, rows, i;
+  int width, rows;
   if (font == 0 || glyph == 0) return 0;
   rows = han_core_internal_rows(font);
   if (rows == 0) return 0;
@@ -308,10 +319,7 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
   }
 #endif
   width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
-  for (i = 0; width != 0 && i < 2 * rows; ++i)
-    glyph[i] = width == 16 ? (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i])
-               : i & 1     ? 0
-                           : parts[0][i >> 1];
+  if (width != 0) han_core_internal_compose(parts, width, rows, glyph);
   return width;
 }
 
