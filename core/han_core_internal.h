@@ -212,11 +212,14 @@ static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* 
 }
 #endif
 
+#if HAN_CORE_SMALL
 /* The glyph that han_core_internal_glyph_or_placeholder gave as `parts`, of
  * `width` pixels and `rows` rows, into out[0 .. 2 * rows): each row its left
  * byte then its right one (0 for a glyph 8 wide). `out` may be the scratch
- * the parts were read into (core/han_glyph.c). */
+ * the parts were read into (core/han_glyph.c). Built for size only, where
+ * the drawing composes this way too. */
 void han_core_internal_compose(const uint8_t* const parts[3], int width, int rows, uint8_t* out);
+#endif
 
 /* han_core_internal_next without its inline paths, for any character
  * (core/han_utf8.c): what the inline function calls for the rest, and what

@@ -164,7 +164,7 @@ static HAN_INLINE int PackGlyph(const HanCoreFont* font, int rows, uint32_t c,
 /* Where the compiler lets a word store go into a caller's bytes (may_alias),
  * a read glyph is ORed into an aligned `scratch` a word at a time: a quarter of
  * the steps of the byte loop, on the path that already pays for three reads. */
-#if defined(__GNUC__) || defined(__clang__)
+#if (defined(__GNUC__) || defined(__clang__)) && !HAN_CORE_SMALL
 #define HAN_WORD_OR 1
 typedef uint32_t HanOrWord __attribute__((may_alias));
 #else
@@ -287,16 +287,27 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
   return width;
 }
 
-/* See han_core_internal.h. From the last byte back: out[i] is written after
- * every byte at or before it that a later one reads, so that a glyph read into
- * `out` itself is composed in place. */
-void han_core_internal_compose(const uint8_t* const parts[3], int width, int rows, uint8_t* out) {
+/* The glyph that han_core_internal_glyph gave as `parts`, of `width` pixels
+ * and `rows` rows, into out[0 .. 2 * rows): each row its left byte then its
+ * right one (0 for a glyph 8 wide). From the last byte back: out[i] is
+ * written after every byte at or before it that a later one reads, so that a
+ * glyph read into `out` itself is composed in place. */
+static HAN_INLINE void ComposeParts(const uint8_t* const parts[3], int width, int rows,
+                                    uint8_t* out) {
   int i;
   for (i = 2 * rows - 1; i >= 0; --i)
     out[i] = width == 16 ? (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i])
              : i & 1     ? 0
                          : parts[0][i >> 1];
 }
+#if HAN_CORE_SMALL
+/* See han_core_internal.h: built for size, the drawing and han_core_glyph
+ * share one copy. */
+void han_core_internal_compose(const uint8_t* const parts[3], int width, int rows, uint8_t* out) {
+  ComposeParts(parts, width, rows, out);
+}
+#define ComposeParts han_core_internal_compose
+#endif
 
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
   const uint8_t* parts[3] = {0, 0, 0};
@@ -319,7 +330,7 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
   }
 #endif
   width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
-  if (width != 0) han_core_internal_compose(parts, width, rows, glyph);
+  if (width != 0) ComposeParts(parts, width, rows, glyph);
   return width;
 }
 
