@@ -7,7 +7,9 @@
 # everything it calls (from -fcallgraph-info), with the fonts in memory and
 # read through a read function. Twice: with all eight pixel formats, and with
 # HAN_CORE_FORMATS keeping HAN_MONO_VLSB alone, as a firmware for one OLED
-# builds it. Fails when a goal is missed.
+# builds it; each also without the features a firmware may leave out, and all
+# of it again built size-first (HAN_CORE_SIZE_FIRST). Fails when a goal is
+# missed, or a size-first build outgrows what it reached.
 # usage: scripts/core_size.sh RUN_DIR   (the folder holding Han.Fnt and Eng.Fnt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -173,6 +175,7 @@ for way in all all-minimal vlsb vlsb-minimal; do
     vlsb-minimal) label="HAN_MONO_VLSB alone, minimal" goal=1300 ;;
   esac
   report "size-first core, $label" "$code" "$goal"
+  printf '%-50s %8d\n' "  of which the drawing (han_draw.c)" "$draw"
   enforce "  what it reached (enforced)" "$code" "${size_first_limit[$n]}"
   printf '%-50s %8d %8s\n' "  stack, fonts in memory / through a read function" "$stack" "$stack_read"
   check '[ "$ram" -eq 0 ] && [ -z "$undefined" ]' "the size-first core ($way) has static data or calls out"
