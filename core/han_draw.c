@@ -5,7 +5,9 @@
  * HAN_CORE_FORMATS, defined when compiling this file as a mask of
  * (1u << HAN_...) bits, keeps only those formats (default: all eight); a
  * surface of a format left out draws nothing. A firmware that drives one
- * display carries the code of its format alone.
+ * display carries the code of its format alone. Built with
+ * HAN_CORE_SIZE_FIRST, every glyph takes the one general path of
+ * han_draw_small_internal.h instead of the fast paths below.
  *
  * Each glyph is composed once, the up to three jamo glyphs of a syllable
  * ORed into eight words on the stack (a word at a time from a font aligned to

@@ -8,8 +8,9 @@
  * writer: clipped to the surface, added to the touched rectangle, and set
  * in the surface's format. The writers of formats that HAN_CORE_FORMATS
  * leaves out are not compiled, so a firmware for one display carries one
- * short writer. The cost is time: a call a pixel, some 60 to 75 instructions on a
- * Cortex-M0, where the default build's fast paths take about two. */
+ * short writer. The cost is time: a call a pixel, some 70 to 95
+ * instructions on a Cortex-M0, where the default build's fast paths take
+ * about two. */
 #ifndef HAN_DRAW_SMALL_INTERNAL_H
 #define HAN_DRAW_SMALL_INTERNAL_H
 
