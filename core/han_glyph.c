@@ -289,9 +289,9 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
 
 /* The glyph that han_core_internal_glyph gave as `parts`, of `width` pixels
  * and `rows` rows, into out[0 .. 2 * rows): each row its left byte then its
- * right one (0 for a glyph 8 wide). From the last byte back: out[i] is
- * written after every byte at or before it that a later one reads, so that a
- * glyph read into `out` itself is composed in place. */
+ * right one (0 for a glyph 8 wide). From the last byte back: out[i] comes from
+ * byte i or i / 2 of the parts, and later steps read only bytes before i, so
+ * a glyph read into `out` itself is composed in place. */
 static HAN_INLINE void ComposeParts(const uint8_t* const parts[3], int width, int rows,
                                     uint8_t* out) {
   int i;
@@ -306,7 +306,6 @@ static HAN_INLINE void ComposeParts(const uint8_t* const parts[3], int width, in
 void han_core_internal_compose(const uint8_t* const parts[3], int width, int rows, uint8_t* out) {
   ComposeParts(parts, width, rows, out);
 }
-#define ComposeParts han_core_internal_compose
 #endif
 
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
@@ -330,7 +329,11 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
   }
 #endif
   width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
+#if HAN_CORE_SMALL
+  if (width != 0) han_core_internal_compose(parts, width, rows, glyph);
+#else
   if (width != 0) ComposeParts(parts, width, rows, glyph);
+#endif
   return width;
 }
 
