@@ -7,7 +7,9 @@
 # built with cc for the host. The two outputs must be the same bytes. qemu runs
 # with -icount (one instruction a nanosecond of virtual time), so the firmware
 # also reports what a glyph costs in instructions, set against the goals for
-# syllables drawn with fonts in memory. A timeout keeps a hung run from
+# syllables drawn with fonts in memory. All of it twice: with the core built
+# size-first (HAN_CORE_SIZE_FIRST), whose figures are reported, and as it is
+# by default, whose figures the goals judge. A timeout keeps a hung run from
 # hanging CI.
 # usage: scripts/core_qemu.sh RUN_DIR   (the folder holding Han.Fnt and Eng.Fnt)
 set -euo pipefail
