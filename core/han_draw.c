@@ -71,7 +71,7 @@ static int SurfaceUsable(const HanSurface* s) {
   if (s->pixels == 0 || s->width <= 0 || s->height <= 0 || (unsigned)s->format > HAN_RGBA8888 ||
       !HAS_FORMAT(s->format))
     return 0;
-  if (BYTE_FORMATS && s->width > (HAN_INT_MAX >> 2)) return 0; /* keeps rowBytes from overflowing */
+  if (s->width > (HAN_INT_MAX >> 2)) return 0; /* keeps rowBytes below from overflowing */
   if (s->format == HAN_MONO_HLSB)
     rowBytes = ((uint32_t)s->width + 7) >> 3;
   else if (s->format == HAN_MONO_VLSB)
