@@ -225,18 +225,26 @@ uint64_t han_core_internal_syllable(uint32_t s, uint32_t bytes) {
 }
 #undef SET
 
-/* The placeholder's glyph, for a character without one of its own: U+FFFD's
- * from the pack, else the English font's '?'; and the pen's advance over the
- * character. Inlined into its one caller, which saves a frame on the deepest
- * path of the stack. */
+/* The pen's advance over a character whose glyph could not be had, and the
+ * placeholder's glyph drawn in its place: U+FFFD's from the pack, else the
+ * English font's '?'. The advance is the rule measuring and drawing share, and
+ * it depends on the fonts given, never on a read: a read that fails is known
+ * only when drawing. So a syllable or jamo keeps its cell of 16, and ASCII its
+ * cell of 8 when the English font is read through the accessor (in memory it
+ * always has the glyph); any other character takes the placeholder's width,
+ * or 8. A placeholder wider than the kept cell is not drawn in it. Inlined
+ * into its one caller, which saves a frame on the deepest path of the stack. */
 static HAN_INLINE int Placeholder(const HanCoreFont* font, int rows, uint32_t c,
                                   const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES],
                                   int* advance) {
+  const int ascii = c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE;
+  const int cell = IsHangul(c) ? 16 : ascii && READABLE(font, eng_source) ? 8 : 0;
   int width;
   if (advance == 0) return 0; /* the character's own glyph was asked for */
   width = PackGlyph(font, rows, REPLACEMENT, parts);
-  if (width == 0) width = EngGlyph(font, rows, PLACEHOLDER, parts, scratch);
-  *advance = IsHangul(c) ? 16 : width != 0 ? width : 8;
+  if (width == 0 || (cell != 0 && width > cell))
+    width = EngGlyph(font, rows, PLACEHOLDER, parts, scratch);
+  *advance = cell != 0 ? cell : width != 0 ? width : 8;
   return width;
 }
 
