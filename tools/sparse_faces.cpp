@@ -69,6 +69,47 @@ int FindUprights(const Cell& cell, bool two, std::array<std::uint8_t, kCell>& up
   return found;
 }
 
+// Parts one syllable's final from the rest at the row free of ink between them
+// (SeparateFinals). Returns the pixels changed.
+long SeparateFinal(Cell& cell, bool compound) {
+  constexpr int kLongest = 6;
+  std::array<std::uint8_t, kCell> tall{};
+  if (compound)
+    for (int x = kCell / 2; x < kCell; ++x)
+      for (int y = 0, run = 0; y < kCell; ++y)
+        if ((run = cell.Ink(x, y) ? run + 1 : 0) >= kLongest) tall[x] = 1;
+  auto apart = [&](int y) {
+    for (int x = 0; x < kCell; ++x)
+      if (!tall[x] && cell.Ink(x, y)) return true;
+    return false;
+  };
+  int y = kCell - 1;
+  while (y >= 0 && !apart(y)) --y;
+  const int bottom = y;
+  while (y >= 0 && apart(y)) --y;
+  const int gap = y;
+  int top = 0;
+  while (top < gap && !apart(top)) ++top;
+  // The final fills the lower half of the syllable's ink at most: a free row higher up
+  // (under ㅁ, above the bar of a ㅜ whose stub runs down beside the final) parts the
+  // initial from the vowel, not the final from the rest.
+  if (gap < 0 || top == gap || 2 * (bottom - gap) > bottom - top + 1) return 0;
+  long changed = 0;
+  for (int p = 0; p < kCell * kCell; ++p) {
+    std::uint8_t& l = cell.label[p];
+    // Below the row, the upright strokes keep what the split said: they may run on
+    // beside the final.
+    const bool below = p / kCell > gap;
+    const std::uint8_t want = l == 0                      ? 0
+                              : below && !tall[p % kCell] ? kFinal
+                              : !below && l == kFinal     ? kInitial
+                                                          : l;
+    changed += want != l;
+    l = want;
+  }
+  return changed;
+}
+
 // Labels the ink of a syllable whose vowel lies under the initial by the vowel's shape:
 // the bar (the lowest long horizontal stroke of upper ink), its stubs (narrow strokes
 // that leave it straight up for ㅗ ㅛ, down for ㅜ ㅠ, as far as they stay narrow) and, in
@@ -194,6 +235,20 @@ long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split) {
   return changed;
 }
 
+long SeparateFinals(const SyllableDrawings& d, JamoSplit& split) {
+  long changed = 0;
+  for (int n = 0; n < kSyllables; ++n) {
+    const int vowel = n / (kFinals + 1) % kVowels;
+    if (!d.drawn[n] || n % (kFinals + 1) == 0 || VowelStubs(vowel) == Stubs::kNotUnder) continue;
+    Cell cell;
+    for (int p = 0; p < kCellPixels; ++p) cell.label[p] = split.label[InkAt(p, n)];
+    changed += SeparateFinal(cell, IsCompound(vowel));
+    for (int p = 0; p < kCellPixels; ++p) split.label[InkAt(p, n)] = cell.label[p];
+  }
+  CountJamoPixels(d, split);
+  return changed;
+}
+
 long MendLostStrokes(const SyllableDrawings& d, const JamoSplit& split,
                      std::vector<std::uint8_t>& bits) {
   // Each glyph's drawings: the syllables that use it and which of their jamo it is.
@@ -276,4 +331,19 @@ long NarrowCompoundInitials(const SyllableDrawings& d, const JamoSplit& split,
       ++narrowed;
     }
   return narrowed;
+}
+
+FaceFit FitFace(const SyllableDrawings& d, int rows) {
+  long drawn = 0;
+  for (const std::uint8_t n : d.drawn) drawn += n != 0;
+  const bool sparse = drawn < kSyllables, small = rows < kCell;
+  FaceFit fit;
+  JamoSplit split = SplitSyllables(d);
+  if (small) fit.finalPixels = SeparateFinals(d, split);
+  if (sparse || small) fit.vowelPixels = FixHorizontalVowels(d, split);
+  fit.bits = FitJamoGlyphs(d, split);
+  if (sparse || small) fit.mendedGlyphs = MendLostStrokes(d, split, fit.bits);
+  if (sparse) fit.narrowedInitials = NarrowCompoundInitials(d, split, fit.bits);
+  fit.foreignGlyphs = GlyphsWithForeignInk(split, fit.bits);
+  return fit;
 }

@@ -1,6 +1,7 @@
 // Mending the fit of a font that draws only some syllables, on small hand-drawn
-// fixtures: a split that gave a vowel's bar and stub to the initial, a glyph that lost
-// its jamo's strokes, an initial too wide for the two uprights of ㅙ.
+// fixtures: a split that gave a vowel's bar and stub to the initial, or at 12 rows its
+// bar to the final, a glyph that lost its jamo's strokes, an initial too wide for the
+// two uprights of ㅙ.
 #include "tools/sparse_faces.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,56 @@ TEST(SparseFacesTest, TheBarAndStubsOfAVowelUnderTheInitialAreTheVowels) {
     const int bar = c.vowel == kU ? 9 * 16 + 5 : c.vowel == kEu ? 8 * 16 + 5 : 7 * 16 + 5;
     EXPECT_TRUE(allowed[BitAt(bar, glyphs[1])]);
     EXPECT_FALSE(allowed[BitAt(bar, glyphs[0])]);
+  }
+}
+
+// 왼 and 뭔 as a 12-row face draws them (the last four rows blank). In 왼 a row free of
+// ink but for the upright of ㅚ parts the final ㄴ from the bar above it; in 뭔 the stub
+// of ㅜ runs down beside the final, and no row parts them.
+const std::vector<std::string> kOen = {
+    "..IIII...V......", ".I....I..V......", ".I....I..V......", "..IIII...V......",
+    "....V....V......", "VVVVVVVV.V......", ".........V......", ".F.......V......",
+    ".F..............", ".F..............", ".FFFFFFFFF......", "................",
+    "................", "................", "................", "................"};
+const std::vector<std::string> kMwon = {
+    ".IIIIII..V......", ".I....I..V......", ".IIIIII..V......", ".........V......",
+    "VVVVVVVV.V......", "...V.....V......", "...V...VVV......", ".F.V.....V......",
+    ".F..............", ".F..............", ".FFFFFFFFF......", "................",
+    "................", "................", "................", "................"};
+
+// At 12 rows the split gave the bar (and in 왼 the upright's foot) to the final;
+// SeparateFinals gives the final what lies below the free row and the rest back to the
+// initial, and FixHorizontalVowels then parts the vowel from the initial. Where no row
+// parts the final from the rest, the labels stand.
+TEST(SparseFacesTest, TheFinalIsWhatLiesBelowTheRowThatPartsItFromTheRest) {
+  constexpr int kIeung = 11, kM = 6, kOe = 11, kWo = 14, kFinalNieun = 4;
+  const struct {
+    const char* name;
+    int initial, vowel;
+    const std::vector<std::string>& picture;
+    bool parted;
+  } cases[] = {
+      {"oen", kIeung, kOe, kOen, true},
+      {"mwon", kM, kWo, kMwon, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SyllableDrawings d = MakeSyllableDrawings();
+    JamoSplit split = EmptySplit();
+    const std::vector<std::uint8_t> want = Labels(c.picture);
+    std::vector<std::uint8_t> misled = want;
+    for (int p = 0; p < kCellPixels; ++p)
+      if (misled[p] != 0 && p / 16 >= 5 && (p % 16 != 9 || p / 16 == 6)) misled[p] = 3;
+    const int n = SyllableNumber(c.initial, c.vowel, kFinalNieun);
+    Put(n, misled, d, split);
+    EXPECT_EQ(SeparateFinals(d, split) > 0, c.parted);
+    if (!c.parted) {
+      for (int p = 0; p < kCellPixels; ++p) EXPECT_EQ(split.label[InkAt(p, n)], misled[p]) << p;
+      continue;
+    }
+    FixHorizontalVowels(d, split);
+    for (int p = 0; p < kCellPixels; ++p)
+      EXPECT_EQ(split.label[InkAt(p, n)], want[p]) << "row " << p / 16 << ", column " << p % 16;
   }
 }
 
