@@ -30,6 +30,7 @@ bool HasTwoUprights(int vowel) { return vowel == 10 || vowel == 15; }
 // One syllable's ink and labels as a 16x16 picture.
 struct Cell {
   std::array<std::uint8_t, kCell * kCell> label{};  // 0 no ink, else whose
+  int width = kCell;  // the columns from the left in which the source draws its syllables
   bool Ink(int x, int y) const {
     return x >= 0 && x < kCell && y >= 0 && y < kCell && label[y * kCell + x] != 0;
   }
@@ -59,7 +60,7 @@ int FindUprights(const Cell& cell, bool two, std::array<std::uint8_t, kCell>& up
     return best >= kLongest;
   };
   int found = 0;
-  for (int x = kCell - 1; x >= kCell / 2 && found < (two ? 2 : 1); --x) {
+  for (int x = kCell - 1; x >= cell.width / 2 && found < (two ? 2 : 1); --x) {
     if (!longRun(x)) continue;
     upright[x] = 1, ++found;
     if (found == 1 && !two) break;
@@ -75,7 +76,7 @@ long SeparateFinal(Cell& cell, bool compound) {
   constexpr int kLongest = 6;
   std::array<std::uint8_t, kCell> tall{};
   if (compound)
-    for (int x = kCell / 2; x < kCell; ++x)
+    for (int x = cell.width / 2; x < kCell; ++x)
       for (int y = 0, run = 0; y < kCell; ++y)
         if ((run = cell.Ink(x, y) ? run + 1 : 0) >= kLongest) tall[x] = 1;
   auto apart = [&](int y) {
@@ -218,7 +219,7 @@ std::size_t Nearest(const std::vector<Shape>& candidates, const std::vector<Shap
 
 }  // namespace
 
-long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split) {
+long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split, int width) {
   long changed = 0;
   for (int n = 0; n < kSyllables; ++n) {
     if (!d.drawn[n]) continue;
@@ -226,6 +227,7 @@ long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split) {
     const Stubs stubs = VowelStubs(vowel);
     if (stubs == Stubs::kNotUnder) continue;
     Cell cell;
+    cell.width = width;
     for (int p = 0; p < kCellPixels; ++p) cell.label[p] = split.label[InkAt(p, n)];
     changed +=
         FixOne(cell, stubs, IsCompound(vowel), HasTwoUprights(vowel), n % (kFinals + 1) != 0);
@@ -235,12 +237,13 @@ long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split) {
   return changed;
 }
 
-long SeparateFinals(const SyllableDrawings& d, JamoSplit& split) {
+long SeparateFinals(const SyllableDrawings& d, JamoSplit& split, int width) {
   long changed = 0;
   for (int n = 0; n < kSyllables; ++n) {
     const int vowel = n / (kFinals + 1) % kVowels;
     if (!d.drawn[n] || n % (kFinals + 1) == 0 || VowelStubs(vowel) == Stubs::kNotUnder) continue;
     Cell cell;
+    cell.width = width;
     for (int p = 0; p < kCellPixels; ++p) cell.label[p] = split.label[InkAt(p, n)];
     changed += SeparateFinal(cell, IsCompound(vowel));
     for (int p = 0; p < kCellPixels; ++p) split.label[InkAt(p, n)] = cell.label[p];
@@ -337,10 +340,19 @@ FaceFit FitFace(const SyllableDrawings& d, int rows) {
   long drawn = 0;
   for (const std::uint8_t n : d.drawn) drawn += n != 0;
   const bool sparse = drawn < kSyllables, small = rows < kCell;
+  // A small face's syllables are as narrow as they are low: the uprights of its vowels
+  // are found in the right half of the columns it draws in.
+  int width = kCell;
+  if (small) {
+    width = 0;
+    for (int p = 0; p < kCellPixels; ++p)
+      for (int n = 0; n < kSyllables && width <= p % kCell; ++n)
+        if (d.drawn[n] && d.ink[InkAt(p, n)]) width = p % kCell + 1;
+  }
   FaceFit fit;
   JamoSplit split = SplitSyllables(d);
-  if (small) fit.finalPixels = SeparateFinals(d, split);
-  if (sparse || small) fit.vowelPixels = FixHorizontalVowels(d, split);
+  if (small) fit.finalPixels = SeparateFinals(d, split, width);
+  if (sparse || small) fit.vowelPixels = FixHorizontalVowels(d, split, width);
   fit.bits = FitJamoGlyphs(d, split);
   if (sparse || small) fit.mendedGlyphs = MendLostStrokes(d, split, fit.bits);
   if (sparse) fit.narrowedInitials = NarrowCompoundInitials(d, split, fit.bits);

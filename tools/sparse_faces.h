@@ -27,8 +27,10 @@
 
 // Gives the bar and stubs of the horizontal vowels in `split` (as SplitSyllables made
 // it from `drawings`) to the vowel, and counts the split's own and other again.
-// Returns the number of ink pixels that changed hands.
-long FixHorizontalVowels(const SyllableDrawings& drawings, JamoSplit& split);
+// Returns the number of ink pixels that changed hands. The source draws its syllables in
+// the `width` columns from the left: the long upright strokes on the right of a compound
+// are looked for in the right half of those.
+long FixHorizontalVowels(const SyllableDrawings& drawings, JamoSplit& split, int width = 16);
 
 // At 12 rows the bar of such a vowel lies a row or two above the final, and the split
 // can give it to the final (as the bar is in every syllable of the final's set too).
@@ -39,7 +41,8 @@ long FixHorizontalVowels(const SyllableDrawings& drawings, JamoSplit& split);
 // from the vowel) and counts the split's own and other again. Returns the number of ink
 // pixels that changed hands. A 16-pixel source does not need it (its bar and final lie
 // apart), and on the Baekmuk faces it reads worse.
-long SeparateFinals(const SyllableDrawings& drawings, JamoSplit& split);
+// `width` as for FixHorizontalVowels.
+long SeparateFinals(const SyllableDrawings& drawings, JamoSplit& split, int width);
 
 // Where the drawings move a stroke of a glyph's jamo by a pixel from one syllable to
 // the next, the glyph fitted pixel by pixel loses it (ㄱ beside ㅘ ㅝ with a final keeps

@@ -63,18 +63,29 @@ const std::vector<std::string> kGeu = {
     ".VVVVVVVVVVVVV..", "................", "................", "................",
     "................", "................", "................", "................"};
 
+// 웨 as a 12-row face draws it, 12 columns wide: the inner upright of ㅞ stands left of
+// the middle of the cell's 16 columns.
+const std::vector<std::string> kWe = {
+    ".IIII..V.V......", "I....I.V.V......", "I....I.V.V......", "I....I.V.V......",
+    ".IIII..V.V......", ".......V.V......", "VVVVVV.V.V......", "..V....V.V......",
+    "..V..VVV.V......", "..V....V.V......", "..V....V.V......", "................",
+    "................", "................", "................", "................"};
+
 // The split, misled by few drawings, gave the vowel's bar and stubs to the initial (and
 // the final's stroke under a ㅜ to the initial); FixHorizontalVowels gives each pixel
 // back to its jamo, and the masks follow: the vowel glyph may have ink on its bar.
 TEST(SparseFacesTest, TheBarAndStubsOfAVowelUnderTheInitialAreTheVowels) {
+  constexpr int kIeung = 11, kWe = 15;
   const struct {
     const char* name;
     int initial, vowel, final;
     const std::vector<std::string>& picture;
+    int width, bar;  // the columns the face draws in; a pixel of the bar
   } cases[] = {
-      {"dong", kD, kO, kFinalIeung, kDong},
-      {"du", kD, kU, kNoFinal, kDu},
-      {"geu", kG, kEu, kNoFinal, kGeu},
+      {"dong", kD, kO, kFinalIeung, kDong, 16, 7 * 16 + 5},
+      {"du", kD, kU, kNoFinal, kDu, 16, 9 * 16 + 5},
+      {"geu", kG, kEu, kNoFinal, kGeu, 16, 8 * 16 + 5},
+      {"we", kIeung, kWe, kNoFinal, ::kWe, 12, 6 * 16 + 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,15 +97,14 @@ TEST(SparseFacesTest, TheBarAndStubsOfAVowelUnderTheInitialAreTheVowels) {
       if (misled[p] != 0 && (misled[p] != 3 || p % 16 == 13)) misled[p] = 1;
     const int n = SyllableNumber(c.initial, c.vowel, c.final);
     Put(n, misled, d, split);
-    EXPECT_GT(FixHorizontalVowels(d, split), 0);
+    EXPECT_GT(FixHorizontalVowels(d, split, c.width), 0);
     for (int p = 0; p < kCellPixels; ++p)
       EXPECT_EQ(split.label[InkAt(p, n)], want[p]) << "row " << p / 16 << ", column " << p % 16;
     int glyphs[3];
     SyllableJamoGlyphs(n, glyphs[0], glyphs[1], glyphs[2]);
     const std::vector<std::uint8_t> allowed = JamoMasks(split);
-    const int bar = c.vowel == kU ? 9 * 16 + 5 : c.vowel == kEu ? 8 * 16 + 5 : 7 * 16 + 5;
-    EXPECT_TRUE(allowed[BitAt(bar, glyphs[1])]);
-    EXPECT_FALSE(allowed[BitAt(bar, glyphs[0])]);
+    EXPECT_TRUE(allowed[BitAt(c.bar, glyphs[1])]);
+    EXPECT_FALSE(allowed[BitAt(c.bar, glyphs[0])]);
   }
 }
 
@@ -137,12 +147,12 @@ TEST(SparseFacesTest, TheFinalIsWhatLiesBelowTheRowThatPartsItFromTheRest) {
       if (misled[p] != 0 && p / 16 >= 5 && (p % 16 != 9 || p / 16 == 6)) misled[p] = 3;
     const int n = SyllableNumber(c.initial, c.vowel, kFinalNieun);
     Put(n, misled, d, split);
-    EXPECT_EQ(SeparateFinals(d, split) > 0, c.parted);
+    EXPECT_EQ(SeparateFinals(d, split, 12) > 0, c.parted);
     if (!c.parted) {
       for (int p = 0; p < kCellPixels; ++p) EXPECT_EQ(split.label[InkAt(p, n)], misled[p]) << p;
       continue;
     }
-    FixHorizontalVowels(d, split);
+    FixHorizontalVowels(d, split, 12);
     for (int p = 0; p < kCellPixels; ++p)
       EXPECT_EQ(split.label[InkAt(p, n)], want[p]) << "row " << p / 16 << ", column " << p % 16;
   }
