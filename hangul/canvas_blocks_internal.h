@@ -9,17 +9,23 @@
 
 #include "hangul/hangul_internal.h"
 
-/// The one-bit blocks (byte offset / 64 in a slot) that the fields of a Johab
-/// code choose, worked out once at start-up from the core's rule book, so that
-/// a character costs one look-up a jamo. NO_CANVAS_BLOCK: the field has no jamo.
-constexpr std::uint16_t NO_CANVAS_BLOCK = 0xFFFF;
+/// The one-bit blocks that the fields of a Johab code choose, as byte offsets
+/// in a slot (all below 32768: the Hangul one-bit planes are the slot's first
+/// 22016 bytes), worked out once at start-up from the core's rule book, so that
+/// a character costs two look-ups.
 struct CanvasBlockTables {
-  // [has a final][initial field * 32 + vowel field]: the initial's block in the
-  // low 16 bits, the vowel's in the high 16, as both depend on the same three
-  // things.
-  std::uint32_t initialVowel[2][1024];
-  std::uint16_t final[1024];  // [vowel field * 32 + final field]
+  // [has a final * 1024 + initial field * 32 + vowel field]: the initial's block
+  // in the low 16 bits, the vowel's in the high 16, as both depend on the same
+  // three things; NO_CANVAS_BLOCK for a field without a jamo.
+  std::uint32_t initialVowel[2048];
+  // [vowel field * 32 + final field]: the final's block in the low 16 bits (0
+  // for none: no final lies at offset 0), and in the high 16 where its
+  // syllable's initialVowel entries start (1024 when it has a final, else 0).
+  std::uint32_t final[1024];
 };
+constexpr std::uint16_t NO_CANVAS_BLOCK = 0xFFFF;
+/// Set in an initialVowel entry when either half is NO_CANVAS_BLOCK.
+constexpr std::uint32_t CANVAS_JAMO_MISSING = 0x80008000u;
 extern const CanvasBlockTables CANVAS_BLOCK_TABLES;
 
 /// Bit f set when final field f names a final jamo, so that whether a syllable
@@ -42,9 +48,9 @@ struct CanvasBlocks {
   const std::uint8_t *a, *b, *c;
 };
 
-/// The block `block` of `slot`, or the blank block for NO_CANVAS_BLOCK.
+/// The block at offset `block` of `slot`, or the blank block for NO_CANVAS_BLOCK.
 inline const std::uint8_t* BlockOrBlank(const std::uint8_t* slot, unsigned block) {
-  return block != NO_CANVAS_BLOCK ? slot + std::size_t{block} * BIT_GLYPH_SIZE : BLANK_GLYPH_BLOCK;
+  return block != NO_CANVAS_BLOCK ? slot + block : BLANK_GLYPH_BLOCK;
 }
 
 /// Finds the blocks of the character (lead, trail) in `slot` (not null), exactly
@@ -62,9 +68,17 @@ inline CanvasBlocks FindCanvasBlocks(const std::uint8_t* slot, std::uint8_t lead
   // The fields as the rule book reads them: [initial][vowel] and [vowel][final]
   // are the code's bits 14..5 and 9..0 as they stand.
   const unsigned code = lead * 256u + trail;
-  const unsigned hasFinal = (FINAL_FIELD_BITS >> (trail & 31u)) & 1u;
-  const std::uint32_t pair = CANVAS_BLOCK_TABLES.initialVowel[hasFinal][(code >> 5) & 1023u];
-  const unsigned final = CANVAS_BLOCK_TABLES.final[code & 1023u];
-  return {BlockOrBlank(slot, pair & 0xFFFFu), BlockOrBlank(slot, pair >> 16),
-          BlockOrBlank(slot, final)};
+  const std::uint32_t final = CANVAS_BLOCK_TABLES.final[code & 1023u];
+  const std::uint32_t pair =
+      CANVAS_BLOCK_TABLES.initialVowel[((code >> 5) & 1023u) + (final >> 16)];
+  const unsigned initial = pair & 0xFFFFu, vowel = pair >> 16, last = final & 0xFFFFu;
+  if (__builtin_expect((pair & CANVAS_JAMO_MISSING) != 0, 0)) {
+    // A lone jamo, or a code without any: blank blocks for what it lacks.
+    return {BlockOrBlank(slot, initial), BlockOrBlank(slot, vowel),
+            last != 0 ? slot + last : BLANK_GLYPH_BLOCK};
+  }
+  // Without a final the vowel's block stands in for it, ORed in twice to the
+  // same effect: no branch on whether a syllable has one, which changes from
+  // one character to the next.
+  return {slot + initial, slot + vowel, slot + (last != 0 ? last : vowel)};
 }

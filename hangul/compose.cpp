@@ -7,6 +7,7 @@
 // read stays inside the character's own blocks and every write inside the
 // target's pixel block, whatever the target's size.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -131,10 +132,14 @@ std::int64_t RoomFromRow(const DibImage& target, int row) {
 }
 
 // The blocks of every Johab field, from ChooseJamo.
+static_assert(JamoRegions[JAMO_FINAL].bitOffset +
+                      JamoRegions[JAMO_FINAL].sets * JamoRegions[JAMO_FINAL].bitSetStride <=
+                  0x8000,
+              "every one-bit jamo block's offset has bit 15 clear");
+static_assert(JamoRegions[JAMO_FINAL].bitOffset > 0, "no final's block lies at offset 0");
 constexpr std::uint16_t BlockOf(JamoGroup group, int set, int glyphNumber) {
-  return glyphNumber == 0
-             ? NO_CANVAS_BLOCK
-             : static_cast<std::uint16_t>(BitOffset(group, set, glyphNumber) / BIT_GLYPH_SIZE);
+  return glyphNumber == 0 ? NO_CANVAS_BLOCK
+                          : static_cast<std::uint16_t>(BitOffset(group, set, glyphNumber));
 }
 CanvasBlockTables MakeBlockTables() {
   CanvasBlockTables t{};
@@ -147,7 +152,7 @@ CanvasBlockTables MakeBlockTables() {
                                         static_cast<std::uint8_t>(code & 0xFF));
         const std::uint32_t initialBlock = BlockOf(JAMO_INITIAL, j.initialSet, j.initial);
         const std::uint32_t vowelBlock = BlockOf(JAMO_VOWEL, j.vowelSet, j.vowel);
-        t.initialVowel[hasFinal][i * 32 + v] = initialBlock | vowelBlock << 16;
+        t.initialVowel[hasFinal * 1024 + i * 32 + v] = initialBlock | vowelBlock << 16;
       }
     }
   }
@@ -156,7 +161,9 @@ CanvasBlockTables MakeBlockTables() {
       const unsigned code = 0x8000u | v << 5 | f;
       const JamoChoice j =
           ChooseJamo(static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF));
-      t.final[v * 32 + f] = BlockOf(JAMO_FINAL, j.finalSet, j.final);
+      const std::uint32_t block = j.final == 0 ? 0 : BlockOf(JAMO_FINAL, j.finalSet, j.final);
+      const std::uint32_t hasFinal = (FINAL_FIELD_BITS >> f) & 1;
+      t.final[v * 32 + f] = block | (hasFinal * 1024) << 16;
     }
   }
   return t;
@@ -166,6 +173,26 @@ CanvasBlockTables MakeBlockTables() {
 bool IsOneBlockTarget(const DibImage& target) {
   return target.stride == BIT_GLYPH_STRIDE && target.height == GLYPH_ROWS &&
          target.size == BIT_GLYPH_SIZE;
+}
+
+// IsOneBlockTarget of a one-bit target, as two comparisons of two fields each
+// (height and bpp, stride and size lie side by side in the record): the test
+// that every character drawn through a canvas makes.
+static_assert(offsetof(DibImage, bpp) == offsetof(DibImage, height) + 4 &&
+                  offsetof(DibImage, stride) == offsetof(DibImage, height) + 8 &&
+                  offsetof(DibImage, size) == offsetof(DibImage, height) + 12,
+              "height, bpp, stride and size follow each other");
+bool IsOneBitOneBlockTarget(const DibImage& target) {
+  std::int32_t fields[4];  // height, bpp, stride, size
+  std::memcpy(fields, &target.height, sizeof fields);
+  std::uint64_t first, second;
+  std::memcpy(&first, fields, sizeof first);
+  std::memcpy(&second, fields + 2, sizeof second);
+  std::uint64_t wantFirst, wantSecond;
+  const std::int32_t want[4] = {GLYPH_ROWS, 1, BIT_GLYPH_STRIDE, BIT_GLYPH_SIZE};
+  std::memcpy(&wantFirst, want, sizeof wantFirst);
+  std::memcpy(&wantSecond, want + 2, sizeof wantSecond);
+  return first == wantFirst && second == wantSecond;
 }
 
 // The hot path of all text drawing: a one-bit target of exactly one block, from
@@ -329,14 +356,16 @@ namespace {
 inline void ComposeFromSlot(DibImage* targetImage, std::uint8_t lead, std::uint8_t trail) {
   // A slot outside the bank has no font: a blank glyph.
   const bool slotInBank = CurrentFontSlot >= 0 && CurrentFontSlot < FONT_SLOT_COUNT;
-  const std::uint8_t* slot = slotInBank ? FontBank[CurrentFontSlot].bytes : nullptr;
-  if (targetImage->bpp == 1 && IsOneBlockTarget(*targetImage) && slot != nullptr) {
+  if (__builtin_expect(IsOneBitOneBlockTarget(*targetImage) && slotInBank, 1)) {
+    const std::uint8_t* slot = FontBank[CurrentFontSlot].bytes;
 #ifdef HAN_BLOCK_OR_X86
     if (PROCESSOR_HAS_AVX2) return ComposeOneBlockAvx2(targetImage->pixels, slot, lead, trail);
 #endif
     return ComposeOneBlock(targetImage->pixels, slot, lead, trail);  // writes all 64 bytes
   }
-  ComposeOtherTarget(targetImage, slot, lead, trail);
+  if (targetImage->size <= 0) return;
+  ComposeOtherTarget(targetImage, slotInBank ? FontBank[CurrentFontSlot].bytes : nullptr, lead,
+                     trail);
 }
 
 // A code of the KS X 1001 symbols and Hanja while a pack is loaded: its pack
@@ -344,6 +373,7 @@ inline void ComposeFromSlot(DibImage* targetImage, std::uint8_t lead, std::uint8
 // line, and reached by a jump, so that ComposeGlyph saves no register for it.
 [[gnu::noinline, gnu::cold]] void ComposeFromPackOrSlot(DibImage* targetImage, std::uint8_t lead,
                                                         std::uint8_t trail) {
+  if (targetImage->size <= 0) return;
   const PackGlyphRows glyph = FindJohabPackGlyph(lead, trail);
   if (glyph.width != 0) return ComposePackGlyph(targetImage, glyph, HAN_GLYPH_WIDTH);
   ComposeFromSlot(targetImage, lead, trail);
@@ -353,7 +383,7 @@ inline void ComposeFromSlot(DibImage* targetImage, std::uint8_t lead, std::uint8
 
 void ComposeGlyph(DibImage* targetImage, const char* character) {
   if (targetImage == nullptr || character == nullptr) return;
-  if (targetImage->width <= 0 || targetImage->pixels == nullptr || targetImage->size <= 0) return;
+  if (targetImage->width <= 0 || targetImage->pixels == nullptr) return;  // and no size: below
   const auto lead = static_cast<std::uint8_t>(character[0]);
   const auto trail = static_cast<std::uint8_t>(character[1]);
   // The KS X 1001 symbols and Hanja, whose Johab codes compose as nothing, from a
