@@ -33,9 +33,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 // core's rule: a line as wide as the box or wider starts at 0 and runs past its
 // end, centred or right-aligned alike.
 int Offset(Align align, int box, int width) {
-  if (align == Align::centre) return han_core_centre(width, box);
-  if (align == Align::right) return width >= box ? 0 : box - width;
-  return 0;
+  return han_core_line_x(width, box,
+                         align == Align::centre  ? HAN_ALIGN_CENTRE
+                         : align == Align::right ? HAN_ALIGN_RIGHT
+                                                 : HAN_ALIGN_LEFT);
 }
 
 // True when the surface can be drawn on, by the core's rule: pixels, a known

@@ -80,7 +80,7 @@ struct HantextOptions {
   bool alignGiven = false;  // --align or --centre
   bool wrapGiven = false;   // --wrap
   HanWrapMode wrap = HAN_WRAP_WORDS;
-  enum { LEFT, CENTRE, RIGHT } align = LEFT;
+  HanAlign align = HAN_ALIGN_LEFT;
   bool noPacks = false;  // --no-packs
   std::string picture;   // --background
   std::string text;
@@ -113,7 +113,7 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       if (name == "--version") options->version = true;
       if (name == "--centre") {
         options->centre = options->alignGiven = true;
-        options->align = HantextOptions::CENTRE;
+        options->align = HAN_ALIGN_CENTRE;
       }
       if (name == "--no-packs") options->noPacks = true;
       continue;
@@ -185,10 +185,10 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       if (value != "left" && value != "centre" && value != "center" && value != "right") {
         return ReportCliUsageError("--align needs left, centre or right, got '" + value + "'");
       }
-      options->align = value == "left"    ? HantextOptions::LEFT
-                       : value == "right" ? HantextOptions::RIGHT
-                                          : HantextOptions::CENTRE;
-      options->centre = options->align == HantextOptions::CENTRE;
+      options->align = value == "left"    ? HAN_ALIGN_LEFT
+                       : value == "right" ? HAN_ALIGN_RIGHT
+                                          : HAN_ALIGN_CENTRE;
+      options->centre = options->align == HAN_ALIGN_CENTRE;
       options->alignGiven = true;
     } else {
       options->picture = value;
@@ -204,8 +204,7 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
   }
   if (options->width == 0 && options->wrapGiven)
     return ReportCliUsageError("--wrap needs --width PX");
-  if (!options->picture.empty() && options->alignGiven &&
-      options->align != HantextOptions::CENTRE) {
+  if (!options->picture.empty() && options->alignGiven && options->align != HAN_ALIGN_CENTRE) {
     return ReportCliUsageError("--align over a --background picture: only --centre");
   }
   return 0;
@@ -252,11 +251,7 @@ void DrawWrappedLines(DibImage* canvas, const HantextOptions& options,
                       const std::vector<std::string>& lines) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const int width = Utf8TextWidth(lines[k].c_str());
-    const int offset = options.align == HantextOptions::RIGHT ? std::max(options.width - width, 0)
-                       : options.align == HantextOptions::CENTRE
-                           ? han_core_centre(width, options.width)
-                           : 0;
-    PutUtf8StringXY(canvas, options.margin + offset,
+    PutUtf8StringXY(canvas, options.margin + han_core_line_x(width, options.width, options.align),
                     options.margin + LINE_HEIGHT * static_cast<int>(k), lines[k].c_str());
   }
 }

@@ -5,7 +5,9 @@
  * HAN_CORE_FORMATS, defined when compiling this file as a mask of
  * (1u << HAN_...) bits, keeps only those formats (default: all eight); a
  * surface of a format left out draws nothing. A firmware that drives one
- * display carries the code of its format alone.
+ * display carries the code of its format alone. Built with
+ * HAN_CORE_SIZE_FIRST, every glyph takes the one general path of
+ * han_draw_small_internal.h instead of the fast paths below.
  *
  * Each glyph is composed once, the up to three jamo glyphs of a syllable
  * ORed into eight words on the stack (a word at a time from a font aligned to
@@ -84,7 +86,7 @@ static int SurfaceUsable(const HanSurface* s) {
  * built for size (-Os, as for a microcontroller), they take the general row,
  * which keeps both the code and the stack smaller; built with the wide paths
  * (han_draw_wide_internal.h), those draw them. */
-#if defined(__OPTIMIZE_SIZE__) || defined(HAN_CORE_WIDE)
+#if defined(__OPTIMIZE_SIZE__) || defined(HAN_CORE_WIDE) || HAN_CORE_SMALL
 #define HAN_WORD_ROWS 0
 #else
 #define HAN_WORD_ROWS 1
@@ -111,7 +113,7 @@ typedef uint32_t HanWords __attribute__((vector_size(16)));
  * (may_alias) and the pixels are aligned for it; elsewhere a byte at a time.
  * The format names are no macros, so the build's mask is tested in code. */
 #define PAIR_FORMATS ((HAN_CORE_FORMATS) & (1u << HAN_GS8 | 1u << HAN_RGB565 | 1u << HAN_RGB565_BE))
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !HAN_CORE_SMALL
 #define HAN_PAIRS 1
 typedef uint32_t HanWord __attribute__((may_alias));
 typedef uint16_t HanHalf __attribute__((may_alias));
@@ -170,6 +172,9 @@ typedef struct GlyphJob {
 #define JOB_ROWS(job) (HAN_CORE_HAS_SHORT_ROWS ? (job)->rows : GLYPH_ROWS)
 #define JOB_SCALE(job) (HAN_CORE_HAS_2X ? (job)->scale : 1)
 
+#if HAN_CORE_SMALL
+#include "han_draw_small_internal.h" /* the one general glyph path, and nothing below */
+#else
 /* ------------------------------------------------------------------------ */
 /* The glyph, composed once                                                  */
 /* ------------------------------------------------------------------------ */
@@ -821,6 +826,7 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
 #endif
   DrawRows(job, x, y, shift);
 }
+#endif /* HAN_CORE_SMALL */
 
 int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, int x, int y,
                           const char* utf8, uint32_t ink, uint32_t background, unsigned flags,

@@ -1,6 +1,7 @@
-/* Line layout: where a line of text stands in the width it is given, and the
- * centred paragraph's rule (how much of a text one line holds, where it
- * breaks, where it is drawn), for the library, the page and firmware alike.
+/* Line layout: where a line of text stands in the width it is given (left,
+ * centred or right-aligned), and the centred paragraph's rule (how much of a
+ * text one line holds, where it breaks, where it is drawn), for the library,
+ * the page, the JavaScript module, the tools and firmware alike.
  *
  * Freestanding C99 like the rest of the core: no heap, no C library call, no
  * writable static data, no division, no switch. */
@@ -14,6 +15,16 @@ int han_core_centre(int line_px, int area_px) {
   if (line_px >= area_px) return 0;
   /* The difference, halved, as an unsigned: it may pass INT_MAX. */
   return (int)(((unsigned)area_px - (unsigned)line_px) >> 1);
+}
+
+int han_core_line_x(int line_px, int area_px, HanAlign align) {
+  if (align == HAN_ALIGN_CENTRE) return han_core_centre(line_px, area_px);
+  if (align == HAN_ALIGN_RIGHT && line_px < area_px) {
+    /* The room left, as an unsigned: it may pass INT_MAX. */
+    const unsigned room = (unsigned)area_px - (unsigned)line_px, largest = ~0u >> 1;
+    return (int)(room > largest ? largest : room);
+  }
+  return 0;
 }
 
 int han_core_paragraph_line(const char* cells, uint32_t limit, int width_px,

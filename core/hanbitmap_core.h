@@ -39,8 +39,10 @@ extern "C" {
 /* Reads `size` bytes (at most 32: one glyph) at `offset` of a font file kept
  * where the CPU cannot address it (an AVR's program memory, SPI flash ...)
  * into `out`. `source` is the font's han_source or eng_source. Returns
- * non-zero when it read them; on 0 the character draws as one without a glyph.
- * Called from within the drawing: it must not draw itself. */
+ * non-zero when it read them; on 0 the character's cell shows the placeholder
+ * when it fits there (else stays blank), and the pen moves as it would over the
+ * glyph, so that text measures as it draws. Called from within the drawing: it
+ * must not draw itself. */
 typedef int (*HanCoreRead)(const void* source, uint32_t offset, uint8_t* out, uint32_t size);
 
 /* The fonts, as stored in their files. Old initialisers of the first two
@@ -277,6 +279,17 @@ void han_core_nibble_pixels(uint32_t set, uint32_t clear, uint32_t pixels[16][4]
  * in `area_px`: half the room left (rounded down), 0 when the line is as wide
  * as the area or wider. */
 int han_core_centre(int line_px, int area_px);
+
+/* Where a line stands in the width it is given. */
+typedef enum HanAlign { HAN_ALIGN_LEFT, HAN_ALIGN_CENTRE, HAN_ALIGN_RIGHT } HanAlign;
+
+/* Returns the pixel column at which a line `line_px` wide starts in `area_px`
+ * by `align`: 0 for HAN_ALIGN_LEFT, han_core_centre's for HAN_ALIGN_CENTRE,
+ * the room left for HAN_ALIGN_RIGHT. A line as wide as the area or wider
+ * starts at 0 whatever the alignment, and runs past the area's end; any other
+ * `align` is left. The one rule of the library, the page, the JavaScript
+ * module and the command-line tools. */
+int han_core_line_x(int line_px, int area_px, HanAlign align);
 
 /* One line of a centred paragraph, in bytes from where it was laid out. */
 typedef struct HanParagraphLine {

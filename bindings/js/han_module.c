@@ -128,11 +128,8 @@ HAN_MODULE_EXPORT(han_module_wrap) const char* han_module_wrap(int first, int wi
 /* Returns the length in bytes of the line han_module_wrap gave last. */
 HAN_MODULE_EXPORT(han_module_wrap_length) int han_module_wrap_length(void) { return WrapLength; }
 
-/* Where a line `line_px` wide starts in a box `box_px` wide: 0 for `align` 0 (left),
- * centred by the core's rule for 1, right-aligned for 2; a line as wide as the box or
- * wider starts at 0 whatever the alignment, and runs past the box's end. */
+/* Where a line `line_px` wide starts in a box `box_px` wide: han_core_line_x's rule,
+ * `align` 0 left, 1 centred, 2 right-aligned (the values of HanAlign). */
 HAN_MODULE_EXPORT(han_module_line_x) int han_module_line_x(int line_px, int box_px, int align) {
-  if (align == 1) return han_core_centre(line_px, box_px);
-  if (align == 2) return line_px >= box_px ? 0 : box_px - line_px;
-  return 0;
+  return han_core_line_x(line_px, box_px, (HanAlign)align);
 }

@@ -823,6 +823,49 @@ TEST(CoreDraw, GlyphsFromAPack) {
   EXPECT_EQ(han_core_advance(&font, 0x2192), 8);
 }
 
+// Fonts read through an accessor whose reads fail, beside a pack whose
+// placeholder is 16 wide: every character keeps the cell the fonts give it (a
+// failed read changes what the cell shows, never where the next one goes), so
+// measuring, the advance and drawing on a surface or on none agree. The
+// placeholder shows where it fits: in a syllable's cell, not in a letter's.
+TEST(CoreDraw, FailedReadsMeasureAsTheyDraw) {
+  const FontFiles files = RealFonts();
+  const Bytes pack = MakePack({{0x2192, 16}, {0xFFFD, 16}});
+  ReadLog han{&files.han}, eng{&files.eng};
+  han.fail = eng.fail = true;
+  HanCoreFont font{};
+  font.pack = pack.data();
+  font.read = ReadFromLog;
+  font.han_source = &han;
+  font.eng_source = &eng;
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {
+      {"a", 8},      {u8"가", 16}, {u8"ㄱ", 16}, {u8"Ab가→一\xFF", 8 + 8 + 16 + 16 + 16 + 16},
+      {"\t \r", 24},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(han_core_text_width_font(&font, c.text), c.width) << c.text;
+    Buffer drawn(HAN_GS8, 128, 16), none(HAN_GS8, 128, 16);
+    none.surface.stride = 0;  // no surface to draw on: measured only
+    EXPECT_EQ(han_core_draw_utf8(&font, &drawn.surface, 0, 0, c.text, 9, 0, 0), c.width) << c.text;
+    EXPECT_EQ(han_core_draw_utf8(&font, &none.surface, 0, 0, c.text, 9, 0, 0), c.width) << c.text;
+  }
+  EXPECT_EQ(han_core_advance(&font, 'a'), 8);
+  EXPECT_EQ(han_core_advance(&font, 0xAC00), 16);
+
+  // "a가": the letter's cell stays empty, the syllable's shows U+FFFD's glyph.
+  HanCoreFont packOnly{};
+  packOnly.pack = pack.data();
+  Buffer drawn(HAN_GS8, 32, 16), expected(HAN_GS8, 32, 16);
+  drawn.Fill({0});
+  expected.Fill({0});
+  han_core_draw_utf8(&font, &drawn.surface, 0, 0, u8"a가", 9, 0, 0);
+  han_core_draw_utf8(&packOnly, &expected.surface, 8, 0, "\xFF", 9, 0, 0);
+  EXPECT_EQ(drawn.bytes, expected.bytes);
+}
+
 // The build's KS X 1001 pack: every compatibility jamo drawn alone is the
 // pack's own drawing of it, and its symbols draw.
 TEST(CoreDraw, CompatibilityJamoFromTheKsPack) {

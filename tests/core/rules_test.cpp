@@ -327,4 +327,28 @@ TEST(CoreRules, Centre) {
   EXPECT_EQ(han_core_centre(INT32_MIN, INT32_MAX), INT32_MAX);  // no overflow
 }
 
+// Where a line starts by each alignment: the rule every door places lines by.
+TEST(CoreRules, LineX) {
+  const struct {
+    int line, area;
+    HanAlign align;
+    int x;
+  } cases[] = {
+      {24, 64, HAN_ALIGN_LEFT, 0},
+      {24, 64, HAN_ALIGN_CENTRE, 20},
+      {24, 64, HAN_ALIGN_RIGHT, 40},
+      {24, 65, HAN_ALIGN_CENTRE, 20},  // an odd leftover: the extra pixel on the right
+      {24, 65, HAN_ALIGN_RIGHT, 41},
+      {64, 64, HAN_ALIGN_RIGHT, 0},  // as wide as the area
+      {80, 64, HAN_ALIGN_RIGHT, 0},  // wider: from the left edge, running past the end
+      {80, 64, HAN_ALIGN_CENTRE, 0},
+      {0, 64, HAN_ALIGN_RIGHT, 64},                        // an empty line
+      {24, 64, HanAlign(3), 0},                            // an unknown alignment is left
+      {INT32_MIN, INT32_MAX, HAN_ALIGN_RIGHT, INT32_MAX},  // no overflow
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(han_core_line_x(c.line, c.area, c.align), c.x)
+        << c.line << " in " << c.area << " by " << c.align;
+}
+
 }  // namespace
