@@ -161,6 +161,7 @@ static HAN_INLINE int PackGlyph(const HanCoreFont* font, int rows, uint32_t c,
   return width;
 }
 
+#if !HAN_CORE_SMALL
 /* Where the compiler lets a word store go into a caller's bytes (may_alias),
  * a read glyph is ORed into an aligned `scratch` a word at a time: a quarter of
  * the steps of the byte loop, on the path that already pays for three reads. */
@@ -199,6 +200,7 @@ HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, int rows, uint32_t
   }
   return 1;
 }
+#endif
 
 /* See han_core_internal.h. The sets are InitialSet's, VowelSet's and
  * FinalSet's and the indices JamoIndex's, written out for a syllable, which
@@ -248,6 +250,7 @@ static HAN_INLINE int Placeholder(const HanCoreFont* font, int rows, uint32_t c,
   return width;
 }
 
+#if !HAN_CORE_SMALL
 /* See han_core_internal_glyph_or_placeholder (han_core_internal.h), whose
  * inlined paths come here for everything else. The glyph of a syllable or a
  * compatibility jamo is composed from the Hangul font, an ASCII character's
@@ -294,6 +297,114 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
   if (advance != 0) *advance = width;
   return width;
 }
+#endif
+
+#if HAN_CORE_SMALL
+/* Built for size, JamoSetTable's rows as SyllableGlyphs reads them, packed
+ * for a syllable: entry i holds, for vowel glyph number i + 1, its initial's
+ * set without a final (row A, bits 0..2) and with one (row B, bits 3..5) and
+ * its final's set (row E, bits 6..7), and for initial glyph number i + 1 its
+ * vowel's set without a final (row C, bits 8..9) and with one (row D, bits
+ * 10..11). 42 bytes for the table's 106; the tests hold every syllable
+ * composed so to the library's. */
+static const uint16_t SyllableSets[21] = {
+    0x828, 0xDA8, 0xD28, 0xDA8, 0xD68, 0xDA8, 0xD68, 0xDA8, 0xDF1, 0xD3B, 0xDBB,
+    0xD7B, 0xDF1, 0xDF2, 0xC7C, 0x9BC, 0xD7C, 0xDF2, 0xCF1, 0x07B, 0x068,
+};
+/* SyllableGlyphs with the packed sets: the row a set comes from chosen by a
+ * shift rather than a branch. */
+static HAN_INLINE void PackedSyllableGlyphs(uint32_t s, uint32_t index[3]) {
+  const uint32_t l = (s * 14267u) >> 23; /* s / 588, exact below 11,172 */
+  const uint32_t rest = s - l * 588u;
+  const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
+  const uint32_t f = rest - v * 28u, final = f != 0;
+  const uint32_t bv = SyllableSets[v], bl = SyllableSets[l];
+  index[0] = (bv >> (3 * final) & 7u) * INITIAL_GLYPHS + l;
+  index[1] = VOWEL_GROUP_START + (bl >> (8 + 2 * final) & 3u) * VOWEL_GLYPHS + v;
+  index[2] = final ? FINAL_GROUP_START - 1 + (bv >> 6 & 3u) * FINAL_GLYPHS + f : index[1];
+}
+
+/* ReadHanGlyph built for size: the jamo glyphs given by their indices in the
+ * Hangul font, of `bytes` bytes each, read and ORed into `out`. */
+HAN_NOINLINE static int ReadJamoGlyphs(const HanCoreFont* font, uint32_t bytes,
+                                       const uint32_t at[3], uint8_t* out) {
+  uint8_t more[HAN_GLYPH_BYTES];
+  uint32_t i;
+  int k;
+  for (k = 0; k < 3; ++k) {
+    if (k != 0 && at[k] == at[k - 1]) continue;
+    if (!font->read(font->han_source, at[k] * bytes, k == 0 ? out : more, bytes)) return 0;
+    if (k != 0)
+      for (i = 0; i < bytes; ++i) out[i] = (uint8_t)(out[i] | more[i]);
+  }
+  return 1;
+}
+
+/* The glyph of `c` itself, without the placeholder: its width (16 or 8), or
+ * 0. Its parts are set as han_core_internal_glyph sets them; where they are
+ * read through the font's accessor, they are read into `out` (and parts point
+ * there), or with `out` NULL not read at all. */
+HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
+                                const uint8_t* parts[3], uint8_t* out) {
+  const uint8_t* han = font->han;
+  const uint32_t bytes = 2u * (uint32_t)rows; /* of a Hangul glyph */
+  uint32_t at[3];                             /* the jamo glyphs' indices in the Hangul font */
+  int k, width;
+  if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST) {
+    PackedSyllableGlyphs(c - SYLLABLE_FIRST, at);
+  } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
+    return EngGlyph(font, rows, c, out != 0 ? parts : 0, out);
+  } else if ((width = PackGlyph(font, rows, c, parts)) != 0 || c - JAMO_FIRST > JAMO_LAST - JAMO_FIRST) {
+    return width;
+  } else {
+    /* A jamo alone, in the set its rows give for no neighbour: a vowel, or a
+     * consonant as JamoOfCompatibilityJamo reads it. */
+    const unsigned glyph = c >= JAMO_VOWEL_FIRST ? 0 : CompatConsonantGlyph[c - JAMO_FIRST];
+    at[0] = at[1] = at[2] =
+        (uint32_t)(c >= JAMO_VOWEL_FIRST
+                       ? JamoIndex(HAN_CORE_VOWEL, VowelSet(0, 0), c - JAMO_VOWEL_FIRST + 1)
+                   : glyph & FINAL_ONLY ? JamoIndex(HAN_CORE_FINAL, FinalSet(0), glyph & ~FINAL_ONLY)
+                                        : JamoIndex(HAN_CORE_INITIAL, InitialSet(0, 0), glyph));
+  }
+  if (han != 0) {
+    for (k = 0; k < 3; ++k) parts[k] = han + at[k] * bytes;
+    return 16;
+  }
+  if (!READABLE(font, han_source)) return 0;
+  if (out != 0) {
+    if (!ReadJamoGlyphs(font, bytes, at, out)) return 0;
+    parts[0] = parts[1] = parts[2] = out;
+  }
+  return 16;
+}
+
+/* See han_core_internal.h. */
+int han_core_internal_composed(const HanCoreFont* font, int rows, uint32_t c, uint8_t* out,
+                               int* advance) {
+  const uint8_t* parts[3];
+  int width = FindGlyph(font, rows, c, parts, out), i;
+  if (width == 0 && advance != 0) {
+    /* The placeholder: see Placeholder. */
+    const int ascii = c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE;
+    const int cell = IsHangul(c) ? 16 : ascii && READABLE(font, eng_source) ? 8 : 0;
+    if (HAN_CORE_HAS_PACKS) width = FindGlyph(font, rows, REPLACEMENT, parts, out);
+    if (width == 0 || (cell != 0 && width > cell))
+      width = FindGlyph(font, rows, PLACEHOLDER, parts, out);
+    *advance = cell != 0 ? cell : width != 0 ? width : 8;
+  } else if (advance != 0) {
+    *advance = width;
+  }
+  /* From the last byte back: out[i] comes from byte i or i / 2 of the parts,
+   * and later steps read only bytes before i, so that a glyph read into `out`
+   * itself is composed in place. */
+  if (out != 0 && width != 0)
+    for (i = 2 * rows - 1; i >= 0; --i)
+      out[i] = width == 16 ? (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i])
+               : i & 1     ? 0
+                           : parts[0][i >> 1];
+  return width;
+}
+#endif
 
 /* The glyph that han_core_internal_glyph gave as `parts`, of `width` pixels
  * and `rows` rows, into out[0 .. 2 * rows): each row its left byte then its
@@ -308,13 +419,6 @@ static HAN_INLINE void ComposeParts(const uint8_t* const parts[3], int width, in
              : i & 1     ? 0
                          : parts[0][i >> 1];
 }
-#if HAN_CORE_SMALL
-/* See han_core_internal.h: built for size, the drawing and han_core_glyph
- * share one copy. */
-void han_core_internal_compose(const uint8_t* const parts[3], int width, int rows, uint8_t* out) {
-  ComposeParts(parts, width, rows, out);
-}
-#endif
 
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
   const uint8_t* parts[3] = {0, 0, 0};
@@ -336,10 +440,20 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
     return 16;
   }
 #endif
-  width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
 #if HAN_CORE_SMALL
-  if (width != 0) han_core_internal_compose(parts, width, rows, glyph);
+  /* Built for size, composed by the drawing's composer: straight into `glyph`
+   * where nothing is read, else into the scratch, since a read that fails
+   * leaves `glyph` as it was. Copied two bytes a step (a plain byte loop
+   * would become a call of the C library's memcpy). */
+  (void)parts;
+  if (!HAN_CORE_HAS_READ) return han_core_internal_composed(font, rows, codepoint, glyph, 0);
+  width = han_core_internal_composed(font, rows, codepoint, (uint8_t*)scratch, 0);
+  for (rows = width != 0 ? 2 * rows : 0; (rows -= 2) >= 0;) {
+    glyph[rows] = ((uint8_t*)scratch)[rows];
+    glyph[rows + 1] = ((uint8_t*)scratch)[rows + 1];
+  }
 #else
+  width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
   if (width != 0) ComposeParts(parts, width, rows, glyph);
 #endif
   return width;
