@@ -27,14 +27,19 @@
 HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const HanSurface* s = job->surface;
   const int shift = JOB_SCALE(job) - 1;
+  const int vlsb = HAS_FORMAT(HAN_MONO_VLSB) &&
+                   (ONLY_FORMATS(1u << HAN_MONO_VLSB) || s->format == HAN_MONO_VLSB);
   unsigned r, c;
   for (r = 0; r < (unsigned)JOB_ROWS(job) << shift; ++r) {
     const uint8_t* row = job->u.scratch + 2 * (r >> shift);
     const unsigned bits = (unsigned)row[0] << 8 | row[1], py = (unsigned)y + r;
+    uint8_t* line;
     if (py >= (unsigned)s->height) continue;
+    /* The row's first byte: its page's where a byte holds a column of 8 rows. */
+    line = s->pixels + (ptrdiff_t)(vlsb ? py >> 3 : py) * s->stride;
     for (c = 0; c < (unsigned)width << shift; ++c) {
       const unsigned px = (unsigned)x + c, on = bits << (c >> shift) & 0x8000u;
-      uint8_t* d = s->pixels;
+      uint8_t* d = line;
       uint32_t v = on ? job->ink : job->background;
       unsigned bit;
       int i;
@@ -43,18 +48,17 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
       if ((int)px >= job->right) job->right = (int)px + 1;
       if ((int)py < job->top) job->top = (int)py;
       if ((int)py >= job->bottom) job->bottom = (int)py + 1;
-      if (!on && !job->opaque) continue;
-      if (HAS_FORMAT(HAN_MONO_VLSB) &&
-          (ONLY_FORMATS(1u << HAN_MONO_VLSB) || s->format == HAN_MONO_VLSB)) {
-        d += (ptrdiff_t)(py >> 3) * s->stride + (ptrdiff_t)px;
+      if (!(on | (unsigned)job->opaque)) continue;
+      if (vlsb) {
+        d += px;
         bit = 1u << (py & 7u);
       } else if (HAS_FORMAT(HAN_MONO_HLSB) &&
                  (ONLY_FORMATS(MONO_FORMATS) || s->format == HAN_MONO_HLSB)) {
-        d += (ptrdiff_t)py * s->stride + (ptrdiff_t)(px >> 3);
+        d += px >> 3;
         bit = 0x80u >> (px & 7u);
       } else {
         const int bpp = BytesPerPixel(s->format);
-        d += (ptrdiff_t)py * s->stride + (ptrdiff_t)px * bpp;
+        d += (ptrdiff_t)px * bpp;
         for (i = 0; i < bpp; ++i, v >>= 8) d[i] = (uint8_t)v;
         continue;
       }

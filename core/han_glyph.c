@@ -135,8 +135,13 @@ static HAN_INLINE size_t JamoIndex(int group, size_t set, size_t glyph) {
 /* The glyph of an ASCII character 32..127 from the English font, in memory or
  * read through the accessor into `scratch`. Returns 8, or 0 when there is no
  * English font or its read failed. */
-HAN_NOINLINE static int EngGlyph(const HanCoreFont* font, int rows, uint32_t c,
-                                 const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES]) {
+#if HAN_CORE_SMALL
+#define ENG_GLYPH static HAN_INLINE /* one caller there, FindGlyph */
+#else
+#define ENG_GLYPH HAN_NOINLINE static
+#endif
+ENG_GLYPH int EngGlyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
+                       uint8_t scratch[HAN_GLYPH_BYTES]) {
   const uint32_t offset = (c - ENG_FIRST_CODE) * (uint32_t)rows;
   if (font->eng != 0) {
     if (parts != 0) parts[0] = font->eng + offset;
@@ -347,7 +352,7 @@ HAN_NOINLINE static int ReadJamoGlyphs(const HanCoreFont* font, uint32_t bytes,
 HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
                                 const uint8_t* parts[3], uint8_t* out) {
   const uint8_t* han = font->han;
-  const uint32_t bytes = 2u * (uint32_t)rows; /* of a Hangul glyph */
+  const uint32_t bytes = HAN_CORE_HAS_SHORT_ROWS ? 2u * (uint32_t)rows : HAN_GLYPH_BYTES;
   uint32_t at[3];                             /* the jamo glyphs' indices in the Hangul font */
   int k, width;
   if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST) {
@@ -382,7 +387,9 @@ HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
 int han_core_internal_composed(const HanCoreFont* font, int rows, uint32_t c, uint8_t* out,
                                int* advance) {
   const uint8_t* parts[3];
-  int width = FindGlyph(font, rows, c, parts, out), i;
+  int width, i;
+  if (!HAN_CORE_HAS_SHORT_ROWS) rows = GLYPH_ROWS; /* the only rows a font has */
+  width = FindGlyph(font, rows, c, parts, out);
   if (width == 0 && advance != 0) {
     /* The placeholder: see Placeholder. */
     const int ascii = c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE;
