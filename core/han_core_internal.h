@@ -39,7 +39,25 @@ enum {
  * at 1x) or HAN_CORE_ONLY_16_ROWS (a font of fewer rows draws nothing). The
  * default carries everything. HAN_CORE_NO_INLINE_PATHS draws the same with less
  * code and more time: the drawing's loop calls the general reader and glyph
- * lookup for every character instead of carrying their fast paths inline. */
+ * lookup for every character instead of carrying their fast paths inline.
+ *
+ * HAN_CORE_SIZE_FIRST builds the smallest core instead of the fastest: the
+ * same calls, pixels and rules, but every glyph drawn by one general path
+ * (core/han_draw_small_internal.h: its rows composed, then a pixel at a time
+ * through a writer for each format HAN_CORE_FORMATS keeps), none of the fast
+ * paths, and HAN_CORE_NO_INLINE_PATHS. For a firmware short of flash that
+ * draws a screen now and then; the NO_ options above leave out still more. */
+#ifdef HAN_CORE_SIZE_FIRST
+#define HAN_CORE_SMALL 1
+#ifndef HAN_CORE_NO_INLINE_PATHS
+#define HAN_CORE_NO_INLINE_PATHS
+#endif
+#ifndef HAN_CORE_NO_VECTORS
+#define HAN_CORE_NO_VECTORS
+#endif
+#else
+#define HAN_CORE_SMALL 0
+#endif
 #ifdef HAN_CORE_NO_READ
 #define HAN_CORE_HAS_READ 0
 #else
@@ -192,6 +210,15 @@ static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* 
   }
   return han_core_internal_glyph(font, rows, c, parts, scratch, advance);
 }
+#endif
+
+#if HAN_CORE_SMALL
+/* The glyph that han_core_internal_glyph_or_placeholder gave as `parts`, of
+ * `width` pixels and `rows` rows, into out[0 .. 2 * rows): each row its left
+ * byte then its right one (0 for a glyph 8 wide). `out` may be the scratch
+ * the parts were read into (core/han_glyph.c). Built for size only, where
+ * the drawing composes this way too. */
+void han_core_internal_compose(const uint8_t* const parts[3], int width, int rows, uint8_t* out);
 #endif
 
 /* han_core_internal_next without its inline paths, for any character

@@ -164,7 +164,7 @@ static HAN_INLINE int PackGlyph(const HanCoreFont* font, int rows, uint32_t c,
 /* Where the compiler lets a word store go into a caller's bytes (may_alias),
  * a read glyph is ORed into an aligned `scratch` a word at a time: a quarter of
  * the steps of the byte loop, on the path that already pays for three reads. */
-#if defined(__GNUC__) || defined(__clang__)
+#if (defined(__GNUC__) || defined(__clang__)) && !HAN_CORE_SMALL
 #define HAN_WORD_OR 1
 typedef uint32_t HanOrWord __attribute__((may_alias));
 #else
@@ -295,10 +295,31 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
   return width;
 }
 
+/* The glyph that han_core_internal_glyph gave as `parts`, of `width` pixels
+ * and `rows` rows, into out[0 .. 2 * rows): each row its left byte then its
+ * right one (0 for a glyph 8 wide). From the last byte back: out[i] comes from
+ * byte i or i / 2 of the parts, and later steps read only bytes before i, so
+ * a glyph read into `out` itself is composed in place. */
+static HAN_INLINE void ComposeParts(const uint8_t* const parts[3], int width, int rows,
+                                    uint8_t* out) {
+  int i;
+  for (i = 2 * rows - 1; i >= 0; --i)
+    out[i] = width == 16 ? (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i])
+             : i & 1     ? 0
+                         : parts[0][i >> 1];
+}
+#if HAN_CORE_SMALL
+/* See han_core_internal.h: built for size, the drawing and han_core_glyph
+ * share one copy. */
+void han_core_internal_compose(const uint8_t* const parts[3], int width, int rows, uint8_t* out) {
+  ComposeParts(parts, width, rows, out);
+}
+#endif
+
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
   const uint8_t* parts[3] = {0, 0, 0};
   uint32_t scratch[HAN_GLYPH_BYTES / 4]; /* aligned for OrRead */
-  int width, rows, i;
+  int width, rows;
   if (font == 0 || glyph == 0) return 0;
   rows = han_core_internal_rows(font);
   if (rows == 0) return 0;
@@ -316,10 +337,11 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
   }
 #endif
   width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
-  for (i = 0; width != 0 && i < 2 * rows; ++i)
-    glyph[i] = width == 16 ? (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i])
-               : i & 1     ? 0
-                           : parts[0][i >> 1];
+#if HAN_CORE_SMALL
+  if (width != 0) han_core_internal_compose(parts, width, rows, glyph);
+#else
+  if (width != 0) ComposeParts(parts, width, rows, glyph);
+#endif
   return width;
 }
 

@@ -7,7 +7,9 @@
 # everything it calls (from -fcallgraph-info), with the fonts in memory and
 # read through a read function. Twice: with all eight pixel formats, and with
 # HAN_CORE_FORMATS keeping HAN_MONO_VLSB alone, as a firmware for one OLED
-# builds it. Fails when a goal is missed.
+# builds it; each also without the features a firmware may leave out, and all
+# of it again built size-first (HAN_CORE_SIZE_FIRST). Fails when a goal is
+# missed, or a size-first build outgrows what it reached.
 # usage: scripts/core_size.sh RUN_DIR   (the folder holding Han.Fnt and Eng.Fnt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -151,4 +153,33 @@ printf '%-50s %8d %8s\n' "flash in all, HAN_MONO_VLSB alone, minimal" "$((code +
 printf '%-50s %8d %8s\n' "stack, HAN_MONO_VLSB alone, minimal" "$stack" ""
 check '[ "$ram" -eq 0 ] && [ -z "$undefined" ]' "the minimal one-format core has static data or calls out"
 echo "(minimal: ${minimal[*]})"
+
+# The size-first build (HAN_CORE_SIZE_FIRST: one general glyph path, none of
+# the fast ones), each way again. Its goals are the same; what it reaches is
+# enforced, so that it cannot grow unseen.
+enforce() {  # label, bytes, limit
+  printf '%-50s %8d %8s\n' "$1" "$2" "<= $3"
+  check "[ $2 -le $3 ]" "$1 over what it reached ($2 > $3)"
+}
+size_first_limit=(2192 1824 1932 1572)  # all, all minimal, HAN_MONO_VLSB alone, and minimal
+n=0
+for way in all all-minimal vlsb vlsb-minimal; do
+  flags=(-DHAN_CORE_SIZE_FIRST)
+  case $way in vlsb*) flags+=("-DHAN_CORE_FORMATS=(1u << HAN_MONO_VLSB)") ;; esac
+  case $way in *minimal) flags+=("${minimal[@]}") ;; esac
+  measure "size-first-$way" "${flags[@]}"
+  case $way in
+    all) label="all eight formats" goal=2048 ;;
+    all-minimal) label="all formats, minimal" goal=2048 ;;
+    vlsb) label="HAN_MONO_VLSB alone" goal=1300 ;;
+    vlsb-minimal) label="HAN_MONO_VLSB alone, minimal" goal=1300 ;;
+  esac
+  report "size-first core, $label" "$code" "$goal"
+  printf '%-50s %8d\n' "  of which the drawing (han_draw.c)" "$draw"
+  enforce "  what it reached (enforced)" "$code" "${size_first_limit[$n]}"
+  printf '%-50s %8d %8s\n' "  stack, fonts in memory / through a read function" "$stack" "$stack_read"
+  check '[ "$ram" -eq 0 ] && [ -z "$undefined" ]' "the size-first core ($way) has static data or calls out"
+  check '[ "$stack" -gt 0 ] && [ "$stack_read" -le $stack_limit ]' "the size-first core ($way) over the stack's goal"
+  n=$((n + 1))
+done
 exit $fail

@@ -1,0 +1,75 @@
+/* The core's drawing built for size (HAN_CORE_SIZE_FIRST): one general path
+ * for every glyph, scale, clip and format in place of han_draw.c's fast ones.
+ * Included by han_draw.c alone, after its formats and its job; the string
+ * loop, the pixel values and the surface test stay han_draw.c's.
+ *
+ * A glyph's rows are composed once (han_core_internal_compose, which
+ * han_core_glyph shares), then each pixel of its cell goes through one
+ * writer: clipped to the surface, added to the touched rectangle, and set
+ * in the surface's format. The writers of formats that HAN_CORE_FORMATS
+ * leaves out are not compiled, so a firmware for one display carries one
+ * short writer. The cost is time: a call a pixel, some 70 to 95
+ * instructions on a Cortex-M0, where the default build's fast paths take
+ * about two. */
+#ifndef HAN_DRAW_SMALL_INTERNAL_H
+#define HAN_DRAW_SMALL_INTERNAL_H
+
+/* True where the build keeps no format outside `mask`, so that the writer
+ * needs no test of the surface's format. */
+#define ONLY_FORMATS(mask) (((HAN_CORE_FORMATS)&0xFFu & ~(mask)) == 0)
+
+/* Pixel (px, py) of the job's cell: when it is inside the surface, added to
+ * the job's rectangle and, where `on` or drawn opaque, set to the ink (`on`)
+ * or the background. px and py are the pen's plus the pixel's place in the
+ * cell, wrapped as unsigned: a pen near either end of int is outside, never
+ * an overflow. */
+HAN_NOINLINE static void PutPixel(GlyphJob* job, unsigned px, unsigned py, unsigned on) {
+  const HanSurface* s = job->surface;
+  uint8_t* d = s->pixels;
+  uint32_t v = on ? job->ink : job->background;
+  unsigned bit;
+  int i;
+  if (px >= (unsigned)s->width || py >= (unsigned)s->height) return;
+  if ((int)px < job->left) job->left = (int)px;
+  if ((int)px >= job->right) job->right = (int)px + 1;
+  if ((int)py < job->top) job->top = (int)py;
+  if ((int)py >= job->bottom) job->bottom = (int)py + 1;
+  if (!on && !job->opaque) return;
+  if (HAS_FORMAT(HAN_MONO_VLSB) &&
+      (ONLY_FORMATS(1u << HAN_MONO_VLSB) || s->format == HAN_MONO_VLSB)) {
+    d += (ptrdiff_t)(py >> 3) * s->stride + (ptrdiff_t)px;
+    bit = 1u << (py & 7u);
+  } else if (HAS_FORMAT(HAN_MONO_HLSB) &&
+             (ONLY_FORMATS(MONO_FORMATS) || s->format == HAN_MONO_HLSB)) {
+    d += (ptrdiff_t)py * s->stride + (ptrdiff_t)(px >> 3);
+    bit = 0x80u >> (px & 7u);
+  } else {
+    const int bpp = BytesPerPixel(s->format);
+    d += (ptrdiff_t)py * s->stride + (ptrdiff_t)px * bpp;
+    for (i = 0; i < bpp; ++i, v >>= 8) d[i] = (uint8_t)v;
+    return;
+  }
+  *d = (uint8_t)(v ? *d | bit : *d & ~bit);
+}
+
+/* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
+ * at the job's scale, clipped to the surface, and adds what it covers to the
+ * job's rectangle. */
+HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
+  const int shift = JOB_SCALE(job) - 1;
+  unsigned r, c;
+  if (x >= job->surface->width || x <= -(width << shift) || y >= job->surface->height ||
+      y <= -(JOB_ROWS(job) << shift))
+    return; /* none of it inside: nothing to compose */
+  han_core_internal_compose(job->parts, width, JOB_ROWS(job), job->u.scratch);
+  for (r = 0; r < (unsigned)JOB_ROWS(job) << shift; ++r) {
+    const uint8_t* row = job->u.scratch + 2 * (r >> shift);
+    const unsigned bits = (unsigned)row[0] << 8 | row[1];
+    for (c = 0; c < (unsigned)width << shift; ++c)
+      PutPixel(job, (unsigned)x + c, (unsigned)y + r, bits << (c >> shift) & 0x8000u);
+  }
+}
+
+#undef ONLY_FORMATS
+
+#endif /* HAN_DRAW_SMALL_INTERNAL_H */
