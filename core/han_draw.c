@@ -1070,14 +1070,15 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
 #endif
 #endif
 #if HAN_PAGE_RUNS
-  SetPageLine(&job, font->han, y);
+  if (HAS_FORMAT(HAN_MONO_VLSB)) SetPageLine(&job, font->han, y); /* else never read */
 #endif
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
     const uint32_t c = han_core_internal_next(&text);
     int width, advance;
 #if HAN_PAGE_RUNS
-    if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST && job.line != 0) {
+    if (HAS_FORMAT(HAN_MONO_VLSB) && c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST &&
+        job.line != 0) {
       /* The syllable and those after it, from its three bytes on; or, where
        * it does not fit, the long way below. */
       const uint64_t run = DrawPageRun(&job, text - 3, pen, y);
@@ -1092,7 +1093,7 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
       pen = x;
       y = AdvancePen(y, line);
 #if HAN_PAGE_RUNS
-      if (job.han != 0) SetPageLine(&job, job.han, y);
+      if (HAS_FORMAT(HAN_MONO_VLSB) && job.han != 0) SetPageLine(&job, job.han, y);
 #endif
       continue;
     }
