@@ -7,10 +7,12 @@
 // read stays inside the character's own blocks and every write inside the
 // target's pixel block, whatever the target's size.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "core/hanbitmap_core.h"
+#include "hangul/canvas_blocks_internal.h"
 #include "hangul/glyph_block_or_internal.h"
 #include "hangul/hangul_internal.h"
 
@@ -35,16 +37,6 @@ JamoChoice AskRuleBook(unsigned code) {
   han_core_jamo_sets(&jamo, sets);
   return {jamo.initial, jamo.vowel, jamo.final, sets[0], sets[1], sets[2]};
 }
-
-// Bit f set when final field f names a final jamo, so that whether a syllable has
-// one costs a shift, not a load.
-constexpr std::uint32_t MakeFinalFieldBits() {
-  std::uint32_t bits = 0;
-  for (int f = 0; f < 32; ++f)
-    if (FinalIndexTable[f] != 0) bits |= 1u << f;
-  return bits;
-}
-constexpr std::uint32_t FINAL_FIELD_BITS = MakeFinalFieldBits();
 
 // The rule book's answers for every Johab field, asked once at start-up, so that
 // a character costs two look-ups: the initial's and the vowel's glyph and set by
@@ -139,23 +131,18 @@ std::int64_t RoomFromRow(const DibImage& target, int row) {
   return std::max<std::int64_t>(room, 0);
 }
 
-// The one-bit blocks (offset / 64 in the slot) that the fields of a Johab code
-// choose, worked out once at start-up from ChooseJamo, so that composing a
-// canvas costs one look-up a jamo. NO_BLOCK: the field has no jamo.
-constexpr std::uint16_t NO_BLOCK = 0xFFFF;
-struct BlockTables {
-  // [has a final][initial field][vowel field]: the initial's block in the low 16
-  // bits, the vowel's in the high 16, as both depend on the same three things.
-  std::uint32_t initialVowel[2][32][32];
-  std::uint16_t final[32][32];  // [vowel field][final field]
-};
+// The blocks of every Johab field, from ChooseJamo.
+static_assert(JamoRegions[JAMO_FINAL].bitOffset +
+                      JamoRegions[JAMO_FINAL].sets * JamoRegions[JAMO_FINAL].bitSetStride <=
+                  0x8000,
+              "every one-bit jamo block's offset has bit 15 clear");
+static_assert(JamoRegions[JAMO_FINAL].bitOffset > 0, "no final's block lies at offset 0");
 constexpr std::uint16_t BlockOf(JamoGroup group, int set, int glyphNumber) {
-  return glyphNumber == 0
-             ? NO_BLOCK
-             : static_cast<std::uint16_t>(BitOffset(group, set, glyphNumber) / BIT_GLYPH_SIZE);
+  return glyphNumber == 0 ? NO_CANVAS_BLOCK
+                          : static_cast<std::uint16_t>(BitOffset(group, set, glyphNumber));
 }
-BlockTables MakeBlockTables() {
-  BlockTables t{};
+CanvasBlockTables MakeBlockTables() {
+  CanvasBlockTables t{};
   constexpr unsigned NO_FINAL = 1, SOME_FINAL = 2;  // the fill field, and the final ㄱ
   for (unsigned hasFinal = 0; hasFinal < 2; ++hasFinal) {
     for (unsigned i = 0; i < 32; ++i) {
@@ -165,7 +152,7 @@ BlockTables MakeBlockTables() {
                                         static_cast<std::uint8_t>(code & 0xFF));
         const std::uint32_t initialBlock = BlockOf(JAMO_INITIAL, j.initialSet, j.initial);
         const std::uint32_t vowelBlock = BlockOf(JAMO_VOWEL, j.vowelSet, j.vowel);
-        t.initialVowel[hasFinal][i][v] = initialBlock | vowelBlock << 16;
+        t.initialVowel[hasFinal * 1024 + i * 32 + v] = initialBlock | vowelBlock << 16;
       }
     }
   }
@@ -174,12 +161,13 @@ BlockTables MakeBlockTables() {
       const unsigned code = 0x8000u | v << 5 | f;
       const JamoChoice j =
           ChooseJamo(static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF));
-      t.final[v][f] = BlockOf(JAMO_FINAL, j.finalSet, j.final);
+      const std::uint32_t block = j.final == 0 ? 0 : BlockOf(JAMO_FINAL, j.finalSet, j.final);
+      const std::uint32_t hasFinal = (FINAL_FIELD_BITS >> f) & 1;
+      t.final[v * 32 + f] = block | (hasFinal * 1024) << 16;
     }
   }
   return t;
 }
-const BlockTables BLOCK_TABLES = MakeBlockTables();
 
 // The glyph canvases and one-bit 16x16 and 8x16 images: whole 64-byte blocks.
 bool IsOneBlockTarget(const DibImage& target) {
@@ -187,38 +175,33 @@ bool IsOneBlockTarget(const DibImage& target) {
          target.size == BIT_GLYPH_SIZE;
 }
 
-alignas(16) constexpr std::uint8_t BLANK_BLOCK[BIT_GLYPH_SIZE] = {};
-
-// The block `block` of `slot`, or the blank block for NO_BLOCK. Written as a
-// select so that the compiler may make it a conditional move: whether a syllable
-// has a final changes from one character to the next.
-const std::uint8_t* BlockOrBlank(const std::uint8_t* slot, unsigned block) {
-  return block != NO_BLOCK ? slot + std::size_t{block} * BIT_GLYPH_SIZE : BLANK_BLOCK;
+// IsOneBlockTarget of a one-bit target, as two comparisons of two fields each
+// (height and bpp, stride and size lie side by side in the record): the test
+// that every character drawn through a canvas makes.
+static_assert(offsetof(DibImage, bpp) == offsetof(DibImage, height) + 4 &&
+                  offsetof(DibImage, stride) == offsetof(DibImage, height) + 8 &&
+                  offsetof(DibImage, size) == offsetof(DibImage, height) + 12,
+              "height, bpp, stride and size follow each other");
+bool IsOneBitOneBlockTarget(const DibImage& target) {
+  std::int32_t fields[4];  // height, bpp, stride, size
+  std::memcpy(fields, &target.height, sizeof fields);
+  std::uint64_t first, second;
+  std::memcpy(&first, fields, sizeof first);
+  std::memcpy(&second, fields + 2, sizeof second);
+  std::uint64_t wantFirst, wantSecond;
+  const std::int32_t want[4] = {GLYPH_ROWS, 1, BIT_GLYPH_STRIDE, BIT_GLYPH_SIZE};
+  std::memcpy(&wantFirst, want, sizeof wantFirst);
+  std::memcpy(&wantSecond, want + 2, sizeof wantSecond);
+  return first == wantFirst && second == wantSecond;
 }
 
-// The three blocks that the hot path ORs: a blank block stands in for a missing
-// jamo (and for all three without a font), so that the OR has no branches.
-struct ThreeBlocks {
-  const std::uint8_t *a, *b, *c;
-};
-inline ThreeBlocks FindThreeBlocks(const std::uint8_t* slot, std::uint8_t lead,
-                                   std::uint8_t trail) {
-  if (slot == nullptr) return {BLANK_BLOCK, BLANK_BLOCK, BLANK_BLOCK};
-  if (trail == 0) return {slot + EnglishBitOffset(lead), BLANK_BLOCK, BLANK_BLOCK};
-  // The fields as ChooseJamo reads them.
-  const unsigned i = (lead >> 2) & 31, v = ((lead * 256u + trail) >> 5) & 31, f = trail & 31;
-  const unsigned hasFinal = (FINAL_FIELD_BITS >> f) & 1;
-  const std::uint32_t pair = BLOCK_TABLES.initialVowel[hasFinal][i][v];
-  return {BlockOrBlank(slot, pair & 0xFFFF), BlockOrBlank(slot, pair >> 16),
-          BlockOrBlank(slot, BLOCK_TABLES.final[v][f])};
-}
-
-// The hot path of all text drawing: a one-bit target of exactly one block. The
-// same bytes as clearing the block and ORing the character's blocks into it,
-// stored once. One body a form of the OR, so that each form is inlined.
+// The hot path of all text drawing: a one-bit target of exactly one block, from
+// a slot that is there. The same bytes as clearing the block and ORing the
+// character's blocks into it, stored once. One body a form of the OR, so that
+// each form is inlined.
 void ComposeOneBlock(std::uint8_t* pixels, const std::uint8_t* slot, std::uint8_t lead,
                      std::uint8_t trail) {
-  const ThreeBlocks blocks = FindThreeBlocks(slot, lead, trail);
+  const CanvasBlocks blocks = FindCanvasBlocks(slot, lead, trail);
 #ifdef HAN_BLOCK_OR_X86
   OrGlyphBlocksSse2(blocks.a, blocks.b, blocks.c, pixels);
 #else
@@ -229,7 +212,7 @@ void ComposeOneBlock(std::uint8_t* pixels, const std::uint8_t* slot, std::uint8_
 #ifdef HAN_BLOCK_OR_X86
 [[gnu::target("avx2")]] void ComposeOneBlockAvx2(std::uint8_t* pixels, const std::uint8_t* slot,
                                                  std::uint8_t lead, std::uint8_t trail) {
-  const ThreeBlocks blocks = FindThreeBlocks(slot, lead, trail);
+  const CanvasBlocks blocks = FindCanvasBlocks(slot, lead, trail);
   OrGlyphBlocksAvx2(blocks.a, blocks.b, blocks.c, pixels);
 }
 #endif
@@ -291,6 +274,8 @@ void ComposeBytePlanes(DibImage* target, const std::uint8_t* slot, const GlyphBl
 }
 
 }  // namespace
+
+const CanvasBlockTables CANVAS_BLOCK_TABLES = MakeBlockTables();
 
 void OrBytes(const std::uint8_t* sourceBytes, std::uint8_t* targetBytes, std::int32_t byteCount) {
   for (std::int32_t i = 0; i < byteCount; ++i) targetBytes[i] |= sourceBytes[i];
@@ -364,27 +349,46 @@ void ComposePackGlyph(DibImage* targetImage, const PackGlyphRows& glyph, int cel
   }
 }
 
+namespace {
+
+// A checked target from the current slot: the canvas path, the hot one, when the
+// target is a glyph canvas, else the general one.
+inline void ComposeFromSlot(DibImage* targetImage, std::uint8_t lead, std::uint8_t trail) {
+  // A slot outside the bank has no font: a blank glyph.
+  const bool slotInBank = CurrentFontSlot >= 0 && CurrentFontSlot < FONT_SLOT_COUNT;
+  if (__builtin_expect(IsOneBitOneBlockTarget(*targetImage) && slotInBank, 1)) {
+    const std::uint8_t* slot = FontBank[CurrentFontSlot].bytes;
+#ifdef HAN_BLOCK_OR_X86
+    if (PROCESSOR_HAS_AVX2) return ComposeOneBlockAvx2(targetImage->pixels, slot, lead, trail);
+#endif
+    return ComposeOneBlock(targetImage->pixels, slot, lead, trail);  // writes all 64 bytes
+  }
+  if (targetImage->size <= 0) return;
+  ComposeOtherTarget(targetImage, slotInBank ? FontBank[CurrentFontSlot].bytes : nullptr, lead,
+                     trail);
+}
+
+// A code of the KS X 1001 symbols and Hanja while a pack is loaded: its pack
+// glyph, or what the slot composes for it when no pack holds it. Kept out of
+// line, and reached by a jump, so that ComposeGlyph saves no register for it.
+[[gnu::noinline, gnu::cold]] void ComposeFromPackOrSlot(DibImage* targetImage, std::uint8_t lead,
+                                                        std::uint8_t trail) {
+  if (targetImage->size <= 0) return;
+  const PackGlyphRows glyph = FindJohabPackGlyph(lead, trail);
+  if (glyph.width != 0) return ComposePackGlyph(targetImage, glyph, HAN_GLYPH_WIDTH);
+  ComposeFromSlot(targetImage, lead, trail);
+}
+
+}  // namespace
+
 void ComposeGlyph(DibImage* targetImage, const char* character) {
   if (targetImage == nullptr || character == nullptr) return;
-  if (targetImage->width <= 0 || targetImage->pixels == nullptr || targetImage->size <= 0) return;
+  if (targetImage->width <= 0 || targetImage->pixels == nullptr) return;  // and no size: below
   const auto lead = static_cast<std::uint8_t>(character[0]);
   const auto trail = static_cast<std::uint8_t>(character[1]);
   // The KS X 1001 symbols and Hanja, whose Johab codes compose as nothing, from a
   // glyph pack while one is loaded; syllable codes never reach the look-up.
-  if (__builtin_expect(HanPackCount != 0 && lead >= 0xD9 && trail != 0, 0)) {
-    const PackGlyphRows glyph = FindJohabPackGlyph(lead, trail);
-    if (glyph.width != 0) return ComposePackGlyph(targetImage, glyph, HAN_GLYPH_WIDTH);
-  }
-  // A slot outside the bank has no font: a blank glyph.
-  const bool slotInBank = CurrentFontSlot >= 0 && CurrentFontSlot < FONT_SLOT_COUNT;
-  const std::uint8_t* slot = slotInBank ? FontBank[CurrentFontSlot].bytes : nullptr;
-
-  if (targetImage->bpp == 1 && IsOneBlockTarget(*targetImage)) {
-#ifdef HAN_BLOCK_OR_X86
-    if (PROCESSOR_HAS_AVX2) return ComposeOneBlockAvx2(targetImage->pixels, slot, lead, trail);
-#endif
-    ComposeOneBlock(targetImage->pixels, slot, lead, trail);  // writes all 64 bytes
-    return;
-  }
-  ComposeOtherTarget(targetImage, slot, lead, trail);
+  if (__builtin_expect(HanPackCount != 0 && lead >= 0xD9 && trail != 0, 0))
+    return ComposeFromPackOrSlot(targetImage, lead, trail);
+  ComposeFromSlot(targetImage, lead, trail);
 }

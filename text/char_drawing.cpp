@@ -15,6 +15,7 @@
 #include "platform/win32.h"
 #include "text/text.h"
 #include "text/text_internal.h"
+#include "text/whole_cells_internal.h"
 
 namespace {
 
@@ -117,6 +118,30 @@ inline void DrawCanvasColumns(HDC dc, std::int64_t x, int y, CanvasPath* path, i
   if (path->direct && BlitGlyphBytes(path->blits, x, y, path->canvas->pixels, first / 8, count / 8))
     return;
   PutCanvasColumns(dc, x, y, path->canvas, first, count);
+}
+
+// Fills `cells` for the runs of whole cells of a string at row `y` drawn through
+// the plain canvas of `plain` on `dc`: where the processor draws them, the
+// canvas goes straight into the bitmap, all 16 rows of the cells lie inside it,
+// and the operation is opaque or ink over white. Returns whether runs are drawn.
+bool PrepareWholeCells(HDC dc, CanvasPath* plain, int y, const PackGlyphRows* packGlyphs,
+                       WholeCells* cells) {
+  if (!WholeCellsDrawn() || CurrentFontSlot < 0 || CurrentFontSlot >= FONT_SLOT_COUNT) return false;
+  if (!plain->looked) LookAtCanvas(dc, plain);
+  const GlyphBlits& blits = plain->blits;
+  if (!plain->direct || (blits.combine && !blits.inkOnly)) return false;
+  if (y < 0 || std::int64_t{y} + CELL_HEIGHT > blits.height) return false;
+  cells->slot = FontBank[CurrentFontSlot].bytes;
+  cells->canvas = plain->canvas->pixels;
+  cells->pixels = blits.pixels;
+  cells->width = blits.width;
+  cells->y = y;
+  cells->opaque = !blits.combine;
+  cells->ink = blits.table.pixels[15][0];
+  cells->zero = blits.table.pixels[0][0];
+  cells->packLead = HanPackCount != 0 ? 0xD9 : 0x100;
+  cells->packGlyphs = packGlyphs;
+  return true;
 }
 
 }  // namespace
@@ -229,7 +254,22 @@ void DrawCellStringXY(TImage* imageControl, int x, int y, const char* string,
   // touches `string`.
   char cell[3] = {0, 0, 0};
   std::int64_t penX = x;
+  // The common case, whole cells composed and drawn in one pass, takes every
+  // character it can; the loop below draws the others.
+  WholeCells wholeCells;
+  const bool runs = plainOnly && PrepareWholeCells(dc, &plainPath, y, packGlyphs, &wholeCells);
   for (std::size_t i = 0; string[i] != 0;) {
+    if (runs) {
+      const WholeCellRun run = DrawWholeCells(wholeCells, string, i, penX);
+      if (run.lastAdvance != 0 && opaque) {
+        pending = &plainPath;  // the rest of the last canvas drawn
+        pendingX = run.lastX;
+        pendingFirst = run.lastAdvance;
+      }
+      i = run.next;
+      penX = run.penX;
+      if (string[i] == 0) break;
+    }
     if (penX > std::numeric_limits<int>::max()) break;  // everything further is off every canvas
     cell[0] = string[i];
     int advance = CELL_WIDTH;

@@ -172,6 +172,72 @@ TEST(DrawHanString, ConvertsThroughAPrivateCellAndStopsAtALoneLeadByte) {
   }
 }
 
+// A background of many colours, so that what ANDs onto it shows.
+void FillMixed(Control& control) {
+  TBitmap* bitmap = control.get()->Picture->Bitmap;
+  for (int y = 0; y < bitmap->Height; ++y) {
+    std::uint32_t* row = bitmap->ScanLine(y);
+    for (int x = 0; x < bitmap->Width; ++x)
+      row[x] = (static_cast<std::uint32_t>(x) * 0x00030507u ^ static_cast<std::uint32_t>(y) << 9) &
+               0x00FFFFFFu;
+  }
+}
+
+// A string draws what its characters drawn one by one with DrawHanCharXY (each
+// canvas whole, through PutImage) draw, however it is drawn: opaque and
+// transparent, over white and over another colour, inside the control and
+// clipped at each edge, with letters, syllables with and without a final,
+// controls, a lone lead byte and a slot whose blocks hold ink right of their
+// cells (written by hand: the font files never give that).
+TEST(DrawHanString, SameColoursAsItsCharactersOneByOne) {
+  OpenFonts fonts;
+  std::uint8_t* slot = FontBank[0].bytes;
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  for (int at = 0; at < HAN_PART_SIZE + ENG_PART_SIZE; at += 4) {
+    if (at >= 22016 && at < ENG_BIT_OFFSET) continue;  // the byte planes, unused here
+    if (at >= ENG_BYTE_OFFSET) break;
+    slot[at] = static_cast<std::uint8_t>(next());
+    slot[at + 1] = static_cast<std::uint8_t>(next());
+  }
+  slot[ENG_BIT_OFFSET + ('Z' - 32) * 64 + 4 * 7 + 2] = 0x81;   // ink right of Z's cell
+  slot[JamoRegions[JAMO_VOWEL].bitOffset + 4 * 3 + 3] = 0x10;  // and of a vowel's
+  const char* const texts[] = {
+      "Ab\x88\x61 \x8b\xa1Z~\x01\x7f\x88\x62\xd0\x65?\x84\x41\xa4\x56",
+      "\x88\x61\x88\x61x\x88",  // ends in a lone lead byte
+      "XYZ\xb0\xa1\xb0\xa2\xc5\xa5\x95\xb1 12",
+  };
+  const struct { int x, y; } places[] = {{0, 0}, {-3, 5}, {-17, 16}, {47, 2}, {4, 37}, {6, -9}};
+  for (int transparent : {1, 0}) {
+    for (int background : {WHITE_INDEX, DARK_RED_INDEX}) {
+      SetHanDrawMode(transparent);
+      SetHanBkColor(background);
+      for (const char* text : texts) {
+        for (const auto& place : places) {
+          SCOPED_TRACE(testing::Message()
+                       << "transparent " << transparent << ", background " << background << ", at "
+                       << place.x << "," << place.y << ", text " << text);
+          Control string(96, 48);
+          Control one(96, 48);
+          FillMixed(string);
+          FillMixed(one);
+          DrawHanStringXY(string.get(), place.x, place.y, text);
+          int x = place.x;
+          for (std::size_t i = 0; text[i] != 0;
+               x += text[i] & 0x80 ? 16 : 8, i += text[i] & 0x80 && text[i + 1] != 0 ? 2 : 1) {
+            char cell[3] = {text[i], text[i] & 0x80 ? text[i + 1] : '\0', 0};
+            DrawHanCharXY(one.get(), x, place.y, cell);
+            if (cell[1] == 0 && (text[i] & 0x80)) break;
+          }
+          for (int py = 0; py < 48; ++py)
+            for (int px = 0; px < 96; ++px)
+              ASSERT_EQ(string.At(px, py), one.At(px, py)) << px << "," << py;
+        }
+      }
+    }
+  }
+}
+
 TEST(DrawHanChar, ClippedByTheControl) {
   OpenFonts fonts;
   SetHanDrawMode(0);
