@@ -922,7 +922,7 @@ HAN_NOINLINE static void SetPageLine(GlyphJob* job, const uint8_t* han, int y) {
  * can be drawn here any more, and the line says so. */
 HAN_NOINLINE static uint64_t DrawPageRun(GlyphJob* job, const uint8_t* text, int pen, int y) {
   const uint8_t* p = text;
-  const uint8_t *const han = job->han, *const sets = han_core_internal_jamo_sets;
+  const uint8_t* const han = job->han;
   const HanSurface* surface = job->surface;
   const ptrdiff_t words = surface->stride >> 2; /* from a page to the next */
   const int first = pen, last = surface->width - 16; /* the last pen a syllable fits at */
@@ -948,7 +948,7 @@ HAN_NOINLINE static uint64_t DrawPageRun(GlyphJob* job, const uint8_t* text, int
       if (pen > 0) job->line = 0; /* past the line's end; left of it, the pen may come in */
       break;
     }
-    han_core_internal_syllable_glyphs(s, sets, index);
+    han_core_internal_syllable_glyphs(s, index);
     top = (HanWord*)(void*)(job->line + pen);
     PageSyllable(han + HAN_GLYPH_BYTES * index[0], han + HAN_GLYPH_BYTES * index[1],
                  han + HAN_GLYPH_BYTES * index[2], top, top + words, background);

@@ -17,6 +17,7 @@
  * carries them once. */
 #include "han_core_internal.h"
 #include "han_jamo_tables.h"
+#define HAN_SYLLABLE_SETS JamoSetTable /* this file's own copy, the one a firmware carries */
 #include "han_syllable_internal.h"
 
 /* The glyph of each compatibility consonant U+3131..U+314E: its initial glyph
@@ -205,7 +206,7 @@ HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, int rows, uint32_t
  * leaf that every caller shares. */
 const uint8_t* const han_core_internal_jamo_sets = JamoSetTable;
 static HAN_INLINE void SyllableGlyphs(uint32_t s, uint32_t index[3]) {
-  han_core_internal_syllable_glyphs(s, JamoSetTable, index);
+  han_core_internal_syllable_glyphs(s, index);
 }
 uint64_t han_core_internal_syllable(uint32_t s, uint32_t bytes) {
   uint32_t index[3];
