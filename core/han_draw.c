@@ -955,7 +955,9 @@ HAN_NOINLINE static uint64_t DrawPageRun(GlyphJob* job, const uint8_t* text, int
     p += 3;
     pen += 16;
   }
-  if (pen != first) {
+  if (pen == first) {
+    job->line = 0; /* none drawn: the caller draws the text the long way (and cannot loop) */
+  } else {
     if (first < job->left) job->left = first;
     if (y < job->top) job->top = y;
     if (pen > job->right) job->right = pen;
@@ -1082,15 +1084,14 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
     int width, advance;
 #if HAN_PAGE_RUNS
     if (HAS_FORMAT(HAN_MONO_VLSB) && c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST &&
-        job.line != 0) {
-      /* The syllable and those after it, from its three bytes on; or, where
-       * it does not fit, the long way below. */
+        job.line != 0 && pen >= 0) {
+      /* The syllable and those after it, from its three bytes on. Where it
+       * does not fit, nothing of this line will: the run clears the line, and
+       * the syllable is read again and drawn the long way below. */
       const uint64_t run = DrawPageRun(&job, text - 3, pen, y);
-      if ((uint32_t)run != 0) {
-        text += (uint32_t)run - 3;
-        pen = (int)(uint32_t)(run >> 32);
-        continue;
-      }
+      text = text - 3 + (uint32_t)run;
+      pen = (int)(uint32_t)(run >> 32);
+      continue;
     }
 #endif
     if (c == LINE_BREAK) {
