@@ -14,6 +14,7 @@
  * 4 bytes), and drawn from there: HAN_MONO_VLSB from its page bytes, made by
  * a bit transpose in registers, the other formats a row at a time. */
 #include "han_core_internal.h"
+#include "han_syllable_internal.h"
 #include "han_draw_wide_internal.h" /* where the target has 32-byte vectors */
 
 #ifndef HAN_CORE_FORMATS
@@ -825,8 +826,7 @@ static HAN_INLINE int DrawOpaquePages(GlyphJob* job, int x, int y, int width) {
   "ldr r3, [r0, #" at2 "]\n\t"                                                \
   "ldr r5, [r0, #" at3 "]\n\t" PAGE_OR("r4", at0) PAGE_OR("r6", at1) PAGE_OR("r3", at2) \
       PAGE_OR("r5", at3)
-/* The background: none, or every bit of the four words flipped. After the
- * second half, the masks' literal pool, where neither way runs into it. */
+/* The background: none, or every bit of the four words flipped. */
 #define PAGE_FLIP    \
   "mov r0, r8\n\t" \
   "cmp r0, #0\n\t" \
@@ -836,7 +836,6 @@ static HAN_INLINE int DrawOpaquePages(GlyphJob* job, int x, int y, int width) {
   "mvns r5, r5\n\t" \
   "mvns r6, r6\n\t"
 #define PAGE_BACKGROUND PAGE_FLIP "1:\n\t"
-#define PAGE_BACKGROUND_AND_POOL PAGE_FLIP "b 1f\n\t.ltorg\n1:\n\t"
 static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const uint8_t* c,
                                     HanWord* top, HanWord* bottom, uint32_t background) {
   register const uint8_t* ra __asm__("r0") = a;
@@ -848,25 +847,32 @@ static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const ui
   __asm__ volatile(
       ".syntax unified\n\t" /* GCC gives inline assembly to the assembler in the older syntax */
       "mov ip, r3\n\t"
-      "mov lr, r4\n\t"
+      "mov r11, r4\n\t"
       "mov r8, r5\n\t"
       "mov r9, r0\n\t"
       /* rows 0..7 */
       PAGE_HALF("0", "4", "8", "12")
       "mov r10, r1\n\t"
-      PAGE_TRANSPOSE PAGE_BACKGROUND
+      "bl 2f\n\t"
       "mov r0, ip\n\t"
       "stm r0!, {r3, r4, r5, r6}\n\t"
       /* rows 8..15 */
       "mov r0, r9\n\t"
       "mov r1, r10\n\t"
       PAGE_HALF("16", "20", "24", "28")
-      PAGE_TRANSPOSE PAGE_BACKGROUND_AND_POOL
-      "mov r0, lr\n\t"
+      "bl 2f\n\t"
+      "mov r0, r11\n\t"
       "stm r0!, {r3, r4, r5, r6}\n\t"
+      "b 3f\n"
+      /* the transpose and the background of a half, called twice */
+      "2:\n\t"
+      PAGE_TRANSPOSE PAGE_BACKGROUND
+      "bx lr\n\t"
+      ".ltorg\n"
+      "3:\n\t"
       : "+l"(ra), "+l"(rb), "+l"(rc), "+l"(rt), "+l"(rd), "+l"(rg)
       :
-      : "r6", "r8", "r9", "r10", "ip", "lr", "cc", "memory");
+      : "r6", "r8", "r9", "r10", "r11", "ip", "lr", "cc", "memory");
 }
 #undef PAGE_EXCHANGE
 #undef PAGE_EXCHANGE16
@@ -875,7 +881,6 @@ static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const ui
 #undef PAGE_HALF
 #undef PAGE_FLIP
 #undef PAGE_BACKGROUND
-#undef PAGE_BACKGROUND_AND_POOL
 #else
 static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const uint8_t* c,
                                     HanWord* top, HanWord* bottom, uint32_t background) {
@@ -932,8 +937,7 @@ HAN_NOINLINE static uint64_t DrawPageRun(GlyphJob* job, const uint8_t* text, int
     /* A syllable is three bytes, EA..ED and two continuation bytes, of a
      * value from U+AC00 to U+D7A3 (which leaves out ED's surrogates). */
     const uint32_t b0 = p[0] - 0xEAu;
-    uint32_t b1, b2, s;
-    uint64_t at;
+    uint32_t b1, b2, s, index[3];
     HanWord* top;
     if (b0 > 3u) break;
     b1 = p[1] - 0x80u;
@@ -946,14 +950,16 @@ HAN_NOINLINE static uint64_t DrawPageRun(GlyphJob* job, const uint8_t* text, int
       if (pen > 0) job->line = 0; /* past the line's end; left of it, the pen may come in */
       break;
     }
-    at = han_core_internal_syllable(s, HAN_GLYPH_BYTES);
+    han_core_internal_syllable_glyphs(s, index);
     top = (HanWord*)(void*)(job->line + pen);
-    PageSyllable(han + (uint16_t)at, han + ((uint32_t)at >> 16), han + (uint32_t)(at >> 32), top,
-                 top + words, background);
+    PageSyllable(han + HAN_GLYPH_BYTES * index[0], han + HAN_GLYPH_BYTES * index[1],
+                 han + HAN_GLYPH_BYTES * index[2], top, top + words, background);
     p += 3;
     pen += 16;
   }
-  if (pen != first) {
+  if (pen == first) {
+    job->line = 0; /* none drawn: the caller draws the text the long way (and cannot loop) */
+  } else {
     if (first < job->left) job->left = first;
     if (y < job->top) job->top = y;
     if (pen > job->right) job->right = pen;
@@ -1072,29 +1078,29 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
 #endif
 #endif
 #if HAN_PAGE_RUNS
-  SetPageLine(&job, font->han, y);
+  if (HAS_FORMAT(HAN_MONO_VLSB)) SetPageLine(&job, font->han, y); /* else never read */
 #endif
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
     const uint32_t c = han_core_internal_next(&text);
     int width, advance;
 #if HAN_PAGE_RUNS
-    if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST && job.line != 0) {
-      /* The syllable and those after it, from its three bytes on; or, where
-       * it does not fit, the long way below. */
+    if (HAS_FORMAT(HAN_MONO_VLSB) && c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST &&
+        job.line != 0 && pen >= 0) {
+      /* The syllable and those after it, from its three bytes on. Where it
+       * does not fit, nothing of this line will: the run clears the line, and
+       * the syllable is read again and drawn the long way below. */
       const uint64_t run = DrawPageRun(&job, text - 3, pen, y);
-      if ((uint32_t)run != 0) {
-        text += (uint32_t)run - 3;
-        pen = (int)(uint32_t)(run >> 32);
-        continue;
-      }
+      text = text - 3 + (uint32_t)run;
+      pen = (int)(uint32_t)(run >> 32);
+      continue;
     }
 #endif
     if (c == LINE_BREAK) {
       pen = x;
       y = AdvancePen(y, line);
 #if HAN_PAGE_RUNS
-      if (job.han != 0) SetPageLine(&job, job.han, y);
+      if (HAS_FORMAT(HAN_MONO_VLSB) && job.han != 0) SetPageLine(&job, job.han, y);
 #endif
       continue;
     }
