@@ -30,6 +30,7 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   const int vlsb = HAS_FORMAT(HAN_MONO_VLSB) &&
                    (ONLY_FORMATS(1u << HAN_MONO_VLSB) || s->format == HAN_MONO_VLSB);
   unsigned r, c;
+  if (x >= s->width || x <= -(width << shift)) return; /* no column inside: a line's end */
   for (r = 0; r < (unsigned)JOB_ROWS(job) << shift; ++r) {
     const uint8_t* row = job->u.scratch + 2 * (r >> shift);
     const unsigned bits = (unsigned)row[0] << 8 | row[1], py = (unsigned)y + r;
