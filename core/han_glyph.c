@@ -312,10 +312,11 @@ static HAN_INLINE void PackedSyllableGlyphs(uint32_t s, uint32_t index[3]) {
   const uint32_t rest = s - l * 588u;
   const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
   const uint32_t f = rest - v * 28u, final = f != 0;
-  const uint32_t bv = SyllableSets[v], bl = SyllableSets[l];
-  index[0] = (bv >> (3 * final) & 7u) * INITIAL_GLYPHS + l;
-  index[1] = VOWEL_GROUP_START + (bl >> (8 + 2 * final) & 3u) * VOWEL_GLYPHS + v;
-  index[2] = final ? FINAL_GROUP_START - 1 + (bv >> 6 & 3u) * FINAL_GLYPHS + f : index[1];
+  const uint32_t bv = (uint32_t)SyllableSets[v] >> (3 * final),
+                 bl = (uint32_t)SyllableSets[l] >> (2 * final);
+  index[0] = (bv & 7u) * INITIAL_GLYPHS + l;
+  index[1] = VOWEL_GROUP_START + (bl >> 8 & 3u) * VOWEL_GLYPHS + v;
+  index[2] = final ? FINAL_GROUP_START - 1 + (bv >> 3 & 3u) * FINAL_GLYPHS + f : index[1];
 }
 
 /* ReadHanGlyph built for size: the jamo glyphs given by their indices in the
@@ -343,7 +344,7 @@ HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
   const uint8_t* han = font->han;
   const uint32_t bytes = HAN_CORE_HAS_SHORT_ROWS ? 2u * (uint32_t)rows : HAN_GLYPH_BYTES;
   uint32_t at[3];                             /* the jamo glyphs' indices in the Hangul font */
-  int k, width;
+  int width;
   if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST) {
     PackedSyllableGlyphs(c - SYLLABLE_FIRST, at);
   } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
@@ -361,7 +362,9 @@ HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
                                         : JamoIndex(HAN_CORE_INITIAL, InitialSet(0, 0), glyph));
   }
   if (han != 0) {
-    for (k = 0; k < 3; ++k) parts[k] = han + at[k] * bytes;
+    parts[0] = han + at[0] * bytes;
+    parts[1] = han + at[1] * bytes;
+    parts[2] = han + at[2] * bytes;
     return 16;
   }
   if (!READABLE(font, han_source)) return 0;
@@ -383,10 +386,13 @@ int han_core_internal_composed(const HanCoreFont* font, int rows, uint32_t c, ui
     /* The placeholder: see Placeholder. */
     const int ascii = c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE;
     const int cell = IsHangul(c) ? 16 : ascii && READABLE(font, eng_source) ? 8 : 0;
-    if (HAN_CORE_HAS_PACKS) width = FindGlyph(font, rows, REPLACEMENT, parts, out);
-    if (width == 0 || (cell != 0 && width > cell))
+    int step = 8; /* the English font's '?' is 8 wide, or none */
+    if (HAN_CORE_HAS_PACKS) width = step = FindGlyph(font, rows, REPLACEMENT, parts, out);
+    if (width == 0 || (cell != 0 && width > cell)) {
       width = FindGlyph(font, rows, PLACEHOLDER, parts, out);
-    *advance = cell != 0 ? cell : width != 0 ? width : 8;
+      step = 8;
+    }
+    *advance = cell != 0 ? cell : step;
   } else if (advance != 0) {
     *advance = width;
   }
