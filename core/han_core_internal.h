@@ -42,10 +42,11 @@ enum {
  * lookup for every character instead of carrying their fast paths inline.
  *
  * HAN_CORE_SIZE_FIRST builds the smallest core instead of the fastest: the
- * same calls, pixels and rules, but every glyph drawn by one general path
- * (core/han_draw_small_internal.h: its rows composed, then a pixel at a time
- * through a writer for each format HAN_CORE_FORMATS keeps), none of the fast
- * paths, and HAN_CORE_NO_INLINE_PATHS. For a firmware short of flash that
+ * same calls, pixels and rules, but every glyph found and composed by one
+ * composer (han_core_internal_composed) and drawn by one general path
+ * (core/han_draw_small_internal.h: a pixel at a time, in each format
+ * HAN_CORE_FORMATS keeps), none of the fast paths, and
+ * HAN_CORE_NO_INLINE_PATHS. For a firmware short of flash that
  * draws a screen now and then; the NO_ options above leave out still more. */
 #ifdef HAN_CORE_SIZE_FIRST
 #define HAN_CORE_SMALL 1

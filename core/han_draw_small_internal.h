@@ -4,13 +4,13 @@
  * loop, the pixel values and the surface test stay han_draw.c's.
  *
  * A glyph's rows come composed (han_core_internal_composed, which
- * han_core_glyph shares), then each pixel of its cell goes through one
- * writer: clipped to the surface, added to the touched rectangle, and set
- * in the surface's format. The writers of formats that HAN_CORE_FORMATS
- * leaves out are not compiled, so a firmware for one display carries one
- * short writer. The cost is time: a call a pixel, some 70 to 95
- * instructions on a Cortex-M0, where the default build's fast paths take
- * about two. */
+ * han_core_glyph and the measuring share), then each pixel of its cell is
+ * clipped to the surface, added to the touched rectangle and set in the
+ * surface's format, in one loop with no call. The formats that
+ * HAN_CORE_FORMATS leaves out are not compiled, so a firmware for one
+ * display carries one short store. The cost is time: some 50 to 90
+ * instructions a pixel on a Cortex-M0, where the default build's fast paths
+ * take about two. */
 #ifndef HAN_DRAW_SMALL_INTERNAL_H
 #define HAN_DRAW_SMALL_INTERNAL_H
 
