@@ -12,7 +12,9 @@
  * Each glyph is composed once, the up to three jamo glyphs of a syllable
  * ORed into eight words on the stack (a word at a time from a font aligned to
  * 4 bytes), and drawn from there: HAN_MONO_VLSB from its page bytes, made by
- * a bit transpose in registers, the other formats a row at a time. */
+ * a bit transpose in registers, the other formats a row at a time. A line's
+ * whole syllables in HAN_MONO_VLSB drawn opaque skip the words on the stack:
+ * each goes from the font through registers into the surface (DrawPageRun). */
 #include "han_core_internal.h"
 #include "han_syllable_internal.h"
 #include "han_draw_wide_internal.h" /* where the target has 32-byte vectors */
@@ -834,7 +836,7 @@ static HAN_INLINE int DrawOpaquePages(GlyphJob* job, int x, int y, int width) {
   "mvns r3, r3\n\t"   \
   "mvns r4, r4\n\t"   \
   "mvns r5, r5\n\t"   \
-  "mvns r6, r6\n"      \
+  "mvns r6, r6\n"     \
   "1:\n\t"
 static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const uint8_t* c,
                                     HanWord* top, HanWord* bottom, uint32_t background) {
