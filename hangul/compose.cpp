@@ -199,7 +199,7 @@ bool IsOneBitOneBlockTarget(const DibImage& target) {
 // a slot that is there. The same bytes as clearing the block and ORing the
 // character's blocks into it, stored once. One body a form of the OR, so that
 // each form is inlined.
-void ComposeOneBlock(std::uint8_t* pixels, const std::uint8_t* slot, const char* character) {
+void ComposeOneBlock(std::uint8_t* pixels, const char* character, const std::uint8_t* slot) {
   const CanvasBlocks blocks = FindCanvasBlocks(slot, static_cast<std::uint8_t>(character[0]),
                                                static_cast<std::uint8_t>(character[1]));
 #ifdef HAN_BLOCK_OR_X86
@@ -210,8 +210,17 @@ void ComposeOneBlock(std::uint8_t* pixels, const std::uint8_t* slot, const char*
 }
 
 #ifdef HAN_BLOCK_OR_X86
-[[gnu::target("avx2")]] void ComposeOneBlockAvx2(std::uint8_t* pixels, const std::uint8_t* slot,
-                                                 const char* character) {
+[[gnu::target("avx2")]] void ComposeOneBlockAvx2(std::uint8_t* pixels, const char* character,
+                                                 const std::uint8_t* slot) {
+  if (character[1] == 0) {  // a single-byte character: its block is the whole canvas
+    const auto* from = reinterpret_cast<const __m256i*>(
+        EnglishBlock(slot, static_cast<std::uint8_t>(character[0])));
+    auto* to = reinterpret_cast<__m256i*>(pixels);
+    const __m256i top = _mm256_loadu_si256(from), bottom = _mm256_loadu_si256(from + 1);
+    _mm256_storeu_si256(to, top);
+    _mm256_storeu_si256(to + 1, bottom);
+    return;
+  }
   const CanvasBlocks blocks = FindCanvasBlocks(slot, static_cast<std::uint8_t>(character[0]),
                                                static_cast<std::uint8_t>(character[1]));
   OrGlyphBlocksAvx2(blocks.a, blocks.b, blocks.c, pixels);
@@ -361,9 +370,9 @@ inline void ComposeFromSlot(DibImage* targetImage, const char* character) {
   if (__builtin_expect(IsOneBitOneBlockTarget(*targetImage) && slotInBank, 1)) {
     const std::uint8_t* slot = FontBank[CurrentFontSlot].bytes;
 #ifdef HAN_BLOCK_OR_X86
-    if (PROCESSOR_HAS_AVX2) return ComposeOneBlockAvx2(targetImage->pixels, slot, character);
+    if (PROCESSOR_HAS_AVX2) return ComposeOneBlockAvx2(targetImage->pixels, character, slot);
 #endif
-    return ComposeOneBlock(targetImage->pixels, slot, character);  // writes all 64 bytes
+    return ComposeOneBlock(targetImage->pixels, character, slot);  // writes all 64 bytes
   }
   if (targetImage->size <= 0) return;
   ComposeOtherTarget(targetImage, slotInBank ? FontBank[CurrentFontSlot].bytes : nullptr,
