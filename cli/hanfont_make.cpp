@@ -5,8 +5,8 @@
 #include "cli/hanfont_commands.h"
 #include "cli/hanfont_fonts.h"
 #include "tools/jamo_solver.h"
-#include "tools/jamo_split.h"
 #include "tools/legibility.h"
+#include "tools/sparse_faces.h"
 #include "tools/syllable_source.h"
 
 int RunHanfontMake(int argc, char** argv) {
@@ -23,9 +23,10 @@ int RunHanfontMake(int argc, char** argv) {
   SyllableDrawings drawings;
   SourceReport source;
   if (!ReadSyllableDrawings(from, drawings, source)) return CLI_EXIT_FAILURE;
-  // Each glyph fitted to its own jamo's pixels of the drawings (tools/jamo_split.h).
-  const JamoSplit split = SplitSyllables(drawings);
-  const std::vector<std::uint8_t> bits = FitJamoGlyphs(drawings, split);
+  // Each glyph fitted to its own jamo's pixels of the drawings, mended as the source
+  // needs (tools/sparse_faces.h), as the project's own faces are made.
+  const FaceFit fit = FitFace(drawings, 16);
+  const std::vector<std::uint8_t>& bits = fit.bits;
 
   // Write and report.
   const std::vector<std::uint8_t> font = JamoFontBytes(bits);
@@ -36,6 +37,12 @@ int RunHanfontMake(int argc, char** argv) {
   std::printf("%s: %ld of %ld syllables of %s composed exactly (%.1f%%), %ld of %ld pixels wrong\n",
               out.c_str(), f.exact, f.drawn, from.c_str(), 100.0 * f.exact / f.drawn, f.wrongPixels,
               f.drawn * kCellPixels);
+  if (fit.mendedGlyphs >= 0)
+    std::printf(
+        "%s: %s draws only some syllables: %ld pixels of the vowels under the initial given "
+        "back to them, %ld glyphs given back strokes the fit lost, %ld initials beside "
+        "compound vowels drawn as beside ㅙ and ㅞ\n",
+        out.c_str(), from.c_str(), fit.vowelPixels, fit.mendedGlyphs, fit.narrowedInitials);
   if (f.unusedGlyphs > 0)
     std::printf("%s: %ld jamo glyphs no drawn syllable uses, shaped as in the nearest set\n",
                 out.c_str(), f.unusedGlyphs);

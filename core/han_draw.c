@@ -14,6 +14,7 @@
  * 4 bytes), and drawn from there: HAN_MONO_VLSB from its page bytes, made by
  * a bit transpose in registers, the other formats a row at a time. */
 #include "han_core_internal.h"
+#include "han_syllable_internal.h"
 #include "han_draw_wide_internal.h" /* where the target has 32-byte vectors */
 
 #ifndef HAN_CORE_FORMATS
@@ -134,6 +135,16 @@ typedef uint16_t HanHalf __attribute__((may_alias));
 
 enum { QUICK_PAGES = 4 }; /* see GlyphJob's quick */
 
+/* HAN_MONO_VLSB drawn opaque takes a run of whole syllables on a page
+ * boundary in one call (DrawPageRun), each from the font into the surface
+ * with no step between: the display text of a firmware's OLED. Built for the
+ * least code (HAN_CORE_NO_INLINE_PATHS) or without the format, it does not. */
+#if HAN_LE_WORDS && !defined(HAN_CORE_NO_INLINE_PATHS)
+#define HAN_PAGE_RUNS 1
+#else
+#define HAN_PAGE_RUNS 0
+#endif
+
 /* One call's drawing: where, with what, and the glyph under way. */
 typedef struct GlyphJob {
   const HanSurface* surface; /* 0 when it cannot be drawn on: measure only */
@@ -145,6 +156,13 @@ typedef struct GlyphJob {
   int c0, columns; /* the glyph's columns inside the surface: c0 .. c0 + columns - 1 */
   int r0, r1;       /* and its rows (at the job's scale) */
   int left, top, right, bottom; /* what was drawn: x, y up to but not including right, bottom */
+#if HAN_PAGE_RUNS
+  /* For a run of syllables drawn whole (DrawPageRun): the Hangul font, or 0
+   * when no glyph of this call can be drawn so, and the first page byte of the
+   * line at the pen's row, or 0 when the line cannot take one. */
+  const uint8_t* han;
+  uint8_t* line;
+#endif
   /* A glyph read through the font's accessor, then the glyph composed (in
    * place: Compose reads each of its bytes before it writes over them), or its
    * page bytes. */
@@ -757,6 +775,198 @@ static HAN_INLINE int DrawOpaquePages(GlyphJob* job, int x, int y, int width) {
 }
 #endif
 
+#if HAN_PAGE_RUNS
+/* The page bytes of the syllable whose jamo glyphs are a, b and c (16 rows of
+ * 2 bytes, aligned for words), each XORed with `background` (all zeros or all
+ * ones), into top[0..3] for rows 0..7 and bottom[0..3] for rows 8..15, both
+ * aligned for words: Compose and Transpose in one, for a whole syllable drawn
+ * opaque. */
+#if defined(__GNUC__) && defined(__thumb__) && !defined(__thumb2__)
+/* The Cortex-M0 (Thumb-1: two-operand forms, eight low registers) by hand,
+ * about 190 instructions a syllable where the compiler's two calls take some
+ * 280: each half of the glyph ORed from its three parts straight into four
+ * registers, Transpose's ten exchanges on them (t = a >> s ^ b, masked, into
+ * b, and shifted back into a: six instructions each), the words left in the
+ * order of the page so that one store multiple writes them. What must live
+ * across the halves waits in high registers. r7 is left alone (the frame
+ * pointer where there is one). */
+#define PAGE_EXCHANGE(a, b, s) \
+  "lsrs r0, " a ", #" s "\n\t"   \
+  "eors r0, " b "\n\t"           \
+  "ands r0, r1\n\t"              \
+  "eors " b ", r0\n\t"           \
+  "lsls r0, r0, #" s "\n\t"      \
+  "eors " a ", r0\n\t"
+#define PAGE_EXCHANGE16(a, b)     \
+  "lsrs r0, " a ", #16\n\t"      \
+  "eors r0, " b "\n\t"           \
+  "uxth r0, r0\n\t"              \
+  "eors " b ", r0\n\t"           \
+  "lsls r0, r0, #16\n\t"         \
+  "eors " a ", r0\n\t"
+/* The rows 2k and 2k + 1 of the half are word k, kept in r4, r6, r3, r5: the
+ * order in which the exchanges leave the columns' words r3..r6. */
+#define PAGE_TRANSPOSE                                                              \
+  "ldr r1, =0x0F0F0F0F\n\t" PAGE_EXCHANGE("r4", "r3", "4") PAGE_EXCHANGE("r6", "r5", "4") \
+  "ldr r1, =0x33333333\n\t" PAGE_EXCHANGE("r4", "r6", "2") PAGE_EXCHANGE("r3", "r5", "2") \
+  PAGE_EXCHANGE16("r6", "r4") PAGE_EXCHANGE16("r5", "r3")                               \
+  "ldr r1, =0x55555555\n\t" PAGE_EXCHANGE("r6", "r4", "1") PAGE_EXCHANGE("r5", "r3", "1") \
+  "ldr r1, =0x00FF00FF\n\t" PAGE_EXCHANGE("r4", "r6", "8") PAGE_EXCHANGE("r3", "r5", "8")
+/* Word k of each part, from byte `at` on, ORed into `into`. */
+#define PAGE_OR(into, at) \
+  "ldr r0, [r1, #" at "]\n\t" \
+  "orrs " into ", r0\n\t"      \
+  "ldr r0, [r2, #" at "]\n\t"  \
+  "orrs " into ", r0\n\t"
+#define PAGE_HALF(at0, at1, at2, at3)                                          \
+  "ldr r4, [r0, #" at0 "]\n\t"                                                \
+  "ldr r6, [r0, #" at1 "]\n\t"                                                \
+  "ldr r3, [r0, #" at2 "]\n\t"                                                \
+  "ldr r5, [r0, #" at3 "]\n\t" PAGE_OR("r4", at0) PAGE_OR("r6", at1) PAGE_OR("r3", at2) \
+      PAGE_OR("r5", at3)
+/* The background: none, or every bit of the four words flipped. */
+#define PAGE_FLIP    \
+  "mov r0, r8\n\t" \
+  "cmp r0, #0\n\t" \
+  "beq 1f\n\t"     \
+  "mvns r3, r3\n\t" \
+  "mvns r4, r4\n\t" \
+  "mvns r5, r5\n\t" \
+  "mvns r6, r6\n\t"
+#define PAGE_BACKGROUND PAGE_FLIP "1:\n\t"
+static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const uint8_t* c,
+                                    HanWord* top, HanWord* bottom, uint32_t background) {
+  register const uint8_t* ra __asm__("r0") = a;
+  register const uint8_t* rb __asm__("r1") = b;
+  register const uint8_t* rc __asm__("r2") = c;
+  register HanWord* rt __asm__("r3") = top;
+  register HanWord* rd __asm__("r4") = bottom;
+  register uint32_t rg __asm__("r5") = background;
+  __asm__ volatile(
+      ".syntax unified\n\t" /* GCC gives inline assembly to the assembler in the older syntax */
+      "mov ip, r3\n\t"
+      "mov r11, r4\n\t"
+      "mov r8, r5\n\t"
+      "mov r9, r0\n\t"
+      /* rows 0..7 */
+      PAGE_HALF("0", "4", "8", "12")
+      "mov r10, r1\n\t"
+      "bl 2f\n\t"
+      "mov r0, ip\n\t"
+      "stm r0!, {r3, r4, r5, r6}\n\t"
+      /* rows 8..15 */
+      "mov r0, r9\n\t"
+      "mov r1, r10\n\t"
+      PAGE_HALF("16", "20", "24", "28")
+      "bl 2f\n\t"
+      "mov r0, r11\n\t"
+      "stm r0!, {r3, r4, r5, r6}\n\t"
+      "b 3f\n"
+      /* the transpose and the background of a half, called twice */
+      "2:\n\t"
+      PAGE_TRANSPOSE PAGE_BACKGROUND
+      "bx lr\n\t"
+      ".ltorg\n"
+      "3:\n\t"
+      : "+l"(ra), "+l"(rb), "+l"(rc), "+l"(rt), "+l"(rd), "+l"(rg)
+      :
+      : "r6", "r8", "r9", "r10", "r11", "ip", "lr", "cc", "memory");
+}
+#undef PAGE_EXCHANGE
+#undef PAGE_EXCHANGE16
+#undef PAGE_TRANSPOSE
+#undef PAGE_OR
+#undef PAGE_HALF
+#undef PAGE_FLIP
+#undef PAGE_BACKGROUND
+#else
+static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const uint8_t* c,
+                                    HanWord* top, HanWord* bottom, uint32_t background) {
+  const HanWord *wa = (const HanWord*)(const void*)a, *wb = (const HanWord*)(const void*)b,
+                *wc = (const HanWord*)(const void*)c;
+  uint32_t g[8];
+  int i;
+  for (i = 0; i < 8; ++i) g[i] = wa[i] | wb[i] | wc[i];
+  Transpose(g, 16, top, bottom - top, ~0u, background);
+}
+#endif
+
+/* Sets the job's Hangul font and line for DrawPageRun, for the line whose
+ * top row is y: the font when it is in memory aligned for words and the job
+ * draws HAN_MONO_VLSB opaque at 1x with 16 rows, ink and background apart,
+ * onto a surface at least a syllable wide, else 0; the line's first page byte
+ * when it is on a page boundary, whole inside the surface and aligned for
+ * words, else 0. Out of line: the drawing's loop keeps its frame small. */
+HAN_NOINLINE static void SetPageLine(GlyphJob* job, const uint8_t* han, int y) {
+  const HanSurface* s = job->surface;
+  uint8_t* line = 0;
+  if (!(HAS_FORMAT(HAN_MONO_VLSB) && job->quick == QUICK_PAGES && JOB_SCALE(job) == 1 &&
+        JOB_ROWS(job) == GLYPH_ROWS && ((uintptr_t)han & 3u) == 0 &&
+        job->ink != job->background && s->width >= 16))
+    han = 0;
+  if (han != 0 && (y & 7) == 0 && y >= 0 && y <= s->height - GLYPH_ROWS) {
+    line = s->pixels + (ptrdiff_t)(y >> 3) * s->stride;
+    if ((((uintptr_t)line | (uintptr_t)s->stride) & 3u) != 0) line = 0;
+  }
+  job->han = han;
+  job->line = line;
+}
+
+/* Draws the syllables of `text` from its start, from the pen on, while each is
+ * well-formed UTF-8 and whole inside the job's line (see SetPageLine), and adds
+ * what they cover to the job's rectangle. Returns the bytes they took in bits
+ * 0..31 and the pen after them in bits 32..63: in registers, so that neither
+ * the text nor the pen of the caller's loop has to live in memory. Stops at
+ * anything else, which the caller draws; once the pen is past the line's last
+ * place for a syllable, or off the words' alignment, no syllable of this line
+ * can be drawn here any more, and the line says so. */
+HAN_NOINLINE static uint64_t DrawPageRun(GlyphJob* job, const uint8_t* text, int pen, int y) {
+  const uint8_t* p = text;
+  const uint8_t* const han = job->han;
+  const HanSurface* surface = job->surface;
+  const ptrdiff_t words = surface->stride >> 2; /* from a page to the next */
+  const int first = pen, last = surface->width - 16; /* the last pen a syllable fits at */
+  const uint32_t background = job->background ? ~0u : 0u;
+  if ((pen & 3) != 0) {
+    job->line = 0; /* the pen keeps its alignment to the line's end: its steps are 8 or 16 */
+    return (uint64_t)(uint32_t)pen << 32;
+  }
+  for (;;) {
+    /* A syllable is three bytes, EA..ED and two continuation bytes, of a
+     * value from U+AC00 to U+D7A3 (which leaves out ED's surrogates). */
+    const uint32_t b0 = p[0] - 0xEAu;
+    uint32_t b1, b2, s, index[3];
+    HanWord* top;
+    if (b0 > 3u) break;
+    b1 = p[1] - 0x80u;
+    if (b1 > 0x3Fu) break;
+    b2 = p[2] - 0x80u;
+    if (b2 > 0x3Fu) break;
+    s = (b0 << 12 | b1 << 6 | b2) - (SYLLABLE_FIRST - 0xA000u);
+    if (s > SYLLABLE_LAST - SYLLABLE_FIRST) break;
+    if ((unsigned)pen > (unsigned)last) {
+      if (pen > 0) job->line = 0; /* past the line's end; left of it, the pen may come in */
+      break;
+    }
+    han_core_internal_syllable_glyphs(s, index);
+    top = (HanWord*)(void*)(job->line + pen);
+    PageSyllable(han + HAN_GLYPH_BYTES * index[0], han + HAN_GLYPH_BYTES * index[1],
+                 han + HAN_GLYPH_BYTES * index[2], top, top + words, background);
+    p += 3;
+    pen += 16;
+  }
+  if (pen == first) {
+    job->line = 0; /* none drawn: the caller draws the text the long way (and cannot loop) */
+  } else {
+    if (first < job->left) job->left = first;
+    if (y < job->top) job->top = y;
+    if (pen > job->right) job->right = pen;
+    if (y + GLYPH_ROWS > job->bottom) job->bottom = y + GLYPH_ROWS;
+  }
+  return (uint64_t)(uint32_t)pen << 32 | (uint32_t)(p - text);
+}
+#endif
+
 /* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
  * at the job's scale, clipped to the surface, and adds what it covers to the
  * job's rectangle. */
@@ -865,13 +1075,31 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
     job.quick = QUICK_PAGES;
 #endif
 #endif
+#if HAN_PAGE_RUNS
+  if (HAS_FORMAT(HAN_MONO_VLSB)) SetPageLine(&job, font->han, y); /* else never read */
+#endif
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
     const uint32_t c = han_core_internal_next(&text);
     int width, advance;
+#if HAN_PAGE_RUNS
+    if (HAS_FORMAT(HAN_MONO_VLSB) && c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST &&
+        job.line != 0 && pen >= 0) {
+      /* The syllable and those after it, from its three bytes on. Where it
+       * does not fit, nothing of this line will: the run clears the line, and
+       * the syllable is read again and drawn the long way below. */
+      const uint64_t run = DrawPageRun(&job, text - 3, pen, y);
+      text = text - 3 + (uint32_t)run;
+      pen = (int)(uint32_t)(run >> 32);
+      continue;
+    }
+#endif
     if (c == LINE_BREAK) {
       pen = x;
       y = AdvancePen(y, line);
+#if HAN_PAGE_RUNS
+      if (HAS_FORMAT(HAN_MONO_VLSB) && job.han != 0) SetPageLine(&job, job.han, y);
+#endif
       continue;
     }
     width = han_core_internal_glyph_or_placeholder(font, job.rows, c,

@@ -17,6 +17,8 @@
  * carries them once. */
 #include "han_core_internal.h"
 #include "han_jamo_tables.h"
+#define HAN_SYLLABLE_SETS JamoSetTable /* this file's own copy, the one a firmware carries */
+#include "han_syllable_internal.h"
 
 /* The glyph of each compatibility consonant U+3131..U+314E: its initial glyph
  * number (1..19) where it can begin a syllable, else FINAL_ONLY with its final
@@ -200,30 +202,17 @@ HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, int rows, uint32_t
   return 1;
 }
 
-/* See han_core_internal.h. The sets are InitialSet's, VowelSet's and
- * FinalSet's and the indices JamoIndex's, written out for a syllable, which
- * always has an initial and a vowel. A leaf out of line, so that every caller
- * shares one copy. */
-#define SET(row, n) ((uint32_t)JamoSetTable[(uint32_t)(row) + 1 + (n)]) /* by glyph number n + 1 */
+/* See han_core_internal.h: han_syllable_internal.h's rule, out of line, a
+ * leaf that every caller shares. */
+const uint8_t* const han_core_internal_jamo_sets = JamoSetTable;
 static HAN_INLINE void SyllableGlyphs(uint32_t s, uint32_t index[3]) {
-  /* s = (initial * 21 + vowel) * 28 + final, each counted from 0 here. The
-   * quotients are multiplications and shifts: the M0 has no divide. */
-  const uint32_t l = (s * 14267u) >> 23; /* s / 588, exact below 11,172 */
-  const uint32_t rest = s - l * 588u;
-  const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
-  const uint32_t f = rest - v * 28u;
-  const int hasFinal = f != 0;
-  index[0] = SET(hasFinal ? JAMO_ROW_B : JAMO_ROW_A, v) * INITIAL_GLYPHS + l;
-  index[1] = VOWEL_GROUP_START + SET(hasFinal ? JAMO_ROW_D : JAMO_ROW_C, l) * VOWEL_GLYPHS + v;
-  index[2] =
-      hasFinal ? FINAL_GROUP_START - 1 + SET(JAMO_ROW_E, v) * FINAL_GLYPHS + f : index[1];
+  han_core_internal_syllable_glyphs(s, index);
 }
 uint64_t han_core_internal_syllable(uint32_t s, uint32_t bytes) {
   uint32_t index[3];
   SyllableGlyphs(s, index);
   return (uint64_t)(index[2] * bytes) << 32 | (index[1] * bytes) << 16 | index[0] * bytes;
 }
-#undef SET
 
 /* The pen's advance over a character whose glyph could not be had, and the
  * placeholder's glyph drawn in its place: U+FFFD's from the pack, else the

@@ -1,15 +1,18 @@
-// Movable global memory blocks. A block never moves here; the handle is the block's
-// record, checked against the set of live blocks so that a stale or foreign handle
-// is refused instead of being written through. Every call may come from any
-// thread: one mutex guards the live set, the counters and each block's lock count,
-// and is never held across malloc or free. Big blocks get pages of their own.
+// Movable global memory blocks. A block never moves here. Its handle is no address
+// but a number: the block's slot in a table and the slot's generation, which goes
+// up each time a block in that slot is freed. So a stale handle (of a freed block,
+// even once its memory or its slot serves another) and a foreign one are refused
+// instead of being written through.
+// Every call may come from any thread: one mutex guards the table, the counters
+// and each block's lock count, and is never held across a block's malloc or
+// free. Big blocks get pages of their own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <unordered_set>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -27,18 +30,48 @@ struct HGLOBAL__ {
 
 namespace {
 
-std::unordered_set<HGLOBAL>& LiveBlocks() {
-  static auto* blocks = new std::unordered_set<HGLOBAL>;  // never destroyed: safe at exit
-  return *blocks;
+// The table of blocks: a handle names a slot and the generation it was given in.
+// A slot of a freed block waits in FreeSlots() for the next block, with its
+// generation one up, so that the freed block's handle no longer matches it.
+struct Slot {
+  HGLOBAL__* block;           // null while free
+  std::uintptr_t generation;  // below kGenerations
+};
+// A handle's low bits hold the generation, its high bits the slot's number plus
+// one (so that no handle is null): 32 and 32 on 64-bit systems. A stale handle
+// is taken for a live one only after its slot has served 2^32 blocks since.
+constexpr int kGenerationBits = sizeof(std::uintptr_t) * 4;
+constexpr std::uintptr_t kGenerations = std::uintptr_t{1} << kGenerationBits;
+
+std::vector<Slot>& Slots() {
+  static auto* slots = new std::vector<Slot>;  // never destroyed: safe at exit
+  return *slots;
 }
-std::mutex bookkeeping;  // guards the live set, what follows and every block's `locks`
+std::vector<std::size_t>& FreeSlots() {
+  static auto* free = new std::vector<std::size_t>;
+  return *free;
+}
+std::mutex bookkeeping;  // guards the table, what follows and every block's `locks`
+std::size_t liveBlocks = 0;
 SIZE_T liveBytes = 0;
 long allocationCount = 0;
 long failAt = 0;  // allocation number (of allocationCount) that fails; 0: none
 SIZE_T allocationLimit = GLOBAL_ALLOC_LIMIT;
 
+HGLOBAL HandleOf(std::size_t slot, std::uintptr_t generation) {
+  return reinterpret_cast<HGLOBAL>((std::uintptr_t{slot} + 1) << kGenerationBits | generation);
+}
+
+// The live block a handle names, or null for a stale, foreign or null handle.
 // Callers hold `bookkeeping`.
-bool IsLive(HGLOBAL block) { return block != nullptr && LiveBlocks().count(block) != 0; }
+HGLOBAL__* Find(HGLOBAL handle) {
+  const auto value = reinterpret_cast<std::uintptr_t>(handle);
+  const std::uintptr_t number = value >> kGenerationBits;
+  const std::vector<Slot>& slots = Slots();
+  if (number == 0 || number > slots.size()) return nullptr;
+  const Slot& slot = slots[number - 1];
+  return slot.generation == (value & (kGenerations - 1)) ? slot.block : nullptr;
+}
 
 using Guard = std::lock_guard<std::mutex>;
 
@@ -76,7 +109,7 @@ void* MapBigBlock(SIZE_T total) {
 #endif
 }
 
-void ReleaseBlockMemory(HGLOBAL block) {
+void ReleaseBlockMemory(HGLOBAL__* block) {
 #if defined(__linux__)
   if (block->mapped) {
     munmap(block, offsetof(HGLOBAL__, data) + block->size);
@@ -104,44 +137,76 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
   const bool mapped = memory != nullptr;
   if (!mapped) memory = (flags & GMEM_ZEROINIT) ? std::calloc(1, total) : std::malloc(total);
   if (memory == nullptr) return nullptr;
-  auto* block = static_cast<HGLOBAL>(memory);
+  auto* block = static_cast<HGLOBAL__*>(memory);
   block->size = bytes;
   block->locks = 0;
   block->mapped = mapped;
-  const Guard guard(bookkeeping);
-  LiveBlocks().insert(block);
-  liveBytes += bytes;
-  return block;
+  HGLOBAL handle = nullptr;
+  {
+    const Guard guard(bookkeeping);
+    std::vector<Slot>& slots = Slots();
+    std::vector<std::size_t>& free = FreeSlots();
+    try {
+      // Room for the slot's return to the free list is made now, so that GlobalFree
+      // never needs memory.
+      if (free.empty()) {
+        free.reserve(slots.size() + 1);
+        slots.push_back(Slot{nullptr, 0});
+        free.push_back(slots.size() - 1);
+      }
+    } catch (const std::bad_alloc&) {
+    }
+    if (!free.empty()) {
+      const std::size_t slot = free.back();
+      free.pop_back();
+      slots[slot].block = block;
+      handle = HandleOf(slot, slots[slot].generation);
+      ++liveBlocks;
+      liveBytes += bytes;
+    }
+  }
+  if (handle == nullptr) ReleaseBlockMemory(block);  // no room for its slot
+  return handle;
 }
 
-void* GlobalLock(HGLOBAL block) {
+void* GlobalLock(HGLOBAL handle) {
   const Guard guard(bookkeeping);
-  if (!IsLive(block)) return nullptr;
+  HGLOBAL__* block = Find(handle);
+  if (block == nullptr) return nullptr;
   ++block->locks;
   return block->data;
 }
 
-BOOL GlobalUnlock(HGLOBAL block) {
+BOOL GlobalUnlock(HGLOBAL handle) {
   const Guard guard(bookkeeping);
-  if (!IsLive(block) || block->locks == 0) return FALSE;
+  HGLOBAL__* block = Find(handle);
+  if (block == nullptr || block->locks == 0) return FALSE;
   --block->locks;
   return block->locks > 0 ? TRUE : FALSE;
 }
 
-HGLOBAL GlobalFree(HGLOBAL block) {
+HGLOBAL GlobalFree(HGLOBAL handle) {
+  HGLOBAL__* block;
   {
     const Guard guard(bookkeeping);
-    if (!IsLive(block)) return block;
-    LiveBlocks().erase(block);
+    block = Find(handle);
+    if (block == nullptr) return handle;
+    const std::size_t number = (reinterpret_cast<std::uintptr_t>(handle) >> kGenerationBits) - 1;
+    Slot& slot = Slots()[number];
+    slot.block = nullptr;
+    slot.generation = (slot.generation + 1) & (kGenerations - 1);
+    FreeSlots().push_back(number);  // within the room GlobalAlloc made
+    --liveBlocks;
     liveBytes -= block->size;
   }
   ReleaseBlockMemory(block);
   return nullptr;
 }
 
-SIZE_T GlobalSize(HGLOBAL block) {
+SIZE_T GlobalSize(HGLOBAL handle) {
   const Guard guard(bookkeeping);
-  return IsLive(block) ? block->size : 0;
+  const HGLOBAL__* block = Find(handle);
+  return block != nullptr ? block->size : 0;
 }
 
 void PlatformFailAllocation(long nth) {
@@ -156,7 +221,7 @@ long PlatformAllocationCount() {
 
 std::size_t PlatformLiveMemoryBlocks() {
   const Guard guard(bookkeeping);
-  return LiveBlocks().size();
+  return liveBlocks;
 }
 
 std::size_t PlatformLiveMemoryBytes() {

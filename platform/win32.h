@@ -87,7 +87,9 @@ constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr SIZE_T GLOBAL_ALLOC_LIMIT = SIZE_T{256} << 20;
 
 // Returns a handle to a new block of `bytes` bytes, or null when it cannot be had
-// (zero bytes, more than GLOBAL_ALLOC_LIMIT, or no memory).
+// (zero bytes, more than GLOBAL_ALLOC_LIMIT, or no memory). The handle is not the
+// block's address; once the block is freed, every call refuses it, whatever is
+// made later.
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 // Returns the block's address and counts one lock, or null for an invalid handle.
 void* GlobalLock(HGLOBAL block);
@@ -150,7 +152,10 @@ constexpr UINT DIB_RGB_COLORS = 0;
 HPALETTE CreatePalette(const LOGPALETTE* description);
 // Deletes a GDI object. A palette still selected into a device context is deleted
 // once the last context lets go of it, so an image may be freed while its palette
-// is selected. Returns FALSE for a null or unknown object.
+// is selected. Returns FALSE for a null or unknown object. A palette's handle is
+// its record's address: one already deleted is refused until a palette made later
+// is given the same address, and then names that one (GlobalAlloc's handles are
+// not addresses, and stay refused once freed).
 BOOL DeleteObject(HGDIOBJ object);
 
 // ---------------------------------------------------------------------------

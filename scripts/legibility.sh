@@ -5,13 +5,21 @@
 # FAIL) for the README. Slow (about a minute), so it is not part of the test command.
 #
 #   scripts/legibility.sh [judge options, e.g. --seed 2025 or --sources-only]
+#
+# Builds with HAN_JOBS parallel jobs (a positive number), by default the
+# processors there are but at most 4, so that it can run beside other work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${HAN_JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "legibility.sh: HAN_JOBS must be a positive number, got '$jobs'" >&2
+  exit 2
+fi
 
 bash scripts/setup.sh tesseract-ocr tesseract-ocr-kor python3
 build=build-legibility
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target legibility_judge data_files family_files galmuri_files
+cmake --build "$build" -j "$jobs" --target legibility_judge data_files family_files galmuri_files
 
 work=$build/legibility
 rm -rf "$work"

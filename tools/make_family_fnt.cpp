@@ -1,7 +1,8 @@
 // make_family_fnt: derives an 8x4x4 Hangul font from a bitmap font that draws some
 // or all of the precomposed syllables (a BDF or PCF font, or a .hex file), as
 // make_han_fnt does from Unifont; the syllables without a drawing carry no weight, and
-// for a font that draws only some, the fit is mended (tools/sparse_faces.h).
+// for a font that draws only some, or draws them in 12 rows, the fit is mended
+// (tools/sparse_faces.h, FitFace, which hanfont make runs too).
 // Prints how close it came and what of the glyphs fell outside the 16x16 cell.
 //
 // With --rows 12 the font is the 12-pixel face's: its syllables placed in a cell 12
@@ -13,7 +14,6 @@
 
 #include "tools/face_cell.h"
 #include "tools/jamo_solver.h"
-#include "tools/jamo_split.h"
 #include "tools/legibility.h"
 #include "tools/output_file.h"
 #include "tools/sparse_faces.h"
@@ -32,25 +32,25 @@ int main(int argc, char** argv) {
                : ReadSyllableDrawings(argv[1], drawings, source)))
     return 1;
   // Each glyph is fitted to its own jamo's pixels of the drawings, so that it draws
-  // that jamo and nothing of its neighbours.
-  JamoSplit split = SplitSyllables(drawings);
-  // From a font that draws only some syllables the fit needs help (tools/sparse_faces.h):
-  // the split alone gives the bars of the vowels under the initial to the initials, the
-  // fit pixel by pixel loses strokes that move from one drawing to the next, and one
+  // that jamo and nothing of its neighbours, with the mendings the source needs
+  // (tools/sparse_faces.h): from a font that draws only some syllables, or draws them in
+  // 12 rows, the split alone gives the bars of the vowels under the initial to the
+  // initials (and at 12 rows to the finals), and the fit pixel by pixel loses strokes
+  // that move from one drawing to the next; and from a font that draws only some, one
   // initial glyph beside all compound vowels is drawn too wide for ㅙ and ㅞ.
-  const bool sparse = source.syllables < kSyllables;
-  if (sparse)
+  const FaceFit fit = FitFace(drawings, twelve ? 12 : 16);
+  const std::vector<std::uint8_t>& bits = fit.bits;
+  if (fit.finalPixels >= 0)
+    std::printf("%s: %ld pixels of the finals parted from the rest above them\n", argv[2],
+                fit.finalPixels);
+  if (fit.vowelPixels >= 0)
     std::printf("%s: %ld pixels of the vowels under the initial given back to them\n", argv[2],
-                FixHorizontalVowels(drawings, split));
-  std::vector<std::uint8_t> bits = FitJamoGlyphs(drawings, split);
-  if (sparse) {
-    const long mended = MendLostStrokes(drawings, split, bits);
-    const long narrowed = NarrowCompoundInitials(drawings, split, bits);
-    std::printf(
-        "%s: %ld glyphs given back strokes the fit lost; %ld initials beside compound vowels "
-        "drawn as beside ㅙ and ㅞ\n",
-        argv[2], mended, narrowed);
-  }
+                fit.vowelPixels);
+  if (fit.mendedGlyphs >= 0)
+    std::printf("%s: %ld glyphs given back strokes the fit lost\n", argv[2], fit.mendedGlyphs);
+  if (fit.narrowedInitials >= 0)
+    std::printf("%s: %ld initials beside compound vowels drawn as beside ㅙ and ㅞ\n", argv[2],
+                fit.narrowedInitials);
   std::vector<std::uint8_t> bytes = JamoFontBytes(bits);
   if (twelve) {
     // The top 12 rows of each glyph; the solver's last four rows are blank.
@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
       "%ld glyphs unused by them, shaped from the nearest set\n",
       argv[2], f.exact, f.drawn, 100.0 * f.exact / f.drawn, f.wrongPixels, f.drawn * kCellPixels,
       f.unusedGlyphs);
-  std::printf("%s: %ld of %d glyphs with ink outside their jamo\n", argv[2],
-              GlyphsWithForeignInk(split, bits), kJamoGlyphs);
+  std::printf("%s: %ld of %d glyphs with ink outside their jamo\n", argv[2], fit.foreignGlyphs,
+              kJamoGlyphs);
   std::printf(
       "%s: baseline above cell row %d; %ld glyphs cut, %ld ink pixels "
       "(top %ld, bottom %ld, left %ld, right %ld)\n",

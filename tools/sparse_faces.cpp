@@ -30,6 +30,7 @@ bool HasTwoUprights(int vowel) { return vowel == 10 || vowel == 15; }
 // One syllable's ink and labels as a 16x16 picture.
 struct Cell {
   std::array<std::uint8_t, kCell * kCell> label{};  // 0 no ink, else whose
+  int width = kCell;  // the columns from the left in which the source draws its syllables
   bool Ink(int x, int y) const {
     return x >= 0 && x < kCell && y >= 0 && y < kCell && label[y * kCell + x] != 0;
   }
@@ -59,7 +60,7 @@ int FindUprights(const Cell& cell, bool two, std::array<std::uint8_t, kCell>& up
     return best >= kLongest;
   };
   int found = 0;
-  for (int x = kCell - 1; x >= kCell / 2 && found < (two ? 2 : 1); --x) {
+  for (int x = kCell - 1; x >= cell.width / 2 && found < (two ? 2 : 1); --x) {
     if (!longRun(x)) continue;
     upright[x] = 1, ++found;
     if (found == 1 && !two) break;
@@ -67,6 +68,47 @@ int FindUprights(const Cell& cell, bool two, std::array<std::uint8_t, kCell>& up
     if (x >= 0 && longRun(x)) upright[x] = 1;
   }
   return found;
+}
+
+// Parts one syllable's final from the rest at the row free of ink between them
+// (SeparateFinals). Returns the pixels changed.
+long SeparateFinal(Cell& cell, bool compound) {
+  constexpr int kLongest = 6;
+  std::array<std::uint8_t, kCell> tall{};
+  if (compound)
+    for (int x = cell.width / 2; x < kCell; ++x)
+      for (int y = 0, run = 0; y < kCell; ++y)
+        if ((run = cell.Ink(x, y) ? run + 1 : 0) >= kLongest) tall[x] = 1;
+  auto apart = [&](int y) {
+    for (int x = 0; x < kCell; ++x)
+      if (!tall[x] && cell.Ink(x, y)) return true;
+    return false;
+  };
+  int y = kCell - 1;
+  while (y >= 0 && !apart(y)) --y;
+  const int bottom = y;
+  while (y >= 0 && apart(y)) --y;
+  const int gap = y;
+  int top = 0;
+  while (top < gap && !apart(top)) ++top;
+  // The final fills the lower half of the syllable's ink at most: a free row higher up
+  // (under ㅁ, above the bar of a ㅜ whose stub runs down beside the final) parts the
+  // initial from the vowel, not the final from the rest.
+  if (gap < 0 || top == gap || 2 * (bottom - gap) > bottom - top + 1) return 0;
+  long changed = 0;
+  for (int p = 0; p < kCell * kCell; ++p) {
+    std::uint8_t& l = cell.label[p];
+    // Below the row, the upright strokes keep what the split said: they may run on
+    // beside the final.
+    const bool below = p / kCell > gap;
+    const std::uint8_t want = l == 0                      ? 0
+                              : below && !tall[p % kCell] ? kFinal
+                              : !below && l == kFinal     ? kInitial
+                                                          : l;
+    changed += want != l;
+    l = want;
+  }
+  return changed;
 }
 
 // Labels the ink of a syllable whose vowel lies under the initial by the vowel's shape:
@@ -177,7 +219,7 @@ std::size_t Nearest(const std::vector<Shape>& candidates, const std::vector<Shap
 
 }  // namespace
 
-long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split) {
+long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split, int width) {
   long changed = 0;
   for (int n = 0; n < kSyllables; ++n) {
     if (!d.drawn[n]) continue;
@@ -185,9 +227,25 @@ long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split) {
     const Stubs stubs = VowelStubs(vowel);
     if (stubs == Stubs::kNotUnder) continue;
     Cell cell;
+    cell.width = width;
     for (int p = 0; p < kCellPixels; ++p) cell.label[p] = split.label[InkAt(p, n)];
     changed +=
         FixOne(cell, stubs, IsCompound(vowel), HasTwoUprights(vowel), n % (kFinals + 1) != 0);
+    for (int p = 0; p < kCellPixels; ++p) split.label[InkAt(p, n)] = cell.label[p];
+  }
+  CountJamoPixels(d, split);
+  return changed;
+}
+
+long SeparateFinals(const SyllableDrawings& d, JamoSplit& split, int width) {
+  long changed = 0;
+  for (int n = 0; n < kSyllables; ++n) {
+    const int vowel = n / (kFinals + 1) % kVowels;
+    if (!d.drawn[n] || n % (kFinals + 1) == 0 || VowelStubs(vowel) == Stubs::kNotUnder) continue;
+    Cell cell;
+    cell.width = width;
+    for (int p = 0; p < kCellPixels; ++p) cell.label[p] = split.label[InkAt(p, n)];
+    changed += SeparateFinal(cell, IsCompound(vowel));
     for (int p = 0; p < kCellPixels; ++p) split.label[InkAt(p, n)] = cell.label[p];
   }
   CountJamoPixels(d, split);
@@ -276,4 +334,28 @@ long NarrowCompoundInitials(const SyllableDrawings& d, const JamoSplit& split,
       ++narrowed;
     }
   return narrowed;
+}
+
+FaceFit FitFace(const SyllableDrawings& d, int rows) {
+  long drawn = 0;
+  for (const std::uint8_t n : d.drawn) drawn += n != 0;
+  const bool sparse = drawn < kSyllables, small = rows < kCell;
+  // A small face's syllables are as narrow as they are low: the uprights of its vowels
+  // are found in the right half of the columns it draws in.
+  int width = kCell;
+  if (small) {
+    width = 0;
+    for (int p = 0; p < kCellPixels; ++p)
+      for (int n = 0; n < kSyllables && width <= p % kCell; ++n)
+        if (d.drawn[n] && d.ink[InkAt(p, n)]) width = p % kCell + 1;
+  }
+  FaceFit fit;
+  JamoSplit split = SplitSyllables(d);
+  if (small) fit.finalPixels = SeparateFinals(d, split, width);
+  if (sparse || small) fit.vowelPixels = FixHorizontalVowels(d, split, width);
+  fit.bits = FitJamoGlyphs(d, split);
+  if (sparse || small) fit.mendedGlyphs = MendLostStrokes(d, split, fit.bits);
+  if (sparse) fit.narrowedInitials = NarrowCompoundInitials(d, split, fit.bits);
+  fit.foreignGlyphs = GlyphsWithForeignInk(split, fit.bits);
+  return fit;
 }

@@ -312,6 +312,41 @@ TEST(CoreDraw, FontsAndPixelsAtAnyAlignment) {
   }
 }
 
+// HAN_MONO_VLSB drawn opaque on a page boundary, at a pen aligned to words,
+// takes a line's syllables in one go: the same bytes, pen and touched rectangle
+// as the glyph-at-a-time drawing onto a surface off the words' alignment, with
+// lines that run off either edge or off the page boundary, break, and mix in
+// other characters, a surrogate and a cut sequence; light on dark and dark on
+// light.
+TEST(CoreDraw, WholeSyllablesOnPages) {
+  const FontFiles files = RealFonts();
+  const HanCoreFont font = files.font();
+  const char* text = u8"한글 뷁\r\n닭의 목을 비틀어도 새벽은\n가\xED\xA0\x80나ㄱ힣A쀍\xEA\xB0";
+  const struct {
+    int x, y;
+  } positions[] = {{0, 0}, {4, 8}, {-16, 16}, {-4, 0}, {96, 24}, {8, 3}, {0, -8}, {0, 56}};
+  for (const auto& at : positions) {
+    for (int dark = 0; dark < 2; ++dark) {
+      SCOPED_TRACE(testing::Message() << "at " << at.x << "," << at.y << " dark " << dark);
+      const std::uint32_t ink = dark ? 0 : 0xFFFFFF, background = dark ? 0xFFFFFF : 0;
+      Buffer aligned(HAN_MONO_VLSB, 128, 64);
+      Bytes shifted(aligned.bytes.size() + 1, 0xA5);
+      HanSurface off = aligned.surface;
+      off.pixels = shifted.data() + 1;
+      HanCoreRect whole{}, apart{};
+      EXPECT_EQ(han_core_draw_utf8_ex(&font, &aligned.surface, at.x, at.y, text, ink, background,
+                                      HAN_CORE_OPAQUE, &whole),
+                han_core_draw_utf8_ex(&font, &off, at.x, at.y, text, ink, background,
+                                      HAN_CORE_OPAQUE, &apart));
+      ASSERT_TRUE(std::equal(aligned.bytes.begin(), aligned.bytes.end(), shifted.begin() + 1));
+      EXPECT_EQ(whole.x, apart.x);
+      EXPECT_EQ(whole.y, apart.y);
+      EXPECT_EQ(whole.width, apart.width);
+      EXPECT_EQ(whole.height, apart.height);
+    }
+  }
+}
+
 // A line feed goes back to the x of the call, 16 rows down; the pen's x after
 // the last line comes back; empty lines count.
 TEST(CoreDraw, LineFeeds) {

@@ -1,4 +1,5 @@
-// hanfont as a user runs it. make on a hand-made .hex and BDF fixture; export read
+// hanfont as a user runs it. make on a hand-made .hex and BDF fixture, and on one
+// syllable of a font that draws only some; export read
 // back by our BDF reader and taken by Debian's bdftopcf and bdf2psf; the C array compiled and read
 // back; the sheet of a patterned font compared pixel by pixel with golden/; compare; and each
 // failure one line on standard error with its exit status.
@@ -98,6 +99,32 @@ TEST_F(HanfontTest, MakesFontsFromHexAndBdfFixtures) {
     for (const std::string& line : kFixtureHex)
       EXPECT_NE(hex.find(line + "\n"), std::string::npos) << line;
   }
+}
+
+// From a font that draws only some syllables, make mends the fit as the project's own
+// faces are made: from 동 alone the split would give the whole syllable to the initial
+// (every ㄷ of that set would then draw ㅗ and ㅇ under it); mended, the bar and stub are
+// the vowel's and the ㅇ under them the final's.
+TEST_F(HanfontTest, MakeFromASparseSourceGivesEachJamoItsOwnStrokes) {
+  WriteFile("dong.hex", "B3D9:00001FFC100010000FFC008000803FFE0000000007F0180C1004180C07F00000\n");
+  const CliRun made = RunCli(HANFONT_PATH, {"make", "--from", "dong.hex", "-o", "Made.Fnt"});
+  ASSERT_EQ(made.status, 0) << made.errors;
+  EXPECT_NE(made.output.find("1 of 1 syllables of dong.hex composed exactly"), std::string::npos)
+      << made.output;
+  const std::string font = ReadFile("Made.Fnt");
+  ASSERT_EQ(font.size(), static_cast<std::size_t>(kJamoFontBytes));
+  int glyphs[3];
+  SyllableJamoGlyphs(0xB3D9 - kFirstSyllable, glyphs[0], glyphs[1], glyphs[2]);
+  // The rows in which each glyph has ink, a bit a row.
+  auto inkRows = [&](int g) {
+    unsigned rows = 0;
+    for (int row = 0; row < 16; ++row)
+      if (font[g * 32 + 2 * row] || font[g * 32 + 2 * row + 1]) rows |= 1u << row;
+    return rows;
+  };
+  EXPECT_EQ(inkRows(glyphs[0]), 0x001Eu);  // ㄷ: rows 1..4
+  EXPECT_EQ(inkRows(glyphs[1]), 0x00E0u);  // ㅗ: the stub in rows 5 and 6, the bar in 7
+  EXPECT_EQ(inkRows(glyphs[2]), 0x7C00u);  // ㅇ: rows 10..14
 }
 
 TEST_F(HanfontTest, ExportedBdfReadsBackThroughOurReaderAndBdftopcf) {

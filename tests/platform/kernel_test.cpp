@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/testing_internal.h"
@@ -78,6 +79,31 @@ TEST(Kernel, BigBlocksBehaveAsSmallOnes) {
   }
   EXPECT_EQ(PlatformLiveMemoryBlocks(), blocks);
   EXPECT_EQ(PlatformLiveMemoryBytes(), bytes);
+}
+
+// A freed block's handle stays refused when its memory and its slot serve new
+// blocks: each new block is its own handle, and the old one reaches none of them.
+TEST(Kernel, StaleHandlesAreRefusedAfterReuse) {
+  HGLOBAL stale = GlobalAlloc(GMEM_MOVEABLE, 64);
+  ASSERT_NE(stale, nullptr);
+  void* staleData = GlobalLock(stale);
+  GlobalUnlock(stale);
+  ASSERT_EQ(GlobalFree(stale), nullptr);
+  bool memoryReused = false;
+  for (int i = 0; i < 64; ++i) {  // the same size, uncleared: malloc hands the memory back soon
+    HGLOBAL fresh = GlobalAlloc(GMEM_MOVEABLE, 64);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, stale);
+    memoryReused = memoryReused || GlobalLock(fresh) == staleData;
+    EXPECT_EQ(GlobalLock(stale), nullptr);
+    EXPECT_EQ(GlobalSize(stale), 0u);
+    EXPECT_EQ(GlobalUnlock(stale), FALSE);
+    EXPECT_EQ(GlobalFree(stale), stale);
+    EXPECT_EQ(GlobalSize(fresh), 64u) << "the stale handle freed the new block";
+    GlobalUnlock(fresh);
+    ASSERT_EQ(GlobalFree(fresh), nullptr);
+  }
+  if (!memoryReused) std::printf("note: the allocator never handed the freed memory back\n");
 }
 
 TEST(Kernel, ForeignAndNullHandlesAreRefused) {

@@ -119,8 +119,10 @@ std::string RunCommand(const std::vector<std::string>& args, const std::string& 
 std::string StartXvfb(const std::string& xvfb, const std::string& screen, Child& server) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return "";
+  // No auto-repeat (-r): a key pressed by xdotool whose release comes late, on a
+  // loaded machine, is still one key.
   const bool started = server.Start({xvfb, "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                                     screen, "-nolisten", "tcp", "-noreset"},
+                                     screen, "-nolisten", "tcp", "-noreset", "-r"},
                                     ChildEnvironment("", {}), "", -1);
   close(pipeFds[1]);
   std::string number;
@@ -134,8 +136,9 @@ std::string StartXvfb(const std::string& xvfb, const std::string& screen, Child&
   return number.empty() ? "" : ":" + number;
 }
 
-std::string FindWindow(const std::string& xdotool, const std::string& display, pid_t pid) {
-  const auto deadline = Clock::now() + milliseconds(15000);
+std::string FindWindow(const std::string& xdotool, const std::string& display, pid_t pid,
+                       milliseconds patience) {
+  const auto deadline = Clock::now() + patience;
   while (Clock::now() < deadline) {
     bool ok = false;
     const std::string found =

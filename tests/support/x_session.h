@@ -48,10 +48,11 @@ std::string RunCommand(const std::vector<std::string>& args, const std::string& 
                        std::chrono::milliseconds timeout, bool& ok);
 
 // Starts the Xvfb program `xvfb` in `server` on a free display with one screen
-// of `screen` ("WIDTHxHEIGHTxDEPTH") and returns the display's name (":N"), or
+// of `screen` ("WIDTHxHEIGHTxDEPTH"), keys not repeating, and returns the display's name (":N"), or
 // "" when it did not start.
 std::string StartXvfb(const std::string& xvfb, const std::string& screen, Child& server);
 
 // The first mapped window of process `pid` on `display`, as a decimal id, found
-// with the xdotool program `xdotool` within 15 seconds; "" when none appeared.
-std::string FindWindow(const std::string& xdotool, const std::string& display, pid_t pid);
+// with the xdotool program `xdotool` within `patience`; "" when none appeared.
+std::string FindWindow(const std::string& xdotool, const std::string& display, pid_t pid,
+                       std::chrono::milliseconds patience = std::chrono::milliseconds(15000));

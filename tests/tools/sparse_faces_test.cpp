@@ -1,6 +1,7 @@
 // Mending the fit of a font that draws only some syllables, on small hand-drawn
-// fixtures: a split that gave a vowel's bar and stub to the initial, a glyph that lost
-// its jamo's strokes, an initial too wide for the two uprights of ㅙ.
+// fixtures: a split that gave a vowel's bar and stub to the initial, or at 12 rows its
+// bar to the final, a glyph that lost its jamo's strokes, an initial too wide for the
+// two uprights of ㅙ.
 #include "tools/sparse_faces.h"
 
 #include <gtest/gtest.h>
@@ -62,18 +63,29 @@ const std::vector<std::string> kGeu = {
     ".VVVVVVVVVVVVV..", "................", "................", "................",
     "................", "................", "................", "................"};
 
+// 웨 as a 12-row face draws it, 12 columns wide: the inner upright of ㅞ stands left of
+// the middle of the cell's 16 columns.
+const std::vector<std::string> kWe = {
+    ".IIII..V.V......", "I....I.V.V......", "I....I.V.V......", "I....I.V.V......",
+    ".IIII..V.V......", ".......V.V......", "VVVVVV.V.V......", "..V....V.V......",
+    "..V..VVV.V......", "..V....V.V......", "..V....V.V......", "................",
+    "................", "................", "................", "................"};
+
 // The split, misled by few drawings, gave the vowel's bar and stubs to the initial (and
 // the final's stroke under a ㅜ to the initial); FixHorizontalVowels gives each pixel
 // back to its jamo, and the masks follow: the vowel glyph may have ink on its bar.
 TEST(SparseFacesTest, TheBarAndStubsOfAVowelUnderTheInitialAreTheVowels) {
+  constexpr int kIeung = 11, kWe = 15;
   const struct {
     const char* name;
     int initial, vowel, final;
     const std::vector<std::string>& picture;
+    int width, bar;  // the columns the face draws in; a pixel of the bar
   } cases[] = {
-      {"dong", kD, kO, kFinalIeung, kDong},
-      {"du", kD, kU, kNoFinal, kDu},
-      {"geu", kG, kEu, kNoFinal, kGeu},
+      {"dong", kD, kO, kFinalIeung, kDong, 16, 7 * 16 + 5},
+      {"du", kD, kU, kNoFinal, kDu, 16, 9 * 16 + 5},
+      {"geu", kG, kEu, kNoFinal, kGeu, 16, 8 * 16 + 5},
+      {"we", kIeung, kWe, kNoFinal, ::kWe, 12, 6 * 16 + 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,15 +97,64 @@ TEST(SparseFacesTest, TheBarAndStubsOfAVowelUnderTheInitialAreTheVowels) {
       if (misled[p] != 0 && (misled[p] != 3 || p % 16 == 13)) misled[p] = 1;
     const int n = SyllableNumber(c.initial, c.vowel, c.final);
     Put(n, misled, d, split);
-    EXPECT_GT(FixHorizontalVowels(d, split), 0);
+    EXPECT_GT(FixHorizontalVowels(d, split, c.width), 0);
     for (int p = 0; p < kCellPixels; ++p)
       EXPECT_EQ(split.label[InkAt(p, n)], want[p]) << "row " << p / 16 << ", column " << p % 16;
     int glyphs[3];
     SyllableJamoGlyphs(n, glyphs[0], glyphs[1], glyphs[2]);
     const std::vector<std::uint8_t> allowed = JamoMasks(split);
-    const int bar = c.vowel == kU ? 9 * 16 + 5 : c.vowel == kEu ? 8 * 16 + 5 : 7 * 16 + 5;
-    EXPECT_TRUE(allowed[BitAt(bar, glyphs[1])]);
-    EXPECT_FALSE(allowed[BitAt(bar, glyphs[0])]);
+    EXPECT_TRUE(allowed[BitAt(c.bar, glyphs[1])]);
+    EXPECT_FALSE(allowed[BitAt(c.bar, glyphs[0])]);
+  }
+}
+
+// 왼 and 뭔 as a 12-row face draws them (the last four rows blank). In 왼 a row free of
+// ink but for the upright of ㅚ parts the final ㄴ from the bar above it; in 뭔 the stub
+// of ㅜ runs down beside the final, and no row parts them.
+const std::vector<std::string> kOen = {
+    "..IIII...V......", ".I....I..V......", ".I....I..V......", "..IIII...V......",
+    "....V....V......", "VVVVVVVV.V......", ".........V......", ".F.......V......",
+    ".F..............", ".F..............", ".FFFFFFFFF......", "................",
+    "................", "................", "................", "................"};
+const std::vector<std::string> kMwon = {
+    ".IIIIII..V......", ".I....I..V......", ".IIIIII..V......", ".........V......",
+    "VVVVVVVV.V......", "...V.....V......", "...V...VVV......", ".F.V.....V......",
+    ".F..............", ".F..............", ".FFFFFFFFF......", "................",
+    "................", "................", "................", "................"};
+
+// At 12 rows the split gave the bar (and in 왼 the upright's foot) to the final;
+// SeparateFinals gives the final what lies below the free row and the rest back to the
+// initial, and FixHorizontalVowels then parts the vowel from the initial. Where no row
+// parts the final from the rest, the labels stand.
+TEST(SparseFacesTest, TheFinalIsWhatLiesBelowTheRowThatPartsItFromTheRest) {
+  constexpr int kIeung = 11, kM = 6, kOe = 11, kWo = 14, kFinalNieun = 4;
+  const struct {
+    const char* name;
+    int initial, vowel;
+    const std::vector<std::string>& picture;
+    bool parted;
+  } cases[] = {
+      {"oen", kIeung, kOe, kOen, true},
+      {"mwon", kM, kWo, kMwon, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SyllableDrawings d = MakeSyllableDrawings();
+    JamoSplit split = EmptySplit();
+    const std::vector<std::uint8_t> want = Labels(c.picture);
+    std::vector<std::uint8_t> misled = want;
+    for (int p = 0; p < kCellPixels; ++p)
+      if (misled[p] != 0 && p / 16 >= 5 && (p % 16 != 9 || p / 16 == 6)) misled[p] = 3;
+    const int n = SyllableNumber(c.initial, c.vowel, kFinalNieun);
+    Put(n, misled, d, split);
+    EXPECT_EQ(SeparateFinals(d, split, 12) > 0, c.parted);
+    if (!c.parted) {
+      for (int p = 0; p < kCellPixels; ++p) EXPECT_EQ(split.label[InkAt(p, n)], misled[p]) << p;
+      continue;
+    }
+    FixHorizontalVowels(d, split, 12);
+    for (int p = 0; p < kCellPixels; ++p)
+      EXPECT_EQ(split.label[InkAt(p, n)], want[p]) << "row " << p / 16 << ", column " << p % 16;
   }
 }
 

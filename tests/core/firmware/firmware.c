@@ -53,6 +53,16 @@ static void DrawAll(const HanCoreFont* font) {
       FirmwareWrite(Oled, sizeof Oled);
       FirmwareWrite(&touched, sizeof touched);
     }
+    /* On page boundaries, at pens aligned to words: the lines of whole
+     * syllables, light on dark and dark on light. */
+    for (flags = 0; flags < 2; ++flags) {
+      HanCoreRect touched;
+      Clear(Oled, sizeof Oled);
+      han_core_draw_utf8_ex(font, &oled, (int)t * 4, (int)t * 8, Texts[t], flags ? 0 : 0xFFFFFF,
+                            flags ? 0xFFFFFF : 0, HAN_CORE_OPAQUE, &touched);
+      FirmwareWrite(Oled, sizeof Oled);
+      FirmwareWrite(&touched, sizeof touched);
+    }
   }
   band.pixels = Band;
   band.width = TFT_W;
@@ -79,6 +89,8 @@ static void Count(const HanCoreFont* font, const char* path, HanPixelFormat form
   static const char letters[] = "Hangul, quick fox";
   HanSurface s;
   const int repeat = 20, count = ascii ? 16 : 8;
+  /* On a one-bit surface every colour but black is ink: its background is black. */
+  const uint32_t background = format == HAN_MONO_HLSB || format == HAN_MONO_VLSB ? 0 : 0x123456;
   uint32_t start, empty, full;
   int i;
   s.pixels = Band;
@@ -91,7 +103,7 @@ static void Count(const HanCoreFont* font, const char* path, HanPixelFormat form
   empty = FirmwareInstructions() - start;
   start = FirmwareInstructions();
   for (i = 0; i < repeat; ++i)
-    han_core_draw_utf8_ex(font, &s, 0, 0, ascii ? letters + 1 : syllables, 0xFFFFFF, 0x123456,
+    han_core_draw_utf8_ex(font, &s, 0, 0, ascii ? letters + 1 : syllables, 0xFFFFFF, background,
                           flags, 0);
   full = FirmwareInstructions() - start;
   FirmwareReport(path, format, flags, ascii, (full - empty) / (uint32_t)(repeat * count));

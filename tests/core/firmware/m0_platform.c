@@ -51,15 +51,17 @@ int FirmwareCounts(void) {
 
 uint32_t FirmwareInstructions(void) { return (uint32_t)((uint64_t)Ticks() * PerTick1024 >> 10); }
 
-static char* Put(char* p, const char* s) {
-  while (*s) *p++ = *s++;
+/* Appends s at p, up to `end` (what does not fit is left out); returns the
+ * new end of the line. */
+static char* Put(char* p, const char* end, const char* s) {
+  while (*s && p < end) *p++ = *s++;
   return p;
 }
-static char* PutNumber(char* p, uint32_t n) {
+static char* PutNumber(char* p, const char* end, uint32_t n) {
   char digits[10];
   int k = 0;
   do digits[k++] = (char)('0' + n % 10); while ((n /= 10) != 0);
-  while (k > 0) *p++ = digits[--k];
+  while (k > 0 && p < end) *p++ = digits[--k];
   return p;
 }
 
@@ -68,15 +70,17 @@ void FirmwareReport(const char* path, HanPixelFormat format, unsigned flags, int
   static const char* const names[] = {"HAN_MONO_HLSB", "HAN_MONO_VLSB", "HAN_GS8",
                                       "HAN_RGB565",    "HAN_RGB565_BE", "HAN_RGB888",
                                       "HAN_BGRA8888",  "HAN_RGBA8888"};
+  /* A line too long for the buffer is cut short, its end of line kept. */
   char line[128], *p = line;
-  p = Put(p, "instructions a glyph: ");
-  p = Put(p, ascii ? "ASCII    " : "syllable ");
-  p = Put(p, names[format]);
-  p = Put(p, flags & HAN_CORE_OPAQUE ? " opaque, " : " transparent, ");
-  p = Put(p, path);
-  p = Put(p, ": ");
-  p = PutNumber(p, instructions);
-  p = Put(p, "\n");
+  const char* const end = line + sizeof line - 2; /* room for the end of line and the 0 */
+  p = Put(p, end, "instructions a glyph: ");
+  p = Put(p, end, ascii ? "ASCII    " : "syllable ");
+  p = Put(p, end, names[format]);
+  p = Put(p, end, flags & HAN_CORE_OPAQUE ? " opaque, " : " transparent, ");
+  p = Put(p, end, path);
+  p = Put(p, end, ": ");
+  p = PutNumber(p, end, instructions);
+  *p++ = '\n';
   *p = 0;
   Semihost(SYS_WRITE0, line);
 }
