@@ -345,7 +345,7 @@ HAN_NOINLINE static int ReadJamoGlyphs(const HanCoreFont* font, uint32_t bytes,
 HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
                                 const uint8_t* parts[3], uint8_t* out) {
   const uint8_t* han = font->han;
-  const uint32_t bytes = HAN_CORE_HAS_SHORT_ROWS ? 2u * (uint32_t)rows : HAN_GLYPH_BYTES;
+  const uint32_t bytes = HAN_CORE_HAS_SHORT_ROWS ? 2u * (uint32_t)rows : (uint32_t)HAN_GLYPH_BYTES;
   uint32_t at[3];                             /* the jamo glyphs' indices in the Hangul font */
   int width;
   if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST) {
