@@ -272,8 +272,15 @@ static HAN_INLINE uint32_t han_core_internal_next(const uint8_t** text) {
 #endif
 
 /* A text without the byte-order mark it may start with. */
+#if HAN_CORE_SMALL
+const uint8_t* han_core_internal_skip_bom_any(const uint8_t* text);
+static HAN_INLINE const uint8_t* han_core_internal_skip_bom(const uint8_t* text) {
+  return han_core_internal_skip_bom_any(text);
+}
+#else
 static HAN_INLINE const uint8_t* han_core_internal_skip_bom(const uint8_t* text) {
   return text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF ? text + 3 : text;
 }
+#endif
 
 #endif /* HAN_CORE_INTERNAL_H */

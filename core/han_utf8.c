@@ -22,7 +22,7 @@ static HAN_INLINE int DecodeUtf8(const uint8_t* p, size_t n, uint32_t* c) {
   if (value < 0x80) return 1;
   *c = REPLACEMENT;
   if (value - 0xC2u > 0xF4u - 0xC2u) return 1; /* a continuation byte, C0, C1 or F5..FF */
-  extra = 1u + (value >= 0xE0) + (value >= 0xF0);
+  extra = 0xE5u >> ((value >> 4) - 0xCu) * 2u & 3u; /* C, D: 1; E: 2; F: 3, two bits each */
   value &= 0x3Fu >> extra;
   for (taken = 1; taken <= extra; ++taken) {
     uint32_t b;
@@ -68,6 +68,12 @@ uint32_t han_core_internal_next_any(const uint8_t** text) {
   *text = p + DecodeUtf8(p, (size_t)-1, &c);
   return c;
 }
+
+#if HAN_CORE_SMALL
+const uint8_t* han_core_internal_skip_bom_any(const uint8_t* text) {
+  return text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF ? text + 3 : text;
+}
+#endif
 
 int han_core_text_width(const char* utf8) {
   if (utf8 == 0) return 0;
