@@ -300,14 +300,17 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
 /* Built for size, JamoSetTable's rows as SyllableGlyphs reads them, packed
  * for a syllable: entry i holds, for vowel glyph number i + 1, its initial's
  * set without a final (row A, bits 0..2) and with one (row B, bits 3..5) and
- * its final's set (row E, bits 6..7), and for initial glyph number i + 1 its
- * vowel's set without a final (row C, bits 8..9) and with one (row D, bits
- * 10..11). 42 bytes for the table's 106; the tests hold every syllable
- * composed so to the library's. */
-static const uint16_t SyllableSets[21] = {
-    0x828, 0xDA8, 0xD28, 0xDA8, 0xD68, 0xDA8, 0xD68, 0xDA8, 0xDF1, 0xD3B, 0xDBB,
-    0xD7B, 0xDF1, 0xDF2, 0xC7C, 0x9BC, 0xD7C, 0xDF2, 0xCF1, 0x07B, 0x068,
+ * its final's set (row E, bits 6..7); bit i of VOWEL_SETS_C tells the vowel's
+ * set, 0 or 1, after initial glyph number i + 1 without a final (row C), and
+ * bit i of VOWEL_SETS_D, 2 or 3, with one (row D). 21 bytes and two words for
+ * the table's 106; the tests hold every syllable composed so to the
+ * library's. */
+static const uint8_t SyllableSets[21] = {
+    0x28, 0xA8, 0x28, 0xA8, 0x68, 0xA8, 0x68, 0xA8, 0xF1, 0x3B, 0xBB,
+    0x7B, 0xF1, 0xF2, 0x7C, 0xBC, 0x7C, 0xF2, 0xF1, 0x7B, 0x68,
 };
+#define VOWEL_SETS_C 0x3BFFEu
+#define VOWEL_SETS_D 0x77FFEu
 /* SyllableGlyphs with the packed sets: the row a set comes from chosen by a
  * shift rather than a branch. */
 static HAN_INLINE void PackedSyllableGlyphs(uint32_t s, uint32_t index[3]) {
@@ -315,10 +318,10 @@ static HAN_INLINE void PackedSyllableGlyphs(uint32_t s, uint32_t index[3]) {
   const uint32_t rest = s - l * 588u;
   const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
   const uint32_t f = rest - v * 28u, final = f != 0;
-  const uint32_t bv = (uint32_t)SyllableSets[v] >> (3 * final),
-                 bl = (uint32_t)SyllableSets[l] >> (2 * final);
+  const uint32_t bv = (uint32_t)SyllableSets[v] >> (3 * final);
   index[0] = (bv & 7u) * INITIAL_GLYPHS + l;
-  index[1] = VOWEL_GROUP_START + (bl >> 8 & 3u) * VOWEL_GLYPHS + v;
+  index[1] = VOWEL_GROUP_START +
+             (((final ? VOWEL_SETS_D : VOWEL_SETS_C) >> l & 1u) + 2 * final) * VOWEL_GLYPHS + v;
   index[2] = final ? FINAL_GROUP_START - 1 + (bv >> 3 & 3u) * FINAL_GLYPHS + f : index[1];
 }
 
