@@ -12,7 +12,9 @@
  * Each glyph is composed once, the up to three jamo glyphs of a syllable
  * ORed into eight words on the stack (a word at a time from a font aligned to
  * 4 bytes), and drawn from there: HAN_MONO_VLSB from its page bytes, made by
- * a bit transpose in registers, the other formats a row at a time. */
+ * a bit transpose in registers, the other formats a row at a time. A line's
+ * whole syllables in HAN_MONO_VLSB drawn opaque skip the words on the stack:
+ * each goes from the font through registers into the surface (DrawPageRun). */
 #include "han_core_internal.h"
 #include "han_syllable_internal.h"
 #include "han_draw_wide_internal.h" /* where the target has 32-byte vectors */
@@ -787,9 +789,11 @@ static HAN_INLINE int DrawOpaquePages(GlyphJob* job, int x, int y, int width) {
  * 280: each half of the glyph ORed from its three parts straight into four
  * registers, Transpose's ten exchanges on them (t = a >> s ^ b, masked, into
  * b, and shifted back into a: six instructions each), the words left in the
- * order of the page so that one store multiple writes them. What must live
- * across the halves waits in high registers. r7 is left alone (the frame
- * pointer where there is one). */
+ * order of the page so that one store multiple writes them. The exchanges
+ * are written once, a subroutine of the block called for each half, with the
+ * literal pool of their masks after it; what must live across the halves
+ * waits in high registers. r7 is left alone (the frame pointer where there is
+ * one). */
 #define PAGE_EXCHANGE(a, b, s) \
   "lsrs r0, " a ", #" s "\n\t"   \
   "eors r0, " b "\n\t"           \
@@ -825,15 +829,15 @@ static HAN_INLINE int DrawOpaquePages(GlyphJob* job, int x, int y, int width) {
   "ldr r5, [r0, #" at3 "]\n\t" PAGE_OR("r4", at0) PAGE_OR("r6", at1) PAGE_OR("r3", at2) \
       PAGE_OR("r5", at3)
 /* The background: none, or every bit of the four words flipped. */
-#define PAGE_FLIP    \
-  "mov r0, r8\n\t" \
-  "cmp r0, #0\n\t" \
-  "beq 1f\n\t"     \
-  "mvns r3, r3\n\t" \
-  "mvns r4, r4\n\t" \
-  "mvns r5, r5\n\t" \
-  "mvns r6, r6\n\t"
-#define PAGE_BACKGROUND PAGE_FLIP "1:\n\t"
+#define PAGE_BACKGROUND \
+  "mov r0, r8\n\t"    \
+  "cmp r0, #0\n\t"    \
+  "beq 1f\n\t"        \
+  "mvns r3, r3\n\t"   \
+  "mvns r4, r4\n\t"   \
+  "mvns r5, r5\n\t"   \
+  "mvns r6, r6\n"     \
+  "1:\n\t"
 static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const uint8_t* c,
                                     HanWord* top, HanWord* bottom, uint32_t background) {
   register const uint8_t* ra __asm__("r0") = a;
@@ -877,7 +881,6 @@ static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const ui
 #undef PAGE_TRANSPOSE
 #undef PAGE_OR
 #undef PAGE_HALF
-#undef PAGE_FLIP
 #undef PAGE_BACKGROUND
 #else
 static HAN_INLINE void PageSyllable(const uint8_t* a, const uint8_t* b, const uint8_t* c,
@@ -916,10 +919,11 @@ HAN_NOINLINE static void SetPageLine(GlyphJob* job, const uint8_t* han, int y) {
  * well-formed UTF-8 and whole inside the job's line (see SetPageLine), and adds
  * what they cover to the job's rectangle. Returns the bytes they took in bits
  * 0..31 and the pen after them in bits 32..63: in registers, so that neither
- * the text nor the pen of the caller's loop has to live in memory. Stops at
- * anything else, which the caller draws; once the pen is past the line's last
- * place for a syllable, or off the words' alignment, no syllable of this line
- * can be drawn here any more, and the line says so. */
+ * the text nor the pen of the caller's loop has to live in memory. The pen is
+ * not negative. Stops at anything else, which the caller draws; once the pen
+ * is past the line's last place for a syllable, or off the words' alignment,
+ * no syllable of this line can be drawn here any more, and the line says so,
+ * as it does when none was drawn. */
 HAN_NOINLINE static uint64_t DrawPageRun(GlyphJob* job, const uint8_t* text, int pen, int y) {
   const uint8_t* p = text;
   const uint8_t* const han = job->han;
@@ -944,8 +948,8 @@ HAN_NOINLINE static uint64_t DrawPageRun(GlyphJob* job, const uint8_t* text, int
     if (b2 > 0x3Fu) break;
     s = (b0 << 12 | b1 << 6 | b2) - (SYLLABLE_FIRST - 0xA000u);
     if (s > SYLLABLE_LAST - SYLLABLE_FIRST) break;
-    if ((unsigned)pen > (unsigned)last) {
-      if (pen > 0) job->line = 0; /* past the line's end; left of it, the pen may come in */
+    if (pen > last) {
+      job->line = 0; /* past the line's end */
       break;
     }
     han_core_internal_syllable_glyphs(s, index);

@@ -135,8 +135,8 @@ static HAN_INLINE size_t JamoIndex(int group, size_t set, size_t glyph) {
 #define READABLE(font, source) (HAN_CORE_HAS_READ && (font)->read != 0 && (font)->source != 0)
 
 /* The glyph of an ASCII character 32..127 from the English font, in memory or
- * read through the accessor into `scratch`. Returns 8, or 0 when there is no
- * English font or its read failed. */
+ * read through the accessor into `scratch`. Returns 8, 0 when there is no
+ * English font, or -8 when its read failed. */
 HAN_NOINLINE static int EngGlyph(const HanCoreFont* font, int rows, uint32_t c,
                                  const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES]) {
   const uint32_t offset = (c - ENG_FIRST_CODE) * (uint32_t)rows;
@@ -146,7 +146,7 @@ HAN_NOINLINE static int EngGlyph(const HanCoreFont* font, int rows, uint32_t c,
   }
   if (!READABLE(font, eng_source)) return 0;
   if (parts == 0) return 8;
-  if (!font->read(font->eng_source, offset, scratch, (uint32_t)rows)) return 0;
+  if (!font->read(font->eng_source, offset, scratch, (uint32_t)rows)) return -8;
   parts[0] = scratch;
   return 8;
 }
@@ -214,26 +214,19 @@ uint64_t han_core_internal_syllable(uint32_t s, uint32_t bytes) {
   return (uint64_t)(index[2] * bytes) << 32 | (index[1] * bytes) << 16 | index[0] * bytes;
 }
 
-/* The pen's advance over a character whose glyph could not be had, and the
- * placeholder's glyph drawn in its place: U+FFFD's from the pack, else the
- * English font's '?'. The advance is the rule measuring and drawing share, and
- * it depends on the fonts given, never on a read: a read that fails is known
- * only when drawing. So a syllable or jamo keeps its cell of 16, and ASCII its
- * cell of 8 when the English font is read through the accessor (in memory it
- * always has the glyph); any other character takes the placeholder's width,
- * or 8. A placeholder wider than the kept cell is not drawn in it. Inlined
- * into its one caller, which saves a frame on the deepest path of the stack. */
+/* The placeholder's glyph, for a character without one of its own: U+FFFD's
+ * from the pack, else the English font's '?'; and the pen's advance over the
+ * character. Inlined into its one caller, which saves a frame on the deepest
+ * path of the stack. */
 static HAN_INLINE int Placeholder(const HanCoreFont* font, int rows, uint32_t c,
                                   const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES],
                                   int* advance) {
-  const int ascii = c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE;
-  const int cell = IsHangul(c) ? 16 : ascii && READABLE(font, eng_source) ? 8 : 0;
   int width;
   if (advance == 0) return 0; /* the character's own glyph was asked for */
   width = PackGlyph(font, rows, REPLACEMENT, parts);
-  if (width == 0 || (cell != 0 && width > cell))
-    width = EngGlyph(font, rows, PLACEHOLDER, parts, scratch);
-  *advance = cell != 0 ? cell : width != 0 ? width : 8;
+  if (width == 0) width = EngGlyph(font, rows, PLACEHOLDER, parts, scratch);
+  if (HAN_CORE_HAS_READ && width < 0) width = 0; /* the '?' could not be read */
+  *advance = IsHangul(c) ? 16 : width != 0 ? width : 8;
   return width;
 }
 
@@ -258,6 +251,16 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
     composed = 1;
   } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
     width = EngGlyph(font, rows, c, parts, scratch);
+    if (HAN_CORE_HAS_READ && width < 0) {
+      /* A letter whose read failed keeps its cell, empty. The advance is the
+       * rule measuring and drawing share, and it depends on the fonts given,
+       * never on a read, which is known to fail only when drawing: so a letter
+       * of an English font read through the accessor advances 8 whatever its
+       * read gives, as a syllable advances 16 (a syllable's cell has room for
+       * the placeholder, and shows it). */
+      if (advance != 0) *advance = 8;
+      return 0;
+    }
   } else if ((width = PackGlyph(font, rows, c, parts)) == 0 && JamoOfCompatibilityJamo(c, &jamo)) {
     /* A jamo alone, in the set its rows give for no neighbour. */
     o0 = o1 = o2 =

@@ -39,9 +39,9 @@ extern "C" {
 /* Reads `size` bytes (at most 32: one glyph) at `offset` of a font file kept
  * where the CPU cannot address it (an AVR's program memory, SPI flash ...)
  * into `out`. `source` is the font's han_source or eng_source. Returns
- * non-zero when it read them; on 0 the character's cell shows the placeholder
- * when it fits there (else stays blank), and the pen moves as it would over the
- * glyph, so that text measures as it draws. Called from within the drawing: it
+ * non-zero when it read them; on 0 the pen still moves as it would over the
+ * glyph, so that text measures as it draws, and a syllable's cell shows the
+ * placeholder while a letter's stays empty. Called from within the drawing: it
  * must not draw itself. */
 typedef int (*HanCoreRead)(const void* source, uint32_t offset, uint8_t* out, uint32_t size);
 

@@ -53,6 +53,12 @@ inline const std::uint8_t* BlockOrBlank(const std::uint8_t* slot, unsigned block
   return block != NO_CANVAS_BLOCK ? slot + block : BLANK_GLYPH_BLOCK;
 }
 
+/// The one-bit block of the single-byte character `code` in `slot`: the whole
+/// glyph canvas of that character.
+inline const std::uint8_t* EnglishBlock(const std::uint8_t* slot, std::uint8_t code) {
+  return slot + ENG_BIT_OFFSET + (code - ENG_FIRST_CODE) * BIT_GLYPH_SIZE;
+}
+
 /// Finds the blocks of the character (lead, trail) in `slot` (not null), exactly
 /// as ComposeGlyph composes it into a glyph canvas: a single-byte character
 /// (trail 0) is its English block; any other pair is split into its Johab
@@ -61,10 +67,7 @@ inline const std::uint8_t* BlockOrBlank(const std::uint8_t* slot, unsigned block
 /// the English byte plane above 127) and shows no glyph. Returns them.
 inline CanvasBlocks FindCanvasBlocks(const std::uint8_t* slot, std::uint8_t lead,
                                      std::uint8_t trail) {
-  if (trail == 0) {
-    return {slot + ENG_BIT_OFFSET + (lead - ENG_FIRST_CODE) * BIT_GLYPH_SIZE, BLANK_GLYPH_BLOCK,
-            BLANK_GLYPH_BLOCK};
-  }
+  if (trail == 0) return {EnglishBlock(slot, lead), BLANK_GLYPH_BLOCK, BLANK_GLYPH_BLOCK};
   // The fields as the rule book reads them: [initial][vowel] and [vowel][final]
   // are the code's bits 14..5 and 9..0 as they stand.
   const unsigned code = lead * 256u + trail;

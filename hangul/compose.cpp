@@ -199,9 +199,9 @@ bool IsOneBitOneBlockTarget(const DibImage& target) {
 // a slot that is there. The same bytes as clearing the block and ORing the
 // character's blocks into it, stored once. One body a form of the OR, so that
 // each form is inlined.
-void ComposeOneBlock(std::uint8_t* pixels, const std::uint8_t* slot, std::uint8_t lead,
-                     std::uint8_t trail) {
-  const CanvasBlocks blocks = FindCanvasBlocks(slot, lead, trail);
+void ComposeOneBlock(std::uint8_t* pixels, const char* character, const std::uint8_t* slot) {
+  const CanvasBlocks blocks = FindCanvasBlocks(slot, static_cast<std::uint8_t>(character[0]),
+                                               static_cast<std::uint8_t>(character[1]));
 #ifdef HAN_BLOCK_OR_X86
   OrGlyphBlocksSse2(blocks.a, blocks.b, blocks.c, pixels);
 #else
@@ -210,9 +210,19 @@ void ComposeOneBlock(std::uint8_t* pixels, const std::uint8_t* slot, std::uint8_
 }
 
 #ifdef HAN_BLOCK_OR_X86
-[[gnu::target("avx2")]] void ComposeOneBlockAvx2(std::uint8_t* pixels, const std::uint8_t* slot,
-                                                 std::uint8_t lead, std::uint8_t trail) {
-  const CanvasBlocks blocks = FindCanvasBlocks(slot, lead, trail);
+[[gnu::target("avx2")]] void ComposeOneBlockAvx2(std::uint8_t* pixels, const char* character,
+                                                 const std::uint8_t* slot) {
+  if (character[1] == 0) {  // a single-byte character: its block is the whole canvas
+    const auto* from = reinterpret_cast<const __m256i*>(
+        EnglishBlock(slot, static_cast<std::uint8_t>(character[0])));
+    auto* to = reinterpret_cast<__m256i*>(pixels);
+    const __m256i top = _mm256_loadu_si256(from), bottom = _mm256_loadu_si256(from + 1);
+    _mm256_storeu_si256(to, top);
+    _mm256_storeu_si256(to + 1, bottom);
+    return;
+  }
+  const CanvasBlocks blocks = FindCanvasBlocks(slot, static_cast<std::uint8_t>(character[0]),
+                                               static_cast<std::uint8_t>(character[1]));
   OrGlyphBlocksAvx2(blocks.a, blocks.b, blocks.c, pixels);
 }
 #endif
@@ -352,31 +362,34 @@ void ComposePackGlyph(DibImage* targetImage, const PackGlyphRows& glyph, int cel
 namespace {
 
 // A checked target from the current slot: the canvas path, the hot one, when the
-// target is a glyph canvas, else the general one.
-inline void ComposeFromSlot(DibImage* targetImage, std::uint8_t lead, std::uint8_t trail) {
+// target is a glyph canvas, else the general one. The character's bytes are read
+// where they are needed, so that none is held across the checks.
+inline void ComposeFromSlot(DibImage* targetImage, const char* character) {
   // A slot outside the bank has no font: a blank glyph.
   const bool slotInBank = CurrentFontSlot >= 0 && CurrentFontSlot < FONT_SLOT_COUNT;
   if (__builtin_expect(IsOneBitOneBlockTarget(*targetImage) && slotInBank, 1)) {
     const std::uint8_t* slot = FontBank[CurrentFontSlot].bytes;
 #ifdef HAN_BLOCK_OR_X86
-    if (PROCESSOR_HAS_AVX2) return ComposeOneBlockAvx2(targetImage->pixels, slot, lead, trail);
+    if (PROCESSOR_HAS_AVX2) return ComposeOneBlockAvx2(targetImage->pixels, character, slot);
 #endif
-    return ComposeOneBlock(targetImage->pixels, slot, lead, trail);  // writes all 64 bytes
+    return ComposeOneBlock(targetImage->pixels, character, slot);  // writes all 64 bytes
   }
   if (targetImage->size <= 0) return;
-  ComposeOtherTarget(targetImage, slotInBank ? FontBank[CurrentFontSlot].bytes : nullptr, lead,
-                     trail);
+  ComposeOtherTarget(targetImage, slotInBank ? FontBank[CurrentFontSlot].bytes : nullptr,
+                     static_cast<std::uint8_t>(character[0]),
+                     static_cast<std::uint8_t>(character[1]));
 }
 
 // A code of the KS X 1001 symbols and Hanja while a pack is loaded: its pack
 // glyph, or what the slot composes for it when no pack holds it. Kept out of
 // line, and reached by a jump, so that ComposeGlyph saves no register for it.
-[[gnu::noinline, gnu::cold]] void ComposeFromPackOrSlot(DibImage* targetImage, std::uint8_t lead,
-                                                        std::uint8_t trail) {
+[[gnu::noinline, gnu::cold]] void ComposeFromPackOrSlot(DibImage* targetImage,
+                                                        const char* character) {
   if (targetImage->size <= 0) return;
-  const PackGlyphRows glyph = FindJohabPackGlyph(lead, trail);
+  const PackGlyphRows glyph = FindJohabPackGlyph(static_cast<std::uint8_t>(character[0]),
+                                                 static_cast<std::uint8_t>(character[1]));
   if (glyph.width != 0) return ComposePackGlyph(targetImage, glyph, HAN_GLYPH_WIDTH);
-  ComposeFromSlot(targetImage, lead, trail);
+  ComposeFromSlot(targetImage, character);
 }
 
 }  // namespace
@@ -384,11 +397,10 @@ inline void ComposeFromSlot(DibImage* targetImage, std::uint8_t lead, std::uint8
 void ComposeGlyph(DibImage* targetImage, const char* character) {
   if (targetImage == nullptr || character == nullptr) return;
   if (targetImage->width <= 0 || targetImage->pixels == nullptr) return;  // and no size: below
-  const auto lead = static_cast<std::uint8_t>(character[0]);
-  const auto trail = static_cast<std::uint8_t>(character[1]);
   // The KS X 1001 symbols and Hanja, whose Johab codes compose as nothing, from a
   // glyph pack while one is loaded; syllable codes never reach the look-up.
-  if (__builtin_expect(HanPackCount != 0 && lead >= 0xD9 && trail != 0, 0))
-    return ComposeFromPackOrSlot(targetImage, lead, trail);
-  ComposeFromSlot(targetImage, lead, trail);
+  if (__builtin_expect(HanPackCount != 0, 0) && static_cast<std::uint8_t>(character[0]) >= 0xD9 &&
+      character[1] != 0)
+    return ComposeFromPackOrSlot(targetImage, character);
+  ComposeFromSlot(targetImage, character);
 }

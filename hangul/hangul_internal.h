@@ -9,12 +9,18 @@
 
 #include "hangul/hangul.h"
 
-extern FontSlot FontBank[FONT_SLOT_COUNT];       // the loaded fonts
-extern std::uint8_t CodeTable[CODE_TABLE_SIZE];  // "Code.Dat": Johab->KS, then KS->Johab
-extern DibImage ConvGlyphCanvas;      // 32x16 one-bit: double-byte characters just converted
-extern DibImage PlainGlyphCanvas;     // 32x16 one-bit: every other character
-extern std::int32_t CurrentFontSlot;  // slot that composition reads
-extern std::int32_t ConvertMode;      // 1: convert KS C 5601 before composition
+// The state that every character drawn reads is hidden from the symbol tables
+// of shared objects: only the library and the programs linked with it (its
+// tests) reach it, and a position-independent build then reads it directly,
+// not through an address looked up first.
+#define HAN_HOT_STATE [[gnu::visibility("hidden")]]
+
+HAN_HOT_STATE extern FontSlot FontBank[FONT_SLOT_COUNT];  // the loaded fonts
+extern std::uint8_t CodeTable[CODE_TABLE_SIZE];           // "Code.Dat": Johab->KS, then KS->Johab
+extern DibImage ConvGlyphCanvas;   // 32x16 one-bit: double-byte characters just converted
+extern DibImage PlainGlyphCanvas;  // 32x16 one-bit: every other character
+HAN_HOT_STATE extern std::int32_t CurrentFontSlot;  // slot that composition reads
+extern std::int32_t ConvertMode;                    // 1: convert KS C 5601 before composition
 
 // ---------------------------------------------------------------------------
 // Layout of a FontSlot, shared by the loaders and the composer
@@ -67,7 +73,7 @@ constexpr int KS_TO_JOHAB_OFFSET = 65536;
 
 // The number of packs in use (slot packs and fallback packs); 0 lets every
 // drawing call skip the packs with one test.
-extern std::int32_t HanPackCount;
+HAN_HOT_STATE extern std::int32_t HanPackCount;
 
 // The Unicode code points of KS X 1001: entry 94 * (row - 1) + (column - 1),
 // 0 where the code has no character (made at build time from iconv).

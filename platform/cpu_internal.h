@@ -6,4 +6,6 @@
 // True when the processor runs AVX2 instructions. Asked while the program
 // starts (false until then, so that code run earlier takes a narrower form).
 // Always false off x86-64.
-extern const bool PROCESSOR_HAS_AVX2;
+// Hidden from shared objects' symbol tables (only the library reads it), so that
+// a position-independent build tests it directly.
+[[gnu::visibility("hidden")]] extern const bool PROCESSOR_HAS_AVX2;

@@ -1,10 +1,11 @@
 // Runs of a string's characters composed from the font slot and drawn straight
-// into a context's bitmap in one pass, each glyph's rows going from registers
-// to the pixels: the common case of DrawCellStringXY (every cell wholly inside
-// the bitmap, ink over white or opaque). Each character is still composed into
-// the plain glyph canvas first, so the canvas holds the last one drawn, as when
-// it is drawn through the canvas. AVX2 only; elsewhere no run is ever drawn and
-// DrawCellStringXY draws every character itself.
+// into a context's bitmap in one pass, with no look at the canvas's header, ink
+// or clip a character: the common case of DrawCellStringXY (every cell wholly
+// inside the bitmap, ink over white or opaque). Each character's blocks are
+// ORed in registers and stored into the plain glyph canvas, so the canvas holds
+// the last one drawn, as when it is drawn through the canvas; its rows are read
+// back from there, one word a row. AVX2 only; elsewhere no run is ever drawn
+// and DrawCellStringXY draws every character itself.
 #pragma once
 
 #include <cstddef>

@@ -861,8 +861,8 @@ TEST(CoreDraw, GlyphsFromAPack) {
 // Fonts read through an accessor whose reads fail, beside a pack whose
 // placeholder is 16 wide: every character keeps the cell the fonts give it (a
 // failed read changes what the cell shows, never where the next one goes), so
-// measuring, the advance and drawing on a surface or on none agree. The
-// placeholder shows where it fits: in a syllable's cell, not in a letter's.
+// measuring, the advance and drawing on a surface or on none agree. A
+// syllable's cell shows the placeholder; a letter's stays empty.
 TEST(CoreDraw, FailedReadsMeasureAsTheyDraw) {
   const FontFiles files = RealFonts();
   const Bytes pack = MakePack({{0x2192, 16}, {0xFFFD, 16}});
