@@ -53,10 +53,18 @@ inline const std::uint8_t* BlockOrBlank(const std::uint8_t* slot, unsigned block
   return block != NO_CANVAS_BLOCK ? slot + block : BLANK_GLYPH_BLOCK;
 }
 
+/// The byte offset in a slot of the one-bit block of the single-byte character
+/// `code`. Codes outside 32..127 are not tested: their address still lies in the
+/// slot (the end of the Hangul byte planes below 32, the English byte plane above
+/// 127) and shows no glyph.
+constexpr int EnglishBitOffset(std::uint8_t code) {
+  return ENG_BIT_OFFSET + (code - ENG_FIRST_CODE) * BIT_GLYPH_SIZE;
+}
+
 /// The one-bit block of the single-byte character `code` in `slot`: the whole
 /// glyph canvas of that character.
 inline const std::uint8_t* EnglishBlock(const std::uint8_t* slot, std::uint8_t code) {
-  return slot + ENG_BIT_OFFSET + (code - ENG_FIRST_CODE) * BIT_GLYPH_SIZE;
+  return slot + EnglishBitOffset(code);
 }
 
 /// Finds the blocks of the character (lead, trail) in `slot` (not null), exactly
