@@ -23,9 +23,11 @@ struct CanvasBlockTables {
   // syllable's initialVowel entries start (1024 when it has a final, else 0).
   std::uint32_t final[1024];
 };
+/// The half of an initialVowel entry for a field without a jamo.
 constexpr std::uint16_t NO_CANVAS_BLOCK = 0xFFFF;
 /// Set in an initialVowel entry when either half is NO_CANVAS_BLOCK.
 constexpr std::uint32_t CANVAS_JAMO_MISSING = 0x80008000u;
+/// The tables, filled from the rule book as the library starts (compose.cpp).
 extern const CanvasBlockTables CANVAS_BLOCK_TABLES;
 
 /// Bit f set when final field f names a final jamo, so that whether a syllable
