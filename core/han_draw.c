@@ -184,6 +184,9 @@ typedef struct GlyphJob {
    * QUICK_PAGES, HAN_MONO_VLSB opaque from the transpose; 0, the long way. */
   int quick;
 #endif
+#ifdef HAN_CORE_WIDE
+  WideLine wide; /* the line a run of whole glyphs may take (WideRun) */
+#endif
 #if HAN_WORD_VECTORS
   HanWords quads[16]; /* four pixels for each four ink bits (bit 3 leftmost), opaque */
   HanWords masks[16]; /* the same with all ones for ink and zeros elsewhere */
@@ -973,6 +976,36 @@ HAN_NOINLINE static uint64_t DrawPageRun(GlyphJob* job, const uint8_t* text, int
 }
 #endif
 
+#ifdef HAN_CORE_WIDE
+/* Sets the job's line for WideRun, for the line whose top row is y: its row
+ * when the call can take runs (see WideLine) and the line's 16 rows are
+ * inside the surface, else 0. */
+static void SetWideLine(GlyphJob* job, int y) {
+  const HanSurface* s = job->surface;
+  job->wide.row = job->wide.han != 0 && y >= 0 && y <= s->height - GLYPH_ROWS
+                      ? s->pixels + (ptrdiff_t)y * s->stride
+                      : 0;
+}
+
+/* Starts the job's WideLine for the call: the fonts when the call can take
+ * runs, else none. */
+static void StartWideLine(GlyphJob* job, const HanCoreFont* font, int y) {
+  const HanSurface* s = job->surface;
+  job->wide.han = 0;
+  if (s != 0 && BytesPerPixel(s->format) == 4 && JOB_SCALE(job) == 1 &&
+      JOB_ROWS(job) == GLYPH_ROWS && font->han != 0 && font->eng != 0) {
+    job->wide.han = font->han;
+    job->wide.eng = font->eng;
+    job->wide.stride = s->stride;
+    job->wide.width = s->width;
+    job->wide.ink = job->ink;
+    job->wide.background = job->background;
+    job->wide.opaque = job->opaque;
+  }
+  SetWideLine(job, y);
+}
+#endif
+
 /* Draws the job's glyph of `width` pixels with its top-left pixel at (x, y),
  * at the job's scale, clipped to the surface, and adds what it covers to the
  * job's rectangle. */
@@ -1084,10 +1117,36 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
 #if HAN_PAGE_RUNS
   if (HAS_FORMAT(HAN_MONO_VLSB)) SetPageLine(&job, font->han, y); /* else never read */
 #endif
+#ifdef HAN_CORE_WIDE
+  StartWideLine(&job, font, y);
+#endif
   text = han_core_internal_skip_bom(text);
   while (*text != 0) {
+#ifdef HAN_CORE_WIDE
+    const uint8_t* const at = text; /* the character's first byte */
+#endif
     const uint32_t c = han_core_internal_next(&text);
     int width, advance;
+#ifdef HAN_CORE_WIDE
+    if (job.wide.row != 0 && pen >= 0 &&
+        (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST ||
+         c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE)) {
+      /* The character and those after it, in one call. Where it does not fit,
+       * nothing more of this line will: the run clears the line, and the
+       * character is read again and drawn the long way below. */
+      const int first = pen;
+      const uint64_t run = WideRun(&job.wide, at, pen);
+      text = at + (uint32_t)run;
+      pen = (int)(uint32_t)(run >> 32);
+      if (pen != first) {
+        if (first < job.left) job.left = first;
+        if (y < job.top) job.top = y;
+        if (pen > job.right) job.right = pen;
+        if (y + GLYPH_ROWS > job.bottom) job.bottom = y + GLYPH_ROWS;
+      }
+      continue;
+    }
+#endif
 #if HAN_PAGE_RUNS
     if (HAS_FORMAT(HAN_MONO_VLSB) && c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST &&
         job.line != 0 && pen >= 0) {
@@ -1105,6 +1164,9 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
       y = AdvancePen(y, line);
 #if HAN_PAGE_RUNS
       if (HAS_FORMAT(HAN_MONO_VLSB) && job.han != 0) SetPageLine(&job, job.han, y);
+#endif
+#ifdef HAN_CORE_WIDE
+      SetWideLine(&job, y);
 #endif
       continue;
     }

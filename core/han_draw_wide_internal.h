@@ -110,6 +110,80 @@ HAN_NOINLINE static void WideWholeWords(const uint8_t* const* parts, int width, 
     WideWholeWordsOf(parts, width, d, stride, i, b, 0);
 }
 
+/* A line of text that WideRun can draw on: a surface of four bytes a pixel,
+ * drawn at 1x, with both fonts in memory and of 16 rows. */
+typedef struct WideLine {
+  uint8_t* row;             /* the surface's row at the line's top, or 0 (see WideRun) */
+  const uint8_t *han, *eng; /* the fonts, or han 0 when no line of the call can take a run */
+  ptrdiff_t stride;         /* the surface's */
+  int width;                /* the surface's, in pixels */
+  uint32_t ink, background; /* pixels, as PixelOf gives them */
+  int opaque;
+} WideLine;
+
+/* WideRun's loop, made for each value of `opaque`. */
+static HAN_INLINE uint64_t WideRunOf(WideLine* line, const uint8_t* text, int pen,
+                                     const int opaque) {
+  const __m256 ink = _mm256_castsi256_ps(_mm256_set1_epi32((int)line->ink));
+  const __m256 background = _mm256_castsi256_ps(_mm256_set1_epi32((int)line->background));
+  const uint8_t *p = text, *const han = line->han, *const eng = line->eng;
+  uint8_t* const row = line->row;
+  const ptrdiff_t stride = line->stride;
+  const int width = line->width;
+  const int first = pen;
+  for (;;) {
+    const uint32_t b0 = p[0];
+    const uint8_t* parts[3];
+    int w, length;
+    if (b0 - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
+      parts[0] = eng + (b0 - ENG_FIRST_CODE) * ENG_GLYPH_BYTES;
+      w = 8;
+      length = 1;
+    } else {
+      /* A syllable is three bytes, EA..ED and two continuation bytes, of a
+       * value from U+AC00 to U+D7A3 (which leaves out ED's surrogates). */
+      const uint32_t lead = b0 - 0xEAu;
+      uint32_t b1, b2, s, index[3];
+      if (lead > 3u) break; /* the end of the text among them */
+      b1 = p[1] - 0x80u;
+      if (b1 > 0x3Fu) break;
+      b2 = p[2] - 0x80u;
+      if (b2 > 0x3Fu) break;
+      s = (lead << 12 | b1 << 6 | b2) - (SYLLABLE_FIRST - 0xA000u);
+      if (s > SYLLABLE_LAST - SYLLABLE_FIRST) break;
+      han_core_internal_syllable_glyphs(s, index);
+      parts[0] = han + HAN_GLYPH_BYTES * index[0];
+      parts[1] = han + HAN_GLYPH_BYTES * index[1];
+      parts[2] = han + HAN_GLYPH_BYTES * index[2];
+      w = 16;
+      length = 3;
+    }
+    if (pen > width - w) {
+      line->row = 0; /* past the line's end: the pen only moves on along a line */
+      break;
+    }
+    WideWholeWordsOf(parts, w, row + 4 * (ptrdiff_t)pen, stride, ink, background, opaque);
+    p += length;
+    pen += w;
+  }
+  if (pen == first) line->row = 0; /* none drawn: the caller draws the text the long way */
+  return (uint64_t)(uint32_t)pen << 32 | (uint32_t)(p - text);
+}
+
+/* Draws the text from its start, from the pen on (not negative), while each
+ * character is a syllable or an ASCII character from the space on, well-formed
+ * and whole inside the surface, with no step between the font and the
+ * surface: the glyph composed in registers, as WideWholeWords draws it.
+ * Returns the bytes taken in bits 0..31 and the pen after them in bits
+ * 32..63, in registers. Stops at anything else, which the caller draws the
+ * long way (and so a line break, whose next line the caller sets); once a
+ * character does not fit, nothing more of this line will, and the line's row
+ * is cleared, as it is when none was drawn, so that the caller cannot loop. */
+HAN_NOINLINE static uint64_t WideRun(WideLine* line, const uint8_t* text, int pen) {
+  if (line->opaque) return WideRunOf(line, text, pen, 1);
+  return WideRunOf(line, text, pen, 0);
+}
+
 /* Any glyph onto four bytes a pixel: clipped, of any rows, at 1x or 2x. The
  * lanes of group q take pixel (c0 + 8q + lane) >> shift of the row, the row's
  * bits from bit 31 down; a last group of fewer than eight is a masked store. */

@@ -125,6 +125,15 @@ TEST(CoreWide, DrawsAsThePortableBuild) {
       u8"→ “인용” ★ ①",             // pack glyphs (the placeholder without a pack)
       u8"줄\n바꿈\r\n끝\t탭",       // line breaks and controls
       "\xEF\xBB\xBF\xC3\x28\xFF!",  // a byte-order mark, malformed sequences
+      // long lines of whole cells, broken by a surrogate, a lone lead byte, a
+      // control and line breaks, ending in a cut syllable
+      u8"가나다 ab라마"
+      "\xED\xA0\x80"
+      u8"바사\x01아 z"
+      "\xC3"
+      u8"자차카타파하\n"
+      u8"거너 더러머버서어저처커터퍼허\n\n~012 34가"
+      "\xEA\xB0",
   };
   struct Place {
     int x, y;
@@ -135,7 +144,7 @@ TEST(CoreWide, DrawsAsThePortableBuild) {
   struct Shape {
     int width, height, padding;
   };
-  const Shape shapes[] = {{37, 29, 3}, {64, 40, 0}};
+  const Shape shapes[] = {{37, 29, 3}, {64, 40, 0}, {141, 34, 1}};
 
   int draws = 0;
   for (const Font& font : fonts)
