@@ -1113,7 +1113,8 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
   job.background = PixelOf(surface->format, background);
   job.opaque = (flags & HAN_CORE_OPAQUE) != 0;
   job.left = job.top = HAN_INT_MAX;
-  job.right = job.bottom = -HAN_INT_MAX;
+  /* Built for size, 0 will do: what is drawn lies inside the surface. */
+  job.right = job.bottom = HAN_CORE_SMALL ? 0 : -HAN_INT_MAX;
 #if HAN_WORD_VECTORS
   if (job.surface != 0 && BytesPerPixel(surface->format) == 4) MakeQuads(&job);
 #endif
@@ -1185,9 +1186,12 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
 #endif
       continue;
     }
-    width = han_core_internal_glyph_or_placeholder(font, JOB_ROWS(&job), c,
-                                                   job.surface != 0 ? job.parts : 0, job.u.scratch,
-                                                   &advance);
+    /* Built for size with no read function, composing a glyph that is not
+     * drawn costs time alone, and no test. */
+    width = han_core_internal_glyph_or_placeholder(
+        font, JOB_ROWS(&job), c,
+        job.surface != 0 || (HAN_CORE_SMALL && !HAN_CORE_HAS_READ) ? job.parts : 0, job.u.scratch,
+        &advance);
     if (job.surface != 0 && width != 0) DrawGlyph(&job, pen, y, width);
     pen = AdvancePen(pen, advance * JOB_SCALE(&job));
   }

@@ -311,6 +311,8 @@ static const uint8_t SyllableSets[21] = {
 };
 #define VOWEL_SETS_C 0x3BFFEu
 #define VOWEL_SETS_D 0x77FFEu
+/* The code below makes VOWEL_SETS_D from VOWEL_SETS_C: it must stay so. */
+typedef char VowelSetsDFromC[((VOWEL_SETS_C | 1u) << 1) == VOWEL_SETS_D ? 1 : -1];
 /* SyllableGlyphs with the packed sets: the row a set comes from chosen by a
  * shift rather than a branch. */
 static HAN_INLINE void PackedSyllableGlyphs(uint32_t s, uint32_t index[3]) {
@@ -320,8 +322,9 @@ static HAN_INLINE void PackedSyllableGlyphs(uint32_t s, uint32_t index[3]) {
   const uint32_t f = rest - v * 28u, final = f != 0;
   const uint32_t bv = (uint32_t)SyllableSets[v] >> (3 * final);
   index[0] = (bv & 7u) * INITIAL_GLYPHS + l;
+  /* VOWEL_SETS_C, or with a final VOWEL_SETS_D made from it by a shift. */
   index[1] = VOWEL_GROUP_START +
-             (((final ? VOWEL_SETS_D : VOWEL_SETS_C) >> l & 1u) + 2 * final) * VOWEL_GLYPHS + v;
+             ((((VOWEL_SETS_C | final) << final) >> l & 1u) + 2 * final) * VOWEL_GLYPHS + v;
   index[2] = final ? FINAL_GROUP_START - 1 + (bv >> 3 & 3u) * FINAL_GLYPHS + f : index[1];
 }
 
@@ -359,11 +362,13 @@ HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
     return width;
   } else {
     /* A jamo alone, in the set its rows give for no neighbour: a vowel, or a
-     * consonant as JamoOfCompatibilityJamo reads it. */
-    const unsigned glyph = c >= JAMO_VOWEL_FIRST ? 0 : CompatConsonantGlyph[c - JAMO_FIRST];
+     * consonant as JamoOfCompatibilityJamo reads it. Counted from the first
+     * jamo, which the test above has in a register. */
+    const uint32_t j = c - JAMO_FIRST, vowel = j >= JAMO_VOWEL_FIRST - JAMO_FIRST;
+    const unsigned glyph = vowel ? 0 : CompatConsonantGlyph[j];
     at[0] = at[1] = at[2] =
-        (uint32_t)(c >= JAMO_VOWEL_FIRST
-                       ? JamoIndex(HAN_CORE_VOWEL, VowelSet(0, 0), c - JAMO_VOWEL_FIRST + 1)
+        (uint32_t)(vowel ? JamoIndex(HAN_CORE_VOWEL, VowelSet(0, 0),
+                                     j - (JAMO_VOWEL_FIRST - JAMO_FIRST) + 1)
                    : glyph & FINAL_ONLY ? JamoIndex(HAN_CORE_FINAL, FinalSet(0), glyph & ~FINAL_ONLY)
                                         : JamoIndex(HAN_CORE_INITIAL, InitialSet(0, 0), glyph));
   }
