@@ -126,8 +126,14 @@ static HAN_INLINE int IsHangul(uint32_t c) {
 }
 
 /* The pen's advance for a code point: depends on the code point alone, so
- * that text can be measured without a font. */
+ * that text can be measured without a font. Built for size, one copy of its
+ * range tests, out of line (core/han_glyph.c). */
+#if HAN_CORE_SMALL
+int han_core_internal_cell_width(uint32_t c);
+static HAN_INLINE int CellWidth(uint32_t c) { return han_core_internal_cell_width(c); }
+#else
 static HAN_INLINE int CellWidth(uint32_t c) { return IsHangul(c) ? 16 : 8; }
+#endif
 
 /* `restrict` where the language has it: C99 does, C++ does not (compilers
  * give it as __restrict). */

@@ -387,6 +387,9 @@ HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
 }
 
 /* See han_core_internal.h. */
+int han_core_internal_cell_width(uint32_t c) { return IsHangul(c) ? 16 : 8; }
+
+/* See han_core_internal.h. */
 int han_core_internal_composed(const HanCoreFont* font, int rows, uint32_t c, uint8_t* out,
                                int* advance) {
   const uint8_t* parts[3];
@@ -407,7 +410,7 @@ int han_core_internal_composed(const HanCoreFont* font, int rows, uint32_t c, ui
       step = 8;
     }
     if (HAN_CORE_HAS_READ && width < 0) width = 0; /* the '?' could not be read */
-    if (IsHangul(c)) step = 16;
+    if (CellWidth(c) == 16) step = 16;
   }
   if (advance != 0) *advance = step;
   /* From the last byte back: out[i] comes from byte i or i / 2 of the parts,
