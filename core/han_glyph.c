@@ -357,7 +357,9 @@ HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
   if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST) {
     PackedSyllableGlyphs(c - SYLLABLE_FIRST, at);
   } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
-    return EngGlyph(font, rows, c, out != 0 ? parts : 0, out);
+    /* parts NULL keeps a glyph from being read; with nothing to read, it
+     * need not be. */
+    return EngGlyph(font, rows, c, out != 0 || !HAN_CORE_HAS_READ ? parts : 0, out);
   } else if ((width = PackGlyph(font, rows, c, parts)) != 0 || c - JAMO_FIRST > JAMO_LAST - JAMO_FIRST) {
     return width;
   } else {
@@ -369,7 +371,7 @@ HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
     at[0] = at[1] = at[2] =
         (uint32_t)(vowel ? JamoIndex(HAN_CORE_VOWEL, VowelSet(0, 0),
                                      j - (JAMO_VOWEL_FIRST - JAMO_FIRST) + 1)
-                   : glyph & FINAL_ONLY ? JamoIndex(HAN_CORE_FINAL, FinalSet(0), glyph & ~FINAL_ONLY)
+                   : glyph & FINAL_ONLY ? JamoIndex(HAN_CORE_FINAL, FinalSet(0), glyph - FINAL_ONLY)
                                         : JamoIndex(HAN_CORE_INITIAL, InitialSet(0, 0), glyph));
   }
   if (han != 0) {
@@ -405,12 +407,11 @@ int han_core_internal_composed(const HanCoreFont* font, int rows, uint32_t c, ui
     /* The placeholder (see Placeholder): U+FFFD's from the pack, else the
      * English font's '?', which is 8 wide or none. */
     if (HAN_CORE_HAS_PACKS) width = step = FindGlyph(font, rows, REPLACEMENT, parts, out);
-    if (width == 0) {
-      width = FindGlyph(font, rows, PLACEHOLDER, parts, out);
-      step = 8;
-    }
+    if (width == 0) width = FindGlyph(font, rows, PLACEHOLDER, parts, out); /* step stays 0 */
     if (HAN_CORE_HAS_READ && width < 0) width = 0; /* the '?' could not be read */
-    if (CellWidth(c) == 16) step = 16;
+    /* The character's cell, where the pack's U+FFFD is not wider: 16 for a
+     * syllable or jamo, else 8. */
+    if (CellWidth(c) > step) step = CellWidth(c);
   }
   if (advance != 0) *advance = step;
   /* From the last byte back: out[i] comes from byte i or i / 2 of the parts,
