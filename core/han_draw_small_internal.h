@@ -44,7 +44,7 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
     /* The row's first byte: its page's where a byte holds a column of 8 rows. */
     line = s->pixels + (ptrdiff_t)(vlsb ? py >> 3 : py) * s->stride;
     for (c = 0; c < (unsigned)width << shift; ++c) {
-      const unsigned px = (unsigned)x + c, on = bits << (c >> shift) >> 31;
+      const unsigned px = (unsigned)x + c, on = bits << (c >> shift) >= 0x80000000u;
       uint8_t* d = line;
       uint32_t v = on ? job->ink : job->background;
       unsigned bit;
