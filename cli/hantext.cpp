@@ -76,13 +76,12 @@ struct HantextOptions {
   int scale = 1;
   int margin = 0;
   int width = 0;            // --width; 0: not given
-  bool centre = false;      // --centre or --align centre
   bool alignGiven = false;  // --align or --centre
   bool wrapGiven = false;   // --wrap
   HanWrapMode wrap = HAN_WRAP_WORDS;
-  HanAlign align = HAN_ALIGN_LEFT;
-  bool noPacks = false;  // --no-packs
-  std::string picture;   // --background
+  HanAlign align = HAN_ALIGN_LEFT;  // --align or --centre; left when neither
+  bool noPacks = false;             // --no-packs
+  std::string picture;              // --background
   std::string text;
   bool textGiven = false;
   bool help = false;
@@ -112,7 +111,7 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       if (name == "--help") options->help = true;
       if (name == "--version") options->version = true;
       if (name == "--centre") {
-        options->centre = options->alignGiven = true;
+        options->alignGiven = true;
         options->align = HAN_ALIGN_CENTRE;
       }
       if (name == "--no-packs") options->noPacks = true;
@@ -188,7 +187,6 @@ int ParseHantextOptions(int argc, char** argv, HantextOptions* options) {
       options->align = value == "left"    ? HAN_ALIGN_LEFT
                        : value == "right" ? HAN_ALIGN_RIGHT
                                           : HAN_ALIGN_CENTRE;
-      options->centre = options->align == HAN_ALIGN_CENTRE;
       options->alignGiven = true;
     } else {
       options->picture = value;
@@ -366,7 +364,7 @@ int main(int argc, char** argv) {
                                   std::int64_t{canvas.height} * options.scale, &reason)) {
       drawn = 0;
     }
-    if (drawn && options.centre) {
+    if (drawn && options.align == HAN_ALIGN_CENTRE) {
       DrawParagraphOnPicture(&canvas, options);
     } else if (drawn) {
       PutUtf8StringXY(&canvas, options.margin, options.margin, options.text.c_str());

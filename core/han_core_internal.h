@@ -42,10 +42,11 @@ enum {
  * lookup for every character instead of carrying their fast paths inline.
  *
  * HAN_CORE_SIZE_FIRST builds the smallest core instead of the fastest: the
- * same calls, pixels and rules, but every glyph drawn by one general path
- * (core/han_draw_small_internal.h: its rows composed, then a pixel at a time
- * through a writer for each format HAN_CORE_FORMATS keeps), none of the fast
- * paths, and HAN_CORE_NO_INLINE_PATHS. For a firmware short of flash that
+ * same calls, pixels and rules, but every glyph found and composed by one
+ * composer (han_core_internal_composed) and drawn by one general path
+ * (core/han_draw_small_internal.h: a pixel at a time, in each format
+ * HAN_CORE_FORMATS keeps), none of the fast paths, and
+ * HAN_CORE_NO_INLINE_PATHS. For a firmware short of flash that
  * draws a screen now and then; the NO_ options above leave out still more. */
 #ifdef HAN_CORE_SIZE_FIRST
 #define HAN_CORE_SMALL 1
@@ -183,7 +184,22 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
  *
  * Inlined into the drawing's loop: a syllable or an ASCII character from fonts
  * in memory, the characters of nearly every text, takes no call. */
-#ifdef HAN_CORE_NO_INLINE_PATHS
+#if HAN_CORE_SMALL
+/* Built for size: the glyph that han_core_internal_glyph_or_placeholder
+ * finds, composed into out[0 .. 2 * rows) (each row its left byte then its
+ * right one, 0 for a glyph 8 wide) where `out` is not NULL, which also lets
+ * it read through the font's accessor into `out`; with `out` NULL only the
+ * width and the advance are found (core/han_glyph.c). The drawing, the
+ * measuring and han_core_glyph share this one composer. */
+int han_core_internal_composed(const HanCoreFont* font, int rows, uint32_t c, uint8_t* out,
+                               int* advance);
+static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows,
+                                                             uint32_t c, const uint8_t* parts[3],
+                                                             uint8_t scratch[HAN_GLYPH_BYTES],
+                                                             int* advance) {
+  return han_core_internal_composed(font, rows, c, parts != 0 ? scratch : 0, advance);
+}
+#elif defined(HAN_CORE_NO_INLINE_PATHS)
 static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* font, int rows,
                                                              uint32_t c, const uint8_t* parts[3],
                                                              uint8_t scratch[HAN_GLYPH_BYTES],
@@ -210,15 +226,6 @@ static HAN_INLINE int han_core_internal_glyph_or_placeholder(const HanCoreFont* 
   }
   return han_core_internal_glyph(font, rows, c, parts, scratch, advance);
 }
-#endif
-
-#if HAN_CORE_SMALL
-/* The glyph that han_core_internal_glyph_or_placeholder gave as `parts`, of
- * `width` pixels and `rows` rows, into out[0 .. 2 * rows): each row its left
- * byte then its right one (0 for a glyph 8 wide). `out` may be the scratch
- * the parts were read into (core/han_glyph.c). Built for size only, where
- * the drawing composes this way too. */
-void han_core_internal_compose(const uint8_t* const parts[3], int width, int rows, uint8_t* out);
 #endif
 
 /* han_core_internal_next without its inline paths, for any character
@@ -265,8 +272,15 @@ static HAN_INLINE uint32_t han_core_internal_next(const uint8_t** text) {
 #endif
 
 /* A text without the byte-order mark it may start with. */
+#if HAN_CORE_SMALL
+const uint8_t* han_core_internal_skip_bom_any(const uint8_t* text);
+static HAN_INLINE const uint8_t* han_core_internal_skip_bom(const uint8_t* text) {
+  return han_core_internal_skip_bom_any(text);
+}
+#else
 static HAN_INLINE const uint8_t* han_core_internal_skip_bom(const uint8_t* text) {
   return text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF ? text + 3 : text;
 }
+#endif
 
 #endif /* HAN_CORE_INTERNAL_H */

@@ -155,8 +155,10 @@ typedef struct GlyphJob {
   int opaque;
   int rows;    /* of a glyph, 1..16 */
   int scale;   /* 1 or 2 */
+#if !HAN_CORE_SMALL
   int c0, columns; /* the glyph's columns inside the surface: c0 .. c0 + columns - 1 */
   int r0, r1;       /* and its rows (at the job's scale) */
+#endif
   int left, top, right, bottom; /* what was drawn: x, y up to but not including right, bottom */
 #if HAN_PAGE_RUNS
   /* For a run of syllables drawn whole (DrawPageRun): the Hangul font, or 0

@@ -137,8 +137,13 @@ static HAN_INLINE size_t JamoIndex(int group, size_t set, size_t glyph) {
 /* The glyph of an ASCII character 32..127 from the English font, in memory or
  * read through the accessor into `scratch`. Returns 8, 0 when there is no
  * English font, or -8 when its read failed. */
-HAN_NOINLINE static int EngGlyph(const HanCoreFont* font, int rows, uint32_t c,
-                                 const uint8_t* parts[3], uint8_t scratch[HAN_GLYPH_BYTES]) {
+#if HAN_CORE_SMALL
+#define ENG_GLYPH static HAN_INLINE /* one caller there, FindGlyph */
+#else
+#define ENG_GLYPH HAN_NOINLINE static
+#endif
+ENG_GLYPH int EngGlyph(const HanCoreFont* font, int rows, uint32_t c, const uint8_t* parts[3],
+                       uint8_t scratch[HAN_GLYPH_BYTES]) {
   const uint32_t offset = (c - ENG_FIRST_CODE) * (uint32_t)rows;
   if (font->eng != 0) {
     if (parts != 0) parts[0] = font->eng + offset;
@@ -163,6 +168,7 @@ static HAN_INLINE int PackGlyph(const HanCoreFont* font, int rows, uint32_t c,
   return width;
 }
 
+#if !HAN_CORE_SMALL
 /* Where the compiler lets a word store go into a caller's bytes (may_alias),
  * a read glyph is ORed into an aligned `scratch` a word at a time: a quarter of
  * the steps of the byte loop, on the path that already pays for three reads. */
@@ -201,6 +207,7 @@ HAN_NOINLINE static int ReadHanGlyph(const HanCoreFont* font, int rows, uint32_t
   }
   return 1;
 }
+#endif
 
 /* See han_core_internal.h: han_syllable_internal.h's rule, out of line, a
  * leaf that every caller shares. */
@@ -230,6 +237,7 @@ static HAN_INLINE int Placeholder(const HanCoreFont* font, int rows, uint32_t c,
   return width;
 }
 
+#if !HAN_CORE_SMALL
 /* See han_core_internal_glyph_or_placeholder (han_core_internal.h), whose
  * inlined paths come here for everything else. The glyph of a syllable or a
  * compatibility jamo is composed from the Hangul font, an ASCII character's
@@ -286,6 +294,128 @@ int han_core_internal_glyph(const HanCoreFont* font, int rows, uint32_t c, const
   if (advance != 0) *advance = width;
   return width;
 }
+#endif
+
+#if HAN_CORE_SMALL
+/* Built for size, JamoSetTable's rows as SyllableGlyphs reads them, packed
+ * for a syllable: entry i holds, for vowel glyph number i + 1, its initial's
+ * set without a final (row A, bits 0..2) and with one (row B, bits 3..5) and
+ * its final's set (row E, bits 6..7); bit i of VOWEL_SETS_C tells the vowel's
+ * set, 0 or 1, after initial glyph number i + 1 without a final (row C), and
+ * bit i of VOWEL_SETS_D, 2 or 3, with one (row D). 21 bytes and two words for
+ * the table's 106; the tests hold every syllable composed so to the
+ * library's. */
+static const uint8_t SyllableSets[21] = {
+    0x28, 0xA8, 0x28, 0xA8, 0x68, 0xA8, 0x68, 0xA8, 0xF1, 0x3B, 0xBB,
+    0x7B, 0xF1, 0xF2, 0x7C, 0xBC, 0x7C, 0xF2, 0xF1, 0x7B, 0x68,
+};
+#define VOWEL_SETS_C 0x3BFFEu
+#define VOWEL_SETS_D 0x77FFEu
+/* SyllableGlyphs with the packed sets: the row a set comes from chosen by a
+ * shift rather than a branch. */
+static HAN_INLINE void PackedSyllableGlyphs(uint32_t s, uint32_t index[3]) {
+  const uint32_t l = (s * 14267u) >> 23; /* s / 588, exact below 11,172 */
+  const uint32_t rest = s - l * 588u;
+  const uint32_t v = (rest * 2341u) >> 16; /* rest / 28 */
+  const uint32_t f = rest - v * 28u, final = f != 0;
+  const uint32_t bv = (uint32_t)SyllableSets[v] >> (3 * final);
+  index[0] = (bv & 7u) * INITIAL_GLYPHS + l;
+  index[1] = VOWEL_GROUP_START +
+             (((final ? VOWEL_SETS_D : VOWEL_SETS_C) >> l & 1u) + 2 * final) * VOWEL_GLYPHS + v;
+  index[2] = final ? FINAL_GROUP_START - 1 + (bv >> 3 & 3u) * FINAL_GLYPHS + f : index[1];
+}
+
+/* ReadHanGlyph built for size: the jamo glyphs given by their indices in the
+ * Hangul font, of `bytes` bytes each, read and ORed into `out`. */
+HAN_NOINLINE static int ReadJamoGlyphs(const HanCoreFont* font, uint32_t bytes,
+                                       const uint32_t at[3], uint8_t* out) {
+  uint8_t more[HAN_GLYPH_BYTES];
+  uint32_t i;
+  int k;
+  for (k = 0; k < 3; ++k) {
+    if (k != 0 && at[k] == at[k - 1]) continue;
+    if (!font->read(font->han_source, at[k] * bytes, k == 0 ? out : more, bytes)) return 0;
+    if (k != 0)
+      for (i = 0; i < bytes; ++i) out[i] = (uint8_t)(out[i] | more[i]);
+  }
+  return 1;
+}
+
+/* The glyph of `c` itself, without the placeholder: its width (16 or 8), or
+ * 0. Its parts are set as han_core_internal_glyph sets them; where they are
+ * read through the font's accessor, they are read into `out` (and parts point
+ * there), or with `out` NULL not read at all. */
+HAN_NOINLINE static int FindGlyph(const HanCoreFont* font, int rows, uint32_t c,
+                                const uint8_t* parts[3], uint8_t* out) {
+  const uint8_t* han = font->han;
+  const uint32_t bytes = HAN_CORE_HAS_SHORT_ROWS ? 2u * (uint32_t)rows : (uint32_t)HAN_GLYPH_BYTES;
+  uint32_t at[3];                             /* the jamo glyphs' indices in the Hangul font */
+  int width;
+  if (c - SYLLABLE_FIRST <= SYLLABLE_LAST - SYLLABLE_FIRST) {
+    PackedSyllableGlyphs(c - SYLLABLE_FIRST, at);
+  } else if (c - ENG_FIRST_CODE <= ENG_LAST_CODE - ENG_FIRST_CODE) {
+    return EngGlyph(font, rows, c, out != 0 ? parts : 0, out);
+  } else if ((width = PackGlyph(font, rows, c, parts)) != 0 || c - JAMO_FIRST > JAMO_LAST - JAMO_FIRST) {
+    return width;
+  } else {
+    /* A jamo alone, in the set its rows give for no neighbour: a vowel, or a
+     * consonant as JamoOfCompatibilityJamo reads it. */
+    const unsigned glyph = c >= JAMO_VOWEL_FIRST ? 0 : CompatConsonantGlyph[c - JAMO_FIRST];
+    at[0] = at[1] = at[2] =
+        (uint32_t)(c >= JAMO_VOWEL_FIRST
+                       ? JamoIndex(HAN_CORE_VOWEL, VowelSet(0, 0), c - JAMO_VOWEL_FIRST + 1)
+                   : glyph & FINAL_ONLY ? JamoIndex(HAN_CORE_FINAL, FinalSet(0), glyph & ~FINAL_ONLY)
+                                        : JamoIndex(HAN_CORE_INITIAL, InitialSet(0, 0), glyph));
+  }
+  if (han != 0) {
+    parts[0] = han + at[0] * bytes;
+    parts[1] = han + at[1] * bytes;
+    parts[2] = han + at[2] * bytes;
+    return 16;
+  }
+  if (!READABLE(font, han_source)) return 0;
+  if (out != 0) {
+    if (!ReadJamoGlyphs(font, bytes, at, out)) return 0;
+    parts[0] = parts[1] = parts[2] = out;
+  }
+  return 16;
+}
+
+/* See han_core_internal.h. */
+int han_core_internal_composed(const HanCoreFont* font, int rows, uint32_t c, uint8_t* out,
+                               int* advance) {
+  const uint8_t* parts[3];
+  int width, i, step;
+  if (!HAN_CORE_HAS_SHORT_ROWS) rows = GLYPH_ROWS; /* the only rows a font has */
+  width = step = FindGlyph(font, rows, c, parts, out);
+  if (HAN_CORE_HAS_READ && width < 0) {
+    /* A letter whose read failed keeps its cell of 8, empty (see
+     * han_core_internal_glyph). */
+    width = 0;
+    step = 8;
+  } else if (width == 0 && advance != 0) {
+    /* The placeholder (see Placeholder): U+FFFD's from the pack, else the
+     * English font's '?', which is 8 wide or none. */
+    if (HAN_CORE_HAS_PACKS) width = step = FindGlyph(font, rows, REPLACEMENT, parts, out);
+    if (width == 0) {
+      width = FindGlyph(font, rows, PLACEHOLDER, parts, out);
+      step = 8;
+    }
+    if (HAN_CORE_HAS_READ && width < 0) width = 0; /* the '?' could not be read */
+    if (IsHangul(c)) step = 16;
+  }
+  if (advance != 0) *advance = step;
+  /* From the last byte back: out[i] comes from byte i or i / 2 of the parts,
+   * and later steps read only bytes before i, so that a glyph read into `out`
+   * itself is composed in place. */
+  if (out != 0 && width != 0)
+    for (i = 2 * rows - 1; i >= 0; --i)
+      out[i] = width == 16 ? (uint8_t)(parts[0][i] | parts[1][i] | parts[2][i])
+               : i & 1     ? 0
+                           : parts[0][i >> 1];
+  return width;
+}
+#endif
 
 /* The glyph that han_core_internal_glyph gave as `parts`, of `width` pixels
  * and `rows` rows, into out[0 .. 2 * rows): each row its left byte then its
@@ -300,13 +430,6 @@ static HAN_INLINE void ComposeParts(const uint8_t* const parts[3], int width, in
              : i & 1     ? 0
                          : parts[0][i >> 1];
 }
-#if HAN_CORE_SMALL
-/* See han_core_internal.h: built for size, the drawing and han_core_glyph
- * share one copy. */
-void han_core_internal_compose(const uint8_t* const parts[3], int width, int rows, uint8_t* out) {
-  ComposeParts(parts, width, rows, out);
-}
-#endif
 
 int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32]) {
   const uint8_t* parts[3] = {0, 0, 0};
@@ -328,10 +451,20 @@ int han_core_glyph(const HanCoreFont* font, uint32_t codepoint, uint8_t glyph[32
     return 16;
   }
 #endif
-  width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
 #if HAN_CORE_SMALL
-  if (width != 0) han_core_internal_compose(parts, width, rows, glyph);
+  /* Built for size, composed by the drawing's composer: straight into `glyph`
+   * where nothing is read, else into the scratch, since a read that fails
+   * leaves `glyph` as it was. Copied two bytes a step (a plain byte loop
+   * would become a call of the C library's memcpy). */
+  (void)parts;
+  if (!HAN_CORE_HAS_READ) return han_core_internal_composed(font, rows, codepoint, glyph, 0);
+  width = han_core_internal_composed(font, rows, codepoint, (uint8_t*)scratch, 0);
+  for (rows = width != 0 ? 2 * rows : 0; (rows -= 2) >= 0;) {
+    glyph[rows] = ((uint8_t*)scratch)[rows];
+    glyph[rows + 1] = ((uint8_t*)scratch)[rows + 1];
+  }
 #else
+  width = han_core_internal_glyph(font, rows, codepoint, parts, (uint8_t*)scratch, 0);
   if (width != 0) ComposeParts(parts, width, rows, glyph);
 #endif
   return width;

@@ -17,31 +17,28 @@ static HAN_INLINE int WidestLine(const uint8_t* text, const HanCoreFont* font, i
  * sequence that breaks off, so that decoding resumes at the byte that broke
  * it. Overlong forms, surrogates and values past U+10FFFF are malformed. */
 static HAN_INLINE int DecodeUtf8(const uint8_t* p, size_t n, uint32_t* c) {
-  const uint32_t b0 = p[0];
-  uint32_t value, low = 0x80, high = 0xBF; /* the second byte's range, narrowed where the
-                                              lead byte alone would allow an invalid value */
-  size_t extra, taken;
-  if (b0 < 0x80) {
-    *c = b0;
-    return 1;
-  }
+  uint32_t value = p[0], extra, taken;
+  *c = value;
+  if (value < 0x80) return 1;
   *c = REPLACEMENT;
-  if (b0 - 0xC2u > 0xF4u - 0xC2u) return 1; /* a continuation byte, C0, C1 or F5..FF */
-  extra = b0 < 0xE0 ? 1 : b0 < 0xF0 ? 2 : 3;
-  value = b0 & (0x3Fu >> extra);
-  if (b0 == 0xE0) low = 0xA0;  /* overlong */
-  if (b0 == 0xED) high = 0x9F; /* surrogates */
-  if (b0 == 0xF0) low = 0x90;  /* overlong */
-  if (b0 == 0xF4) high = 0x8F; /* past U+10FFFF */
-  if (extra < n) n = extra + 1; /* else n cuts the sequence short */
-  for (taken = 1; taken < n; ++taken) {
-    const uint8_t b = p[taken]; /* a terminating 0 fails the test and stops here */
-    if (b < low || b > high) return (int)taken;
-    value = value << 6 | (b & 0x3Fu);
-    low = 0x80;
-    high = 0xBF;
+  if (value - 0xC2u > 0xF4u - 0xC2u) return 1; /* a continuation byte, C0, C1 or F5..FF */
+  extra = 0xE5u >> ((value >> 4) - 0xCu) * 2u & 3u; /* C, D: 1; E: 2; F: 3, two bits each */
+  value &= 0x3Fu >> extra;
+  for (taken = 1; taken <= extra; ++taken) {
+    uint32_t b;
+    if (taken >= n) return (int)taken; /* n cuts the sequence short */
+    b = (uint32_t)p[taken] - 0x80u;    /* a terminating 0 fails the test and stops here */
+    if (b > 0x3Fu) return (int)taken;
+    value = value << 6 | b;
+    /* The second byte's range, narrowed where the lead byte alone would allow
+     * an invalid value: the sequence's first bits tell overlong forms (below
+     * 0x20 of three bytes, 0x10 of four), surrogates (0x360..0x37F of three)
+     * and values past U+10FFFF (above 0x10F of four). */
+    if (taken == 1 && (value < 0x80u >> extra || (extra == 2 && value >> 5 == 0x1Bu) ||
+                       (extra == 3 && value > 0x10Fu)))
+      return 1;
   }
-  if (taken == extra + 1) *c = value;
+  *c = value;
   return (int)taken;
 }
 
@@ -71,6 +68,12 @@ uint32_t han_core_internal_next_any(const uint8_t** text) {
   *text = p + DecodeUtf8(p, (size_t)-1, &c);
   return c;
 }
+
+#if HAN_CORE_SMALL
+const uint8_t* han_core_internal_skip_bom_any(const uint8_t* text) {
+  return text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF ? text + 3 : text;
+}
+#endif
 
 int han_core_text_width(const char* utf8) {
   if (utf8 == 0) return 0;

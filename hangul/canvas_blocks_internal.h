@@ -23,9 +23,11 @@ struct CanvasBlockTables {
   // syllable's initialVowel entries start (1024 when it has a final, else 0).
   std::uint32_t final[1024];
 };
+/// The half of an initialVowel entry for a field without a jamo.
 constexpr std::uint16_t NO_CANVAS_BLOCK = 0xFFFF;
 /// Set in an initialVowel entry when either half is NO_CANVAS_BLOCK.
 constexpr std::uint32_t CANVAS_JAMO_MISSING = 0x80008000u;
+/// The tables, filled from the rule book as the library starts (compose.cpp).
 extern const CanvasBlockTables CANVAS_BLOCK_TABLES;
 
 /// Bit f set when final field f names a final jamo, so that whether a syllable
@@ -53,10 +55,18 @@ inline const std::uint8_t* BlockOrBlank(const std::uint8_t* slot, unsigned block
   return block != NO_CANVAS_BLOCK ? slot + block : BLANK_GLYPH_BLOCK;
 }
 
+/// The byte offset in a slot of the one-bit block of the single-byte character
+/// `code`. Codes outside 32..127 are not tested: their address still lies in the
+/// slot (the end of the Hangul byte planes below 32, the English byte plane above
+/// 127) and shows no glyph.
+constexpr int EnglishBitOffset(std::uint8_t code) {
+  return ENG_BIT_OFFSET + (code - ENG_FIRST_CODE) * BIT_GLYPH_SIZE;
+}
+
 /// The one-bit block of the single-byte character `code` in `slot`: the whole
 /// glyph canvas of that character.
 inline const std::uint8_t* EnglishBlock(const std::uint8_t* slot, std::uint8_t code) {
-  return slot + ENG_BIT_OFFSET + (code - ENG_FIRST_CODE) * BIT_GLYPH_SIZE;
+  return slot + EnglishBitOffset(code);
 }
 
 /// Finds the blocks of the character (lead, trail) in `slot` (not null), exactly

@@ -86,13 +86,6 @@ int ByteOffset(JamoGroup group, int set, int glyphNumber) {
   return region.byteOffset + set * region.byteSetStride + (glyphNumber - 1) * HAN_BYTE_GLYPH_SIZE;
 }
 
-// The one-bit block of a single-byte character. Codes outside 32..127 are not
-// tested: their address still lies in the slot (the end of the Hangul byte
-// planes below 32, the English byte plane above 127) and shows no glyph.
-int EnglishBitOffset(std::uint8_t code) {
-  return ENG_BIT_OFFSET + (code - ENG_FIRST_CODE) * BIT_GLYPH_SIZE;
-}
-
 // Where one glyph of the character lies in its slot.
 struct GlyphBlock {
   int bitOffset;   // its 64-byte one-bit block

@@ -52,12 +52,12 @@ std::vector<std::size_t>& FreeSlots() {
   return *free;
 }
 std::mutex bookkeeping;  // guards the table, what follows and every block's `locks`
-std::size_t liveBlocks = 0;
 SIZE_T liveBytes = 0;
 long allocationCount = 0;
 long failAt = 0;  // allocation number (of allocationCount) that fails; 0: none
 SIZE_T allocationLimit = GLOBAL_ALLOC_LIMIT;
 
+// The handle of the block in slot `slot` while the slot is at `generation`.
 HGLOBAL HandleOf(std::size_t slot, std::uintptr_t generation) {
   return reinterpret_cast<HGLOBAL>((std::uintptr_t{slot} + 1) << kGenerationBits | generation);
 }
@@ -161,7 +161,6 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
       free.pop_back();
       slots[slot].block = block;
       handle = HandleOf(slot, slots[slot].generation);
-      ++liveBlocks;
       liveBytes += bytes;
     }
   }
@@ -196,7 +195,6 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
     slot.block = nullptr;
     slot.generation = (slot.generation + 1) & (kGenerations - 1);
     FreeSlots().push_back(number);  // within the room GlobalAlloc made
-    --liveBlocks;
     liveBytes -= block->size;
   }
   ReleaseBlockMemory(block);
@@ -221,7 +219,7 @@ long PlatformAllocationCount() {
 
 std::size_t PlatformLiveMemoryBlocks() {
   const Guard guard(bookkeeping);
-  return liveBlocks;
+  return Slots().size() - FreeSlots().size();  // every other slot holds a live block
 }
 
 std::size_t PlatformLiveMemoryBytes() {

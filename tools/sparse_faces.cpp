@@ -217,39 +217,42 @@ std::size_t Nearest(const std::vector<Shape>& candidates, const std::vector<Shap
   return nearest;
 }
 
-}  // namespace
-
-long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split, int width) {
+// Runs `relabel(cell, vowel, stubs, hasFinal)` on the labels of each drawn syllable
+// whose vowel lies under the initial (with a final only, if `withFinalOnly`), as a
+// Cell of `width` columns, writes them back and counts the split's own and other
+// again. Returns the sum of what `relabel` returned: the pixels it changed.
+template <typename Relabel>
+long RelabelUnderVowels(const SyllableDrawings& d, JamoSplit& split, int width, bool withFinalOnly,
+                        Relabel relabel) {
   long changed = 0;
   for (int n = 0; n < kSyllables; ++n) {
-    if (!d.drawn[n]) continue;
     const int vowel = n / (kFinals + 1) % kVowels;
     const Stubs stubs = VowelStubs(vowel);
-    if (stubs == Stubs::kNotUnder) continue;
+    const bool final = n % (kFinals + 1) != 0;
+    if (!d.drawn[n] || stubs == Stubs::kNotUnder || (withFinalOnly && !final)) continue;
     Cell cell;
     cell.width = width;
     for (int p = 0; p < kCellPixels; ++p) cell.label[p] = split.label[InkAt(p, n)];
-    changed +=
-        FixOne(cell, stubs, IsCompound(vowel), HasTwoUprights(vowel), n % (kFinals + 1) != 0);
+    changed += relabel(cell, vowel, stubs, final);
     for (int p = 0; p < kCellPixels; ++p) split.label[InkAt(p, n)] = cell.label[p];
   }
   CountJamoPixels(d, split);
   return changed;
 }
 
+}  // namespace
+
+long FixHorizontalVowels(const SyllableDrawings& d, JamoSplit& split, int width) {
+  return RelabelUnderVowels(
+      d, split, width, false, [](Cell& cell, int vowel, Stubs stubs, bool final) {
+        return FixOne(cell, stubs, IsCompound(vowel), HasTwoUprights(vowel), final);
+      });
+}
+
 long SeparateFinals(const SyllableDrawings& d, JamoSplit& split, int width) {
-  long changed = 0;
-  for (int n = 0; n < kSyllables; ++n) {
-    const int vowel = n / (kFinals + 1) % kVowels;
-    if (!d.drawn[n] || n % (kFinals + 1) == 0 || VowelStubs(vowel) == Stubs::kNotUnder) continue;
-    Cell cell;
-    cell.width = width;
-    for (int p = 0; p < kCellPixels; ++p) cell.label[p] = split.label[InkAt(p, n)];
-    changed += SeparateFinal(cell, IsCompound(vowel));
-    for (int p = 0; p < kCellPixels; ++p) split.label[InkAt(p, n)] = cell.label[p];
-  }
-  CountJamoPixels(d, split);
-  return changed;
+  return RelabelUnderVowels(d, split, width, true, [](Cell& cell, int vowel, Stubs, bool) {
+    return SeparateFinal(cell, IsCompound(vowel));
+  });
 }
 
 long MendLostStrokes(const SyllableDrawings& d, const JamoSplit& split,

@@ -10,9 +10,10 @@
 
 namespace {
 
-constexpr int kNoFinal = 0, kFinalIeung = 21;
-constexpr int kG = 0, kD = 3;                                 // ㄱ ㄷ
-constexpr int kO = 8, kWa = 9, kWae = 10, kU = 13, kEu = 18;  // ㅗ ㅘ ㅙ ㅜ ㅡ
+constexpr int kNoFinal = 0, kFinalNieun = 4, kFinalIeung = 21;
+constexpr int kG = 0, kD = 3, kM = 6, kIeung = 11;  // ㄱ ㄷ ㅁ ㅇ
+// ㅗ ㅘ ㅙ ㅚ ㅜ ㅝ ㅞ ㅡ
+constexpr int kO = 8, kWa = 9, kWae = 10, kOe = 11, kU = 13, kWo = 14, kWe = 15, kEu = 18;
 
 // A 16-row picture, a row a string: '.' no ink, I V F the ink of the initial, the vowel,
 // the final; returns the labels as JamoSplit keeps them (0 none, 1 to 3).
@@ -65,7 +66,7 @@ const std::vector<std::string> kGeu = {
 
 // 웨 as a 12-row face draws it, 12 columns wide: the inner upright of ㅞ stands left of
 // the middle of the cell's 16 columns.
-const std::vector<std::string> kWe = {
+const std::vector<std::string> kWe12 = {
     ".IIII..V.V......", "I....I.V.V......", "I....I.V.V......", "I....I.V.V......",
     ".IIII..V.V......", ".......V.V......", "VVVVVV.V.V......", "..V....V.V......",
     "..V..VVV.V......", "..V....V.V......", "..V....V.V......", "................",
@@ -75,7 +76,6 @@ const std::vector<std::string> kWe = {
 // the final's stroke under a ㅜ to the initial); FixHorizontalVowels gives each pixel
 // back to its jamo, and the masks follow: the vowel glyph may have ink on its bar.
 TEST(SparseFacesTest, TheBarAndStubsOfAVowelUnderTheInitialAreTheVowels) {
-  constexpr int kIeung = 11, kWe = 15;
   const struct {
     const char* name;
     int initial, vowel, final;
@@ -85,7 +85,7 @@ TEST(SparseFacesTest, TheBarAndStubsOfAVowelUnderTheInitialAreTheVowels) {
       {"dong", kD, kO, kFinalIeung, kDong, 16, 7 * 16 + 5},
       {"du", kD, kU, kNoFinal, kDu, 16, 9 * 16 + 5},
       {"geu", kG, kEu, kNoFinal, kGeu, 16, 8 * 16 + 5},
-      {"we", kIeung, kWe, kNoFinal, ::kWe, 12, 6 * 16 + 3},
+      {"we", kIeung, kWe, kNoFinal, kWe12, 12, 6 * 16 + 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,7 +127,6 @@ const std::vector<std::string> kMwon = {
 // initial, and FixHorizontalVowels then parts the vowel from the initial. Where no row
 // parts the final from the rest, the labels stand.
 TEST(SparseFacesTest, TheFinalIsWhatLiesBelowTheRowThatPartsItFromTheRest) {
-  constexpr int kIeung = 11, kM = 6, kOe = 11, kWo = 14, kFinalNieun = 4;
   const struct {
     const char* name;
     int initial, vowel;
