@@ -50,6 +50,9 @@ static const FormatInfo Formats[HAN_RGBA8888 + 1] = {
 static uint32_t PixelOf(HanPixelFormat format, uint32_t rgb) {
   const FormatInfo* f;
   uint32_t pixel;
+  /* Built for size with the mono formats alone, a format out of range gets
+   * the same as the others, never drawn with (see SurfaceUsable). */
+  if (HAN_CORE_SMALL && !BYTE_FORMATS) return (rgb & 0xFFFFFFu) != 0;
   if ((unsigned)format > HAN_RGBA8888) return 0; /* not drawn on; see SurfaceUsable */
   if (!BYTE_FORMATS) return (rgb & 0xFFFFFFu) != 0;
   f = &Formats[format];
@@ -74,7 +77,9 @@ static int SurfaceUsable(const HanSurface* s) {
   if (s->pixels == 0 || s->width <= 0 || s->height <= 0 || (unsigned)s->format > HAN_RGBA8888 ||
       !HAS_FORMAT(s->format))
     return 0;
-  if (s->width > (HAN_INT_MAX >> 2)) return 0; /* keeps rowBytes below from overflowing */
+  /* Keeps rowBytes below from overflowing; built for size with the mono
+   * formats alone, it cannot. */
+  if ((BYTE_FORMATS || !HAN_CORE_SMALL) && s->width > (HAN_INT_MAX >> 2)) return 0;
   if (s->format == HAN_MONO_HLSB)
     rowBytes = ((uint32_t)s->width + 7) >> 3;
   else if (s->format == HAN_MONO_VLSB)
@@ -1089,10 +1094,20 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
     touched->width = touched->height = 0;
   }
   if (font == 0 || surface == 0 || utf8 == 0) return x;
+#if HAN_CORE_SMALL
+  /* Where the build has one height or one scale, JOB_ROWS and JOB_SCALE are
+   * constants and these fields are never read: not even stored. */
+  line = han_core_internal_rows(font);
+  if (line == 0) return x;
+  if (HAN_CORE_HAS_SHORT_ROWS) job.rows = line;
+  if (HAN_CORE_HAS_2X) job.scale = flags & HAN_CORE_SCALE_2X ? 2 : 1;
+  line = JOB_ROWS(&job) * JOB_SCALE(&job);
+#else
   job.rows = han_core_internal_rows(font);
   if (job.rows == 0) return x;
   job.scale = HAN_CORE_HAS_2X && (flags & HAN_CORE_SCALE_2X) ? 2 : 1;
   line = job.rows * job.scale;
+#endif
   job.surface = SurfaceUsable(surface) ? surface : 0;
   job.ink = PixelOf(surface->format, ink);
   job.background = PixelOf(surface->format, background);
@@ -1170,11 +1185,11 @@ int han_core_draw_utf8_ex(const HanCoreFont* font, const HanSurface* surface, in
 #endif
       continue;
     }
-    width = han_core_internal_glyph_or_placeholder(font, job.rows, c,
+    width = han_core_internal_glyph_or_placeholder(font, JOB_ROWS(&job), c,
                                                    job.surface != 0 ? job.parts : 0, job.u.scratch,
                                                    &advance);
     if (job.surface != 0 && width != 0) DrawGlyph(&job, pen, y, width);
-    pen = AdvancePen(pen, advance * job.scale);
+    pen = AdvancePen(pen, advance * JOB_SCALE(&job));
   }
   if (touched != 0 && job.right > job.left) {
     touched->x = job.left;

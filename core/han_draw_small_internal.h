@@ -33,13 +33,18 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
   if (x >= s->width || x <= -(width << shift)) return; /* no column inside: a line's end */
   for (r = 0; r < (unsigned)JOB_ROWS(job) << shift; ++r) {
     const uint8_t* row = job->u.scratch + 2 * (r >> shift);
-    const unsigned bits = (unsigned)row[0] << 8 | row[1], py = (unsigned)y + r;
+    /* The row's leftmost pixel in the top bit, tested as a sign. */
+    const uint32_t bits = ((uint32_t)row[0] << 8 | row[1]) << 16;
+    const unsigned py = (unsigned)y + r;
     uint8_t* line;
     if (py >= (unsigned)s->height) continue;
+    /* A row inside has a column inside: the test above left none outside. */
+    if ((int)py < job->top) job->top = (int)py;
+    if ((int)py >= job->bottom) job->bottom = (int)py + 1;
     /* The row's first byte: its page's where a byte holds a column of 8 rows. */
     line = s->pixels + (ptrdiff_t)(vlsb ? py >> 3 : py) * s->stride;
     for (c = 0; c < (unsigned)width << shift; ++c) {
-      const unsigned px = (unsigned)x + c, on = bits << (c >> shift) & 0x8000u;
+      const unsigned px = (unsigned)x + c, on = bits << (c >> shift) >> 31;
       uint8_t* d = line;
       uint32_t v = on ? job->ink : job->background;
       unsigned bit;
@@ -47,8 +52,6 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
       if (px >= (unsigned)s->width) continue;
       if ((int)px < job->left) job->left = (int)px;
       if ((int)px >= job->right) job->right = (int)px + 1;
-      if ((int)py < job->top) job->top = (int)py;
-      if ((int)py >= job->bottom) job->bottom = (int)py + 1;
       if (!(on | (unsigned)job->opaque)) continue;
       if (vlsb) {
         d += px;
@@ -63,7 +66,7 @@ HAN_NOINLINE static void DrawGlyph(GlyphJob* job, int x, int y, int width) {
         for (i = 0; i < bpp; ++i, v >>= 8) d[i] = (uint8_t)v;
         continue;
       }
-      *d = (uint8_t)(v ? *d | bit : *d & ~bit);
+      *d = (uint8_t)(*d ^ ((*d ^ (0u - v)) & bit)); /* v is 0 or 1 here */
     }
   }
 }

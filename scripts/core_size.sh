@@ -161,7 +161,7 @@ enforce() {  # label, bytes, limit
   printf '%-50s %8d %8s\n' "$1" "$2" "<= $3"
   check "[ $2 -le $3 ]" "$1 over what it reached ($2 > $3)"
 }
-size_first_limit=(2101 1701 1821 1421)  # all, all minimal, HAN_MONO_VLSB alone, and minimal
+size_first_limit=(2089 1677 1777 1363)  # all, all minimal, HAN_MONO_VLSB alone, and minimal
 n=0
 for way in all all-minimal vlsb vlsb-minimal; do
   flags=(-DHAN_CORE_SIZE_FIRST)
